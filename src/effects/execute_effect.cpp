@@ -1,0 +1,110 @@
+#include "effects/execute_effect.h"
+
+#include "bot/bot.h"
+#include "profile/bot_profile.h"
+#include "script/evaluate_condition.h"
+#include "script/substitute_variables.h"
+#include "text/text.h"
+
+namespace wyrel {
+
+const EffectTable& Effects() {
+  static const EffectTable table = [] {
+    EffectTable t{};
+    InstallMessageEffects(t);
+    InstallCommandEffects(t);
+    InstallVariableEffects(t);
+    InstallDataFileEffects(t);
+    InstallConnectionEffects(t);
+    InstallWalkingEffects(t);
+    return t;
+  }();
+  return table;
+}
+
+bool OnActiveMap(const Bot& bot) {
+  const std::string& maps = bot.profile.maps;
+  if (maps.empty()) return false;
+  std::size_t from = 0;
+  while (true) {
+    const auto at = maps.find(", ", from);
+    if (NamesEqual(maps.substr(from, at == std::string::npos ? std::string::npos : at - from),
+                   bot.game.mapName)) {
+      return true;
+    }
+    if (at == std::string::npos) return false;
+    from = at + 2;
+  }
+}
+
+void ExecuteEffect(Bot& bot, std::string& line, std::int16_t number) {
+  line = SubstituteVariables(bot, line);
+  const bool active = OnActiveMap(bot);
+  if (number < 1 || number > 92) return;
+  const EffectRow& row = Effects()[static_cast<std::size_t>(number)];
+  if (row.run == nullptr) return;
+  if (row.gate == Gate::ActiveMap && !active) return;
+  EffectContext context{bot, line, number};
+  row.run(context);
+}
+
+namespace {
+std::optional<std::pair<std::string, std::string>> Joined(const std::string& line,
+                                                          const std::string& phrase) {
+  const auto open = line.find('{', kEffectBraceFrom);
+  if (open == std::string::npos) return std::nullopt;
+  const auto join = line.find(phrase, open + 1);
+  if (join == std::string::npos) return std::nullopt;
+  const auto open2 = line.find('{', join);
+  const auto close = line.rfind('}');
+  if (open2 == std::string::npos || close == std::string::npos || close < open2) {
+    return std::nullopt;
+  }
+  return std::make_pair(line.substr(open + 1, join - open - 1),
+                        line.substr(open2 + 1, close - open2 - 1));
+}
+}  // namespace
+
+std::optional<std::string> FormA(const std::string& line) {
+  const auto open = line.find('{', kEffectBraceFrom);
+  const auto close = line.rfind('}');
+  if (open == std::string::npos || close == std::string::npos || close < open) return std::nullopt;
+  return line.substr(open + 1, close - open - 1);
+}
+
+std::optional<std::pair<std::string, std::string>> FormB(const std::string& line) {
+  return Joined(line, "} to {");
+}
+
+std::optional<std::pair<std::string, std::string>> FormD(const std::string& line) {
+  return Joined(line, "} and store {");
+}
+
+std::optional<std::pair<double, double>> FormC(const std::string& line) {
+  const auto open = line.find('{', kEffectBraceFrom);
+  if (open == std::string::npos) return std::nullopt;
+  const auto close = line.find('}', open + 1);
+  if (close == std::string::npos) return std::nullopt;
+  const auto open2 = line.rfind('{');
+  const auto close2 = line.rfind('}');
+  if (close2 < open2) return std::nullopt;
+  return std::make_pair(text::ReadNumber(line.substr(open + 1, close - open - 1)),
+                        text::ReadNumber(line.substr(open2 + 1, close2 - open2 - 1)));
+}
+
+std::optional<std::vector<std::string>> FormE(const std::string& line, std::size_t pairs,
+                                              std::size_t from) {
+  std::vector<std::string> out;
+  std::size_t at = from;
+  for (std::size_t k = 0; k < pairs; ++k) {
+    const auto open = line.find('{', at);
+    if (open == std::string::npos) return std::nullopt;
+    const auto close = line.find('}', open + 1);
+    if (close == std::string::npos) return std::nullopt;
+    out.push_back(line.substr(open + 1, close - open - 1));
+    at = close + 1;
+  }
+  return out;
+}
+
+}  // namespace wyrel

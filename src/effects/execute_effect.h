@@ -1,0 +1,62 @@
+// Effect lines (5:n): the preparation every line receives, the parameter forms, the map gate
+// and the dispatch over the effect numbers 1 to 92.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace wyrel {
+
+class Bot;
+
+// The runner's entry: substitutes the line in place, computes the map gate and runs effect
+// `number` (the prefix's n + 1).
+void ExecuteEffect(Bot& bot, std::string& line, std::int16_t number);
+
+// True when the current map is one of the profile's active maps.
+bool OnActiveMap(const Bot& bot);
+
+// Parameter forms of a substituted effect line. Positions are 0-based offsets here; the forms
+// search for their first "{" from the seventh character unless told otherwise. nullopt when a
+// delimiter is missing or the delimiters stand the wrong way round.
+inline constexpr std::size_t kEffectBraceFrom = 6;
+std::optional<std::string> FormA(const std::string& line);
+std::optional<std::pair<std::string, std::string>> FormB(const std::string& line);
+std::optional<std::pair<double, double>> FormC(const std::string& line);
+std::optional<std::pair<std::string, std::string>> FormD(const std::string& line);
+std::optional<std::vector<std::string>> FormE(const std::string& line, std::size_t pairs,
+                                              std::size_t from = kEffectBraceFrom);
+
+struct EffectContext {
+  Bot& bot;
+  const std::string& line;
+  std::int16_t number;
+};
+
+using EffectFn = void (*)(EffectContext&);
+
+enum class Gate { None, ActiveMap };
+
+struct EffectRow {
+  Gate gate = Gate::None;
+  EffectFn run = nullptr;
+};
+
+// Effect numbers 1 to 92; an empty row does nothing.
+using EffectTable = std::array<EffectRow, 93>;
+
+// Each group of effects fills its own rows.
+void InstallMessageEffects(EffectTable& table);     // 3, 9-16
+void InstallCommandEffects(EffectTable& table);     // 4-8, 17-68
+void InstallVariableEffects(EffectTable& table);    // 69-73, 89-91
+void InstallDataFileEffects(EffectTable& table);    // 74-80, 92
+void InstallConnectionEffects(EffectTable& table);  // 1, 2, 81-86
+void InstallWalkingEffects(EffectTable& table);     // 87, 88
+
+const EffectTable& Effects();
+
+}  // namespace wyrel

@@ -1,0 +1,26 @@
+// Reading what the game server says.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace wyrel {
+
+class Bot;
+
+// One complete server line (no line feed): updates the game state, answers what the bot
+// answers itself and raises the line's events. Always true: every line is passed on.
+bool ParseServerLine(Bot& bot, const std::string& line);
+
+// A text line (one that begins with "("), from ParseServerLine.
+void ParseTextLine(Bot& bot, const std::string& line);
+
+// The bot's own answers to a whisper addressed to it ("shut down", the about and help
+// whispers, the ignore list); raises event 7 for ordinary whispers.
+void HandleWhisperCommand(Bot& bot);
+
+// Two protocol characters to a number: ((code1 - 32) * 95 + (code2 - 32)) * multiplier,
+// saturating at the 16-bit limits.
+std::int16_t DecodeBase95Pair(const std::string& pair, int multiplier);
+
+}  // namespace wyrel

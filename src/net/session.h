@@ -1,0 +1,38 @@
+// The connection to the game server and, in proxy mode, to the game client: the menus' entry
+// points and the handlers of the two sockets' notifications.
+#pragma once
+
+#include <string>
+
+namespace wyrel {
+
+class Bot;
+
+// Behind the menus.
+void Connect(Bot& bot);         // mnuConnect; also the reconnect effect
+void Disconnect(Bot& bot);      // mnuDisconnect; also booted, "shut down", the disconnect effect
+void StandAloneMode(Bot& bot);  // mnuSAM
+
+// A line typed in the game client: true when it is to be passed on to the server.
+bool ProcessClientLine(Bot& bot, const std::string& line);
+
+// Ends the game client the bot started when the profile says so (closeClient 1).
+void CloseClientWindow(Bot& bot);
+
+// Socket notifications.
+void sckServer_Connect(Bot& bot);
+void sckServer_DataArrival(Bot& bot);
+void sckServer_Close(Bot& bot);
+void sckServer_Error(Bot& bot, int number, const std::string& description, long code,
+                     const std::string& source);
+void sckClient_ConnectionRequest(Bot& bot, long requestId);
+void sckClient_DataArrival(Bot& bot);
+void sckClient_Close(Bot& bot);
+void sckClient_Error(Bot& bot, int number, const std::string& description, long code,
+                     const std::string& source);
+
+// Points the listeners of the bot's two sockets at the handlers above. Call again after
+// replacing a socket.
+void AttachSession(Bot& bot);
+
+}  // namespace wyrel

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+namespace wyrel {
+
+// What the engine is told about a socket. Every notification arrives on the one thread and is
+// handled to completion before the next.
+class SocketListener {
+ public:
+  virtual ~SocketListener() = default;
+  virtual void onConnectionRequest(long requestId) = 0;
+  virtual void onConnect() = 0;
+  virtual void onDataArrival() = 0;
+  // Raised only when the other side ends the connection.
+  virtual void onClose() = 0;
+  virtual void onError(int number, const std::string& description, long code,
+                       const std::string& source) = 0;
+};
+
+// One event-driven TCP socket. The engine relies on exactly this: state() is 7 while a
+// connection is open and anything else otherwise; send() hands the bytes over in full and in
+// call order and never queues while closed; receive() returns every byte received and not yet
+// read (several lines and part of one, possibly); close() raises no close notification for a
+// close the program asked for; an error notification does not close the socket by itself.
+class Socket {
+ public:
+  static constexpr int kConnected = 7;
+
+  virtual ~Socket() = default;
+  virtual int state() const = 0;
+  bool connected() const { return state() == kConnected; }
+
+  virtual void setLocalPort(int port) = 0;
+  virtual int localPort() const = 0;
+  // Listens on the loopback interface; false when the port cannot be taken.
+  virtual bool listen() = 0;
+  virtual void accept(long requestId) = 0;
+  virtual void connect(const std::string& host, int port) = 0;
+  virtual void send(const std::string& bytes) = 0;
+  virtual std::string receive() = 0;
+  virtual void close() = 0;
+
+  void setListener(SocketListener* listener) { listener_ = listener; }
+  SocketListener* listener() const { return listener_; }
+
+ private:
+  SocketListener* listener_ = nullptr;
+};
+
+}  // namespace wyrel

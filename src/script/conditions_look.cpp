@@ -1,0 +1,7 @@
+#include "script/evaluate_condition.h"
+
+namespace wyrel {
+
+void InstallLookConditions(ConditionTable&) {}
+
+}  // namespace wyrel

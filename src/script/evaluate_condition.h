@@ -1,0 +1,68 @@
+// Condition lines (1:n): the preparation, the parameter forms, the triggering player and the
+// text comparisons every condition group uses, and the dispatch over the condition numbers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace wyrel {
+
+class Bot;
+struct GameState;
+
+// The runner's entry: substitutes the line in place, then asks condition n.
+bool EvaluateCondition(Bot& bot, std::string& line, std::int16_t n);
+
+// "|" and blank alike, letter case ignored, whole texts compared.
+bool NamesEqual(std::string_view a, std::string_view b);
+// Whole-text pattern match with ? * # [list] [!list] and ranges; "|" and blank alike, letter
+// case ignored. A pattern with an unclosed bracket list matches nothing.
+bool NameLike(std::string_view text, std::string_view pattern);
+// The containment test: both upper-cased ("|" kept), parameter found anywhere in the text.
+bool ContainsText(std::string_view text, std::string_view parameter);
+
+// Parameter forms of a substituted condition line. nullopt when a brace the form needs is
+// missing or the braces stand the wrong way round.
+std::optional<std::string> TextParameter(const std::string& line);
+std::optional<double> NumberParameter(const std::string& line);
+std::optional<std::pair<double, double>> PositionParameter(const std::string& line);
+
+// The player of the event being processed, by currentEvent; nullptr fields where the event has
+// no such source.
+struct TriggeringPlayer {
+  const std::string* name = nullptr;
+  // The portrait (speech events) or look (event 13) letters and colours.
+  const std::string* colors = nullptr;
+  const std::string* gender = nullptr;
+  const std::string* species = nullptr;
+  const std::string* markings = nullptr;
+};
+TriggeringPlayer TriggeringPlayerOf(const GameState& game, std::int16_t event);
+
+// What a condition sees: the bot and its substituted line.
+struct ConditionContext {
+  const Bot& bot;
+  const std::string& line;
+  std::int16_t event;  // currentEvent when the condition is asked
+};
+
+using ConditionFn = bool (*)(const ConditionContext&);
+
+// Dispatch numbers 1 to 135 (condition (1:n) is number n + 1); an empty row answers false.
+using ConditionTable = std::array<ConditionFn, 136>;
+
+// Each group of conditions fills its own rows.
+void InstallNameConditions(ConditionTable& table);      // (1:0)-(1:13)
+void InstallLookConditions(ConditionTable& table);      // (1:14)-(1:35), (1:84), (1:85)
+void InstallPortraitConditions(ConditionTable& table);  // (1:36)-(1:69)
+void InstallPlaceConditions(ConditionTable& table);     // (1:70)-(1:83)
+void InstallMovementConditions(ConditionTable& table);  // (1:86)-(1:99)
+void InstallValueConditions(ConditionTable& table);     // (1:100)-(1:134)
+
+const ConditionTable& Conditions();
+
+}  // namespace wyrel

@@ -1,0 +1,41 @@
+#include "bot/bot.h"
+#include "script/modScript.h"
+#include "script/run_script_impl.h"
+#include "script/substitute_variables.h"
+#include "text/text.h"
+
+namespace wyrel {
+
+bool TimerPeriodMatches(const std::string& line, int t) {
+  // The period is the first run of digits behind the blank that ends the prefix.
+  const auto blank = line.find(' ', 4);
+  if (blank == std::string::npos) return false;
+  std::size_t at = blank;
+  while (at < line.size() && !text::IsDigit(line[at])) ++at;
+  if (at == line.size()) return false;
+  long long period = 0;
+  for (; at < line.size() && text::IsDigit(line[at]); ++at) {
+    period = period * 10 + (line[at] - '0');
+    // Beyond the 32-bit range no division is made: such a period never matches.
+    if (period > 2147483647LL) return false;
+  }
+  return period > 0 && t % period == 0;
+}
+
+bool MatchCause(Bot& bot, std::string& line, std::int16_t number, std::int16_t event) {
+  line = SubstituteVariables(bot, line);
+  bot.script.currentEvent = event;
+  if (event != 46) return number != 32767 && event == number + 1;
+  return TimerPeriodMatches(line, ScriptClockValue(bot));
+}
+
+void TmrScriptTick(Bot& bot) {
+  auto& s = bot.script;
+  if (++s.scriptClockSeconds >= 60) {
+    s.scriptClockSeconds = 0;
+    if (++s.scriptClockMinutes >= 60) s.scriptClockMinutes = 0;
+  }
+  RunScript(bot, 46);
+}
+
+}  // namespace wyrel

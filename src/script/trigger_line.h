@@ -1,0 +1,35 @@
+// How the runner reads the prefix (c:n) of a trigger line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace wyrel {
+
+struct TriggerLineHead {
+  int category;
+  std::int16_t number;
+};
+
+// The footer test, made on the untrimmed line.
+bool IsFooter(const std::string& line);
+
+// A trimmed line of the form "(" digit ":" number ")"...; nullopt when it cannot be read as a
+// trigger line (no digit category, no ")" at or after the fourth character, a number that is
+// not a decimal 16-bit integer).
+std::optional<TriggerLineHead> ReadTriggerLine(const std::string& line);
+
+// The cause scan also needs "(", a ":" after it and ") " after that somewhere in the line.
+std::optional<TriggerLineHead> ReadCauseScanLine(const std::string& line);
+
+// The effect scan's looser reading: the category is the numeric value of the second character
+// (a non-digit reads as 0) when the line has at least five characters, else -1; the number is
+// the leading number up to the first ")" at or after the fourth character, -1 without one.
+struct EffectScanLine {
+  int category;
+  std::int16_t number;
+};
+EffectScanLine ReadEffectScanLine(const std::string& line);
+
+}  // namespace wyrel

@@ -1,0 +1,20 @@
+#include <gtest/gtest.h>
+
+#include "doubles.h"
+#include "script/modScript.h"
+
+namespace wyrel {
+namespace {
+
+TEST(RunScriptSmoke, AFiredTriggerReachesItsEffect) {
+  test::TestBot t;
+  test::RecordingHandlers handlers;
+  t.bot.handlers = &handlers;
+  t.setScript({"WSPK 01.00 Wyrel", "(0:0) When the script starts,", "(5:2) show {hello}",
+               "*Endtriggers* 9999 *Endtriggers*", ""});
+  RunScript(t.bot, 1);
+  EXPECT_EQ(handlers.calls, std::vector<std::string>{"E 3 (5:2) show {hello}"});
+}
+
+}  // namespace
+}  // namespace wyrel

@@ -1,0 +1,238 @@
+// Test doubles for the platform interfaces: every one records what the engine did to it and
+// answers from what the test prepared.
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bot/bot.h"
+#include "platform/clock.h"
+#include "platform/processes.h"
+#include "platform/shell.h"
+#include "platform/socket.h"
+
+namespace wyrel::test {
+
+// A socket whose state the test sets; every send is recorded, and receive() hands out what the
+// test queued with deliver().
+class RecordingSocket : public Socket {
+ public:
+  int state() const override { return state_; }
+  void setState(int state) { state_ = state; }
+  void setLocalPort(int port) override { localPort_ = port; }
+  int localPort() const override { return localPort_; }
+  bool listen() override {
+    ++listens;
+    if (!listenSucceeds) return false;
+    state_ = 2;
+    return true;
+  }
+  void accept(long requestId) override {
+    accepted.push_back(requestId);
+    state_ = kConnected;
+  }
+  void connect(const std::string& host, int port) override {
+    connects.push_back(host + ":" + std::to_string(port));
+    state_ = 6;
+  }
+  void send(const std::string& bytes) override {
+    if (state_ == kConnected) sent.push_back(bytes);
+  }
+  std::string receive() override {
+    std::string out;
+    out.swap(pending_);
+    return out;
+  }
+  void close() override {
+    ++closes;
+    state_ = 0;
+  }
+
+  // Queues bytes and raises the data notification.
+  void deliver(const std::string& bytes) {
+    pending_ += bytes;
+    if (listener()) listener()->onDataArrival();
+  }
+  // Everything sent, in one string.
+  std::string sentText() const {
+    std::string all;
+    for (const auto& s : sent) all += s;
+    return all;
+  }
+
+  std::vector<std::string> sent;
+  std::vector<std::string> connects;
+  std::vector<long> accepted;
+  int closes = 0;
+  int listens = 0;
+  bool listenSucceeds = true;
+
+ private:
+  int state_ = 0;
+  int localPort_ = 0;
+  std::string pending_;
+};
+
+struct BoxCall {
+  std::string text;
+  BoxButtons buttons;
+  BoxIcon icon;
+  std::string title;
+};
+
+// Records the console, the status panels and the menus; answers boxes from queues (No and
+// cancel when a queue is empty).
+class ScriptedShell : public Shell {
+ public:
+  void consoleAppend(const std::string& line) override { console.push_back(line); }
+  void consoleClear() override {
+    console.clear();
+    ++clears;
+  }
+  void setStatusPanel(int panel, const std::string& text) override {
+    if (panel >= 1 && panel <= 3) panels[static_cast<std::size_t>(panel - 1)] = text;
+  }
+  void setMenuEnabled(MenuItem item, bool enabled) override {
+    menus[static_cast<std::size_t>(item)] = enabled;
+  }
+  bool menu(MenuItem item) const { return menus[static_cast<std::size_t>(item)]; }
+  BoxAnswer messageBox(const std::string& text, BoxButtons buttons, BoxIcon icon,
+                       const std::string& title) override {
+    boxes.push_back({text, buttons, icon, title});
+    if (!answers.empty()) {
+      const BoxAnswer a = answers.front();
+      answers.pop_front();
+      return a;
+    }
+    return buttons == BoxButtons::Ok ? BoxAnswer::Ok : BoxAnswer::No;
+  }
+  std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
+                                      const std::string&) override {
+    inputs.push_back(title + ": " + prompt);
+    if (inputAnswers.empty()) return std::nullopt;
+    auto a = inputAnswers.front();
+    inputAnswers.pop_front();
+    return a;
+  }
+
+  std::vector<std::string> console;
+  int clears = 0;
+  std::string panels[3];
+  bool menus[3] = {true, false, false};
+  std::vector<BoxCall> boxes;
+  std::deque<BoxAnswer> answers;
+  std::vector<std::string> inputs;
+  std::deque<std::optional<std::string>> inputAnswers;
+};
+
+// A clock that shows what the test sets.
+class FixedClock : public Clock {
+ public:
+  LocalTime time{2026, 12, 18, 15, 4, 5};
+  std::string date = "12/18/2026";
+  std::string timeString = "3:04:05 PM";
+  LocalTime now() const override { return time; }
+  std::string dateText() const override { return date; }
+  std::string timeText() const override { return timeString; }
+};
+
+// Random numbers from a queue, then 0.
+class QueuedRandom : public Random {
+ public:
+  void seed(std::uint32_t value) override { seeds.push_back(value); }
+  void seedFromClock() override { ++clockSeeds; }
+  double next() override {
+    if (values.empty()) return 0.0;
+    const double v = values.front();
+    values.pop_front();
+    return v;
+  }
+  std::deque<double> values;
+  std::vector<std::uint32_t> seeds;
+  int clockSeeds = 0;
+};
+
+class RecordingProcesses : public Processes {
+ public:
+  struct Start {
+    std::string program;
+    std::vector<std::string> arguments;
+    std::string workingDirectory;
+  };
+  bool start(const std::string& program, const std::vector<std::string>& arguments,
+             const std::string& workingDirectory) override {
+    starts.push_back({program, arguments, workingDirectory});
+    running_ = startSucceeds;
+    return startSucceeds;
+  }
+  bool running() const override { return running_; }
+  void endStarted() override {
+    ++ends;
+    running_ = false;
+  }
+  std::vector<Start> starts;
+  int ends = 0;
+  bool startSucceeds = true;
+
+ private:
+  bool running_ = false;
+};
+
+// The trigger handlers replaced by a recorder: every call is kept as "C n line" or "E n line",
+// conditions answer from `answers` (true when it is empty).
+class RecordingHandlers : public TriggerHandlers {
+ public:
+  bool evaluateCondition(std::string& line, std::int16_t n) override {
+    calls.push_back("C " + std::to_string(n) + " " + line);
+    if (answers.empty()) return true;
+    const bool a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  void executeEffect(std::string& line, std::int16_t number) override {
+    calls.push_back("E " + std::to_string(number) + " " + line);
+  }
+  std::vector<std::string> calls;
+  std::deque<bool> answers;
+};
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  // Writes a file below the folder and returns its path.
+  std::filesystem::path write(const std::string& name, const std::string& bytes) const;
+  std::string read(const std::string& name) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A bot with every double plugged in, a fixed clock and a temporary program folder.
+struct TestBot {
+  TestBot();
+  Bot bot;
+  RecordingSocket server;
+  RecordingSocket client;
+  ScriptedShell shell;
+  FixedClock clock;
+  QueuedRandom random;
+  RecordingProcesses processes;
+  TempFolder folder;
+  std::vector<std::string> logs;
+
+  // The server socket connected, as after a login.
+  void connectServer() { server.setState(Socket::kConnected); }
+  void connectClient() { client.setState(Socket::kConnected); }
+  // Sets the script from lines joined with CR LF.
+  void setScript(const std::vector<std::string>& lines);
+};
+
+}  // namespace wyrel::test

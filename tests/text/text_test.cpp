@@ -1,0 +1,102 @@
+#include "text/text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace wyrel::text {
+namespace {
+
+TEST(Slicing, NeverReadsOutsideTheText) {
+  struct Case {
+    const char* s;
+    long long start;
+    std::size_t length;
+    const char* expected;
+  } cases[] = {
+      {"hello", 1, 2, "he"},    {"hello", 4, kRest, "lo"}, {"hello", 5, 9, "o"},
+      {"hello", 6, 1, ""},      {"hello", 0, 2, "he"},     {"hello", -5, 1, "h"},
+      {"", 1, 1, ""},           {"hello", 99, 1, ""},      {"hello", 2, 0, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Mid(c.s, c.start, c.length), c.expected) << c.s << " " << c.start;
+  }
+  EXPECT_EQ(Left("abc", 5), "abc");
+  EXPECT_EQ(Left("abc", -1), "");
+  EXPECT_EQ(Right("abc", 2), "bc");
+  EXPECT_EQ(Right("abc", 9), "abc");
+}
+
+TEST(Searching, CountsFromOneAndAnswersZeroWhenAbsent) {
+  EXPECT_EQ(InStr("a{b}{c}", "{"), 2);
+  EXPECT_EQ(InStr(3, "a{b}{c}", "{"), 5);
+  EXPECT_EQ(InStr(99, "abc", "a"), 0);
+  EXPECT_EQ(InStr("abc", "z"), 0);
+  EXPECT_EQ(InStr(4, "abc", ""), 4);
+  EXPECT_EQ(InStr(5, "abc", ""), 0);
+  EXPECT_EQ(InStrRev("a}b}c", "}"), 4);
+  EXPECT_EQ(InStrRev("abc", "abcd"), 0);
+  EXPECT_EQ(ReplaceAll("aaa", "a", "aa"), "aaaaaa");
+  EXPECT_EQ(ReplaceAll("abc", "", "x"), "abc");
+  EXPECT_EQ(TrimBlanks("  a b \t "), "a b \t");
+  EXPECT_EQ(TrimBlanks("   "), "");
+}
+
+TEST(ReadNumber, TakesTheLeadingNumber) {
+  struct Case {
+    const char* s;
+    double expected;
+  } cases[] = {
+      {"", 0},           {"abc", 0},          {"12abc", 12},      {"  -3.5x", -3.5},
+      {"1 2 3", 123},    {"\t\n 7", 7},       {"+4", 4},          {".5", 0.5},
+      {"1e3", 1000},     {"2.5E-1", 0.25},    {"1e", 1},          {"1e+", 1},
+      {"- 5", -5},       {"12}", 12},         {"--1", 0},         {"1.2.3", 1.2},
+      {"0010", 10},      {"-", 0},            {".", 0},           {"3 .5", 3.5},
+  };
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(ReadNumber(c.s), c.expected) << c.s;
+  EXPECT_EQ(ReadNumber("1e999"), std::numeric_limits<double>::max());
+  EXPECT_EQ(ReadNumber("-1e999"), -std::numeric_limits<double>::max());
+}
+
+TEST(Rounding, HalvesGoToTheEvenNeighbourAndSaturate) {
+  struct Case {
+    double v;
+    std::int16_t expected;
+  } cases[] = {
+      {0.5, 0},        {1.5, 2},        {2.5, 2},        {-0.5, 0},      {-1.5, -2},
+      {2.4999, 2},     {2.5001, 3},     {32767.4, 32767}, {40000, 32767}, {-40000, -32768},
+      {1e300, 32767},  {-1e300, -32768}, {-32768.4, -32768},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RoundToInt16(c.v), c.expected) << c.v;
+  EXPECT_EQ(RoundToInt16(std::nan("")), 0);
+  EXPECT_EQ(RoundToInt16(std::numeric_limits<double>::infinity()), 32767);
+  EXPECT_EQ(RoundToInt32(3e9), std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(SaturateInt16(70000), 32767);
+  EXPECT_EQ(SaturateInt16(-70000), -32768);
+}
+
+TEST(CaseFolding, CoversAsciiAndLatin1Letters) {
+  EXPECT_EQ(ToUpper("abcXYZ09|"), "ABCXYZ09|");
+  EXPECT_EQ(ToLower("ABCxyz09|"), "abcxyz09|");
+  EXPECT_EQ(ToUpper("\xe9\xf7\xff"), "\xc9\xf7\xff");  // e-acute folds; the division sign stays
+  EXPECT_EQ(ToLower("\xc9\xd7"), "\xe9\xd7");          // the multiplication sign stays
+  EXPECT_TRUE(EqualsIgnoreCase("Data.INI", "data.ini"));
+  EXPECT_FALSE(EqualsIgnoreCase("data.ini", "data.in"));
+}
+
+TEST(Lines, SplitAtCrLfOnlyAndJoinBack) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(SplitCrLf(""), V{""});
+  EXPECT_EQ(SplitCrLf("a\r\nb\r\n"), (V{"a", "b", ""}));
+  EXPECT_EQ(SplitCrLf("a\nb\rc"), V{"a\nb\rc"});
+  EXPECT_EQ(JoinCrLf({"a", "b", ""}), "a\r\nb\r\n");
+  for (const char* s : {"", "x", "a\r\n\r\nb", "\r\n"}) EXPECT_EQ(JoinCrLf(SplitCrLf(s)), s);
+
+  EXPECT_EQ(SplitFileLines(""), V{});
+  EXPECT_EQ(SplitFileLines("a\r\nb\nc\rd"), (V{"a", "b", "c", "d"}));
+  EXPECT_EQ(SplitFileLines("a\r\n\r\n"), (V{"a", ""}));
+}
+
+}  // namespace
+}  // namespace wyrel::text
