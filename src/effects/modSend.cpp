@@ -44,7 +44,9 @@ void Hand(Bot& bot, Channel channel, const std::string& text) {
   }
 }
 
-std::string Subst(const Bot& bot, const std::string& text) { return SubstituteVariables(bot, text); }
+std::string Subst(const Bot& bot, const std::string& text) {
+  return SubstituteVariables(bot, text);
+}
 std::string Subst(const Bot& bot, long long number) {
   return SubstituteVariables(bot, text::Decimal(number));
 }
@@ -56,7 +58,9 @@ void SendRaw(Bot& bot, const std::string& text) {
   bot.sckServer->send(Subst(bot, text) + "\n");
 }
 
-void SendSpeech(Bot& bot, const std::string& text) { SendRaw(bot, "\"" + Subst(bot, text)); }
+void SendSpeech(Bot& bot, const std::string& text) {
+  SendRaw(bot, "\"" + Subst(bot, text));
+}
 
 void SendCommand(Bot& bot, Command command, const std::string& argument) {
   for (const auto& row : kCommands) {
@@ -116,17 +120,39 @@ void SendMoves(Bot& bot, const std::string& movesIn) {
       continue;
     }
     switch (c) {
-      case 'b': out += "breath"; break;
-      case 'd': out += "dragon"; break;
-      case 'e': out += "eagle"; break;
-      case 'f': out += "flame"; break;
-      case 'g': out += "get"; break;
-      case 'l': out += "lie"; break;
-      case 'S': out += "stand"; break;
-      case 's': out += "sit"; break;
-      case 'u': out += "use"; break;
-      case 'w': out += "wings"; break;
-      default: out += c; break;
+      case 'b':
+        out += "breath";
+        break;
+      case 'd':
+        out += "dragon";
+        break;
+      case 'e':
+        out += "eagle";
+        break;
+      case 'f':
+        out += "flame";
+        break;
+      case 'g':
+        out += "get";
+        break;
+      case 'l':
+        out += "lie";
+        break;
+      case 'S':
+        out += "stand";
+        break;
+      case 's':
+        out += "sit";
+        break;
+      case 'u':
+        out += "use";
+        break;
+      case 'w':
+        out += "wings";
+        break;
+      default:
+        out += c;
+        break;
     }
   }
   SendRaw(bot, out);

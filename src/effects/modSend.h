@@ -33,19 +33,45 @@ enum class Command {
 };
 void SendCommand(Bot& bot, Command command, const std::string& argument);
 
-inline void SendOnln(Bot& b, const std::string& name) { SendCommand(b, Command::Onln, name); }
-inline void SendEject(Bot& b, const std::string& name) { SendCommand(b, Command::Eject, name); }
-inline void SendEmitLoud(Bot& b, const std::string& t) { SendCommand(b, Command::EmitLoud, t); }
-inline void SendEmit(Bot& b, const std::string& text) { SendCommand(b, Command::Emit, text); }
-inline void SendEmote(Bot& b, const std::string& text) { SendCommand(b, Command::Emote, text); }
-inline void SendEntryText(Bot& b, const std::string& t) { SendCommand(b, Command::EntryText, t); }
-inline void SendGiveCookie(Bot& b, const std::string& n) { SendCommand(b, Command::GiveCookie, n); }
-inline void SendJoin(Bot& b, const std::string& name) { SendCommand(b, Command::Join, name); }
-inline void SendLook(Bot& b, const std::string& name) { SendCommand(b, Command::Look, name); }
-inline void SendShare(Bot& b, const std::string& name) { SendCommand(b, Command::Share, name); }
-inline void SendShout(Bot& b, const std::string& text) { SendCommand(b, Command::Shout, text); }
-inline void SendSummon(Bot& b, const std::string& name) { SendCommand(b, Command::Summon, name); }
-inline void SendUnshare(Bot& b, const std::string& name) { SendCommand(b, Command::Unshare, name); }
+inline void SendOnln(Bot& b, const std::string& name) {
+  SendCommand(b, Command::Onln, name);
+}
+inline void SendEject(Bot& b, const std::string& name) {
+  SendCommand(b, Command::Eject, name);
+}
+inline void SendEmitLoud(Bot& b, const std::string& t) {
+  SendCommand(b, Command::EmitLoud, t);
+}
+inline void SendEmit(Bot& b, const std::string& text) {
+  SendCommand(b, Command::Emit, text);
+}
+inline void SendEmote(Bot& b, const std::string& text) {
+  SendCommand(b, Command::Emote, text);
+}
+inline void SendEntryText(Bot& b, const std::string& t) {
+  SendCommand(b, Command::EntryText, t);
+}
+inline void SendGiveCookie(Bot& b, const std::string& n) {
+  SendCommand(b, Command::GiveCookie, n);
+}
+inline void SendJoin(Bot& b, const std::string& name) {
+  SendCommand(b, Command::Join, name);
+}
+inline void SendLook(Bot& b, const std::string& name) {
+  SendCommand(b, Command::Look, name);
+}
+inline void SendShare(Bot& b, const std::string& name) {
+  SendCommand(b, Command::Share, name);
+}
+inline void SendShout(Bot& b, const std::string& text) {
+  SendCommand(b, Command::Shout, text);
+}
+inline void SendSummon(Bot& b, const std::string& name) {
+  SendCommand(b, Command::Summon, name);
+}
+inline void SendUnshare(Bot& b, const std::string& name) {
+  SendCommand(b, Command::Unshare, name);
+}
 
 // The description with the product's signature before or after it, by the profile's logo.
 void SendDesc(Bot& bot, const std::string& text);

@@ -40,12 +40,13 @@ std::string SystemClock::timeText() const {
 
 StdRandom::StdRandom() : state_(0x853c49e6748fea9bULL) {}
 
-void StdRandom::seed(std::uint32_t value) { state_ = 0x9E3779B97F4A7C15ULL ^ value; }
+void StdRandom::seed(std::uint32_t value) {
+  state_ = 0x9E3779B97F4A7C15ULL ^ value;
+}
 
 void StdRandom::seedFromClock() {
-  seed(static_cast<std::uint32_t>(
-      std::chrono::steady_clock::now().time_since_epoch().count() ^
-      std::chrono::system_clock::now().time_since_epoch().count()));
+  seed(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count() ^
+                                  std::chrono::system_clock::now().time_since_epoch().count()));
 }
 
 double StdRandom::next() {

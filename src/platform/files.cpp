@@ -52,8 +52,8 @@ bool WriteBytesAtomic(const fs::path& path, const std::string& bytes) {
   fs::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
   std::random_device rd;
-  const fs::path temp = folder / ("." + path.filename().string() + "." +
-                                  std::to_string(rd() % 1000000) + ".tmp");
+  const fs::path temp =
+      folder / ("." + path.filename().string() + "." + std::to_string(rd() % 1000000) + ".tmp");
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     if (!out) return false;

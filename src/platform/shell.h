@@ -25,8 +25,7 @@ class Shell {
   virtual BoxAnswer messageBox(const std::string& text, BoxButtons buttons, BoxIcon icon,
                                const std::string& title) = 0;
   // nullopt when the user cancels.
-  virtual std::optional<std::string> inputBox(const std::string& prompt,
-                                              const std::string& title,
+  virtual std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
                                               const std::string& defaultText) = 0;
 };
 

@@ -11,10 +11,14 @@ namespace {
 // The first "{" is searched from the seventh character: the prefix (1:n) holds no brace.
 constexpr std::size_t kFirstBraceFrom = 6;
 
-std::string Folded(std::string_view s) { return text::ToUpper(text::ReplaceAll(s, "|", " ")); }
+std::string Folded(std::string_view s) {
+  return text::ToUpper(text::ReplaceAll(s, "|", " "));
+}
 }  // namespace
 
-bool NamesEqual(std::string_view a, std::string_view b) { return Folded(a) == Folded(b); }
+bool NamesEqual(std::string_view a, std::string_view b) {
+  return Folded(a) == Folded(b);
+}
 
 namespace {
 struct PatternToken {
@@ -27,15 +31,19 @@ struct PatternToken {
 
   bool matches(unsigned char c) const {
     switch (kind) {
-      case Literal: return static_cast<unsigned char>(literal) == c;
-      case AnyOne: return true;
-      case Digit: return c >= '0' && c <= '9';
+      case Literal:
+        return static_cast<unsigned char>(literal) == c;
+      case AnyOne:
+        return true;
+      case Digit:
+        return c >= '0' && c <= '9';
       case List: {
         bool in = false;
         for (const auto& [lo, hi] : ranges) in = in || (c >= lo && c <= hi);
         return in != negated;
       }
-      default: return false;
+      default:
+        return false;
     }
   }
 };
@@ -143,20 +151,38 @@ std::optional<std::pair<double, double>> PositionParameter(const std::string& li
 
 TriggeringPlayer TriggeringPlayerOf(const GameState& g, std::int16_t event) {
   switch (event) {
-    case 4: case 5: case 7: case 11:
+    case 4:
+    case 5:
+    case 7:
+    case 11:
       return {&g.speakerName, &g.portraitColors, &g.portraitGender, &g.portraitSpecies,
               &g.portraitMarkings};
     case 13:
       return {&g.lookName, &g.lookColors, &g.lookGender, &g.lookSpecies, &g.lookMarkings};
-    case 21: return {&g.arrivedName};
-    case 22: return {&g.stayedName};
-    case 23: return {&g.departedName};
+    case 21:
+      return {&g.arrivedName};
+    case 22:
+      return {&g.stayedName};
+    case 23:
+      return {&g.departedName};
     // Every event that carries its player in actorName names it here, as substitution does.
-    case 27: case 28: case 29: case 30: case 31: case 32: case 33: case 34: case 35:
-    case 44: case 45:
+    case 27:
+    case 28:
+    case 29:
+    case 30:
+    case 31:
+    case 32:
+    case 33:
+    case 34:
+    case 35:
+    case 44:
+    case 45:
       return {&g.actorName};
-    case 36: case 37: return {&g.onlineName};
-    default: return {};
+    case 36:
+    case 37:
+      return {&g.onlineName};
+    default:
+      return {};
   }
 }
 

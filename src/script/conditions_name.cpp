@@ -10,9 +10,12 @@ enum class Test { Equal, Like, Contains };
 
 bool Compare(Test test, const std::string& field, const std::string& parameter) {
   switch (test) {
-    case Test::Equal: return NamesEqual(parameter, field);
-    case Test::Like: return NameLike(field, parameter);
-    case Test::Contains: return ContainsText(field, parameter);
+    case Test::Equal:
+      return NamesEqual(parameter, field);
+    case Test::Like:
+      return NameLike(field, parameter);
+    case Test::Contains:
+      return ContainsText(field, parameter);
   }
   return false;
 }

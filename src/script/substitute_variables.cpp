@@ -32,9 +32,8 @@ void PlayerVariables(Replacer& r, const GameState& g, int event) {
     r("[player]", value);
     r("[player.name]", value);
   };
-  auto looks = [&](const std::string& colors, const std::string& gender,
-                   const std::string& species, const std::string& markings,
-                   const std::string& desc) {
+  auto looks = [&](const std::string& colors, const std::string& gender, const std::string& species,
+                   const std::string& markings, const std::string& desc) {
     r("[player.colors]", colors);
     r("[player.gender]", gender);
     r("[player.species]", species);
@@ -42,25 +41,53 @@ void PlayerVariables(Replacer& r, const GameState& g, int event) {
     r("[player.desc]", desc);
   };
   switch (event) {
-    case 4: case 5: case 6: case 7: case 11:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 11:
       name(g.speakerName);
       looks(g.portraitColors, g.portraitGender, g.portraitSpecies, g.portraitMarkings,
             g.speakerDesc);
       break;
-    case 8: case 9: case 10:
+    case 8:
+    case 9:
+    case 10:
       name(g.wyrelName);
       looks(g.wyrelColors, g.wyrelGender, g.wyrelSpecies, g.wyrelMarkings, g.wyrelDesc);
       break;
-    case 13: case 14: name(g.lookName); break;
-    case 21: name(g.arrivedName); break;
-    case 22: name(g.stayedName); break;
-    case 23: name(g.departedName); break;
-    case 27: case 28: case 29: case 30: case 31: case 32: case 33: case 34: case 35:
-    case 44: case 45:
+    case 13:
+    case 14:
+      name(g.lookName);
+      break;
+    case 21:
+      name(g.arrivedName);
+      break;
+    case 22:
+      name(g.stayedName);
+      break;
+    case 23:
+      name(g.departedName);
+      break;
+    case 27:
+    case 28:
+    case 29:
+    case 30:
+    case 31:
+    case 32:
+    case 33:
+    case 34:
+    case 35:
+    case 44:
+    case 45:
       name(g.actorName);
       break;
-    case 36: case 37: name(g.onlineName); break;
-    case 40: case 42:
+    case 36:
+    case 37:
+      name(g.onlineName);
+      break;
+    case 40:
+    case 42:
       name(g.cookieFirstName);
       r("[cookiename]", g.cookieSecondName);
       break;
@@ -68,7 +95,8 @@ void PlayerVariables(Replacer& r, const GameState& g, int event) {
       name(g.cookieSecondName);
       r("[cookiename]", g.cookieFirstName);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -63,7 +63,9 @@ std::string TrimBlanks(std::string_view s) {
 }
 
 namespace {
-bool IsSkipped(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool IsSkipped(char c) {
+  return c == ' ' || c == '\t' || c == '\n';
+}
 }  // namespace
 
 double ReadNumber(std::string_view s) {
@@ -189,7 +191,9 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 std::vector<std::string> SplitCrLf(std::string_view s) {
   std::vector<std::string> lines;
@@ -233,6 +237,8 @@ std::vector<std::string> SplitFileLines(std::string_view s) {
   return lines;
 }
 
-std::string Decimal(long long value) { return std::to_string(value); }
+std::string Decimal(long long value) {
+  return std::to_string(value);
+}
 
 }  // namespace wyrel::text

@@ -21,7 +21,9 @@ std::string Right(std::string_view s, long long length);
 // 1-based position of the first `find` at or after `start`, 0 when there is none. An empty
 // `find` is found at `start` when start is inside the text or just behind it.
 long long InStr(long long start, std::string_view s, std::string_view find);
-inline long long InStr(std::string_view s, std::string_view find) { return InStr(1, s, find); }
+inline long long InStr(std::string_view s, std::string_view find) {
+  return InStr(1, s, find);
+}
 // 1-based position of the last `find` in the text, 0 when there is none.
 long long InStrRev(std::string_view s, std::string_view find);
 

@@ -15,9 +15,9 @@ TEST(Slicing, NeverReadsOutsideTheText) {
     std::size_t length;
     const char* expected;
   } cases[] = {
-      {"hello", 1, 2, "he"},    {"hello", 4, kRest, "lo"}, {"hello", 5, 9, "o"},
-      {"hello", 6, 1, ""},      {"hello", 0, 2, "he"},     {"hello", -5, 1, "h"},
-      {"", 1, 1, ""},           {"hello", 99, 1, ""},      {"hello", 2, 0, ""},
+      {"hello", 1, 2, "he"}, {"hello", 4, kRest, "lo"}, {"hello", 5, 9, "o"},
+      {"hello", 6, 1, ""},   {"hello", 0, 2, "he"},     {"hello", -5, 1, "h"},
+      {"", 1, 1, ""},        {"hello", 99, 1, ""},      {"hello", 2, 0, ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Mid(c.s, c.start, c.length), c.expected) << c.s << " " << c.start;
@@ -48,11 +48,10 @@ TEST(ReadNumber, TakesTheLeadingNumber) {
     const char* s;
     double expected;
   } cases[] = {
-      {"", 0},           {"abc", 0},          {"12abc", 12},      {"  -3.5x", -3.5},
-      {"1 2 3", 123},    {"\t\n 7", 7},       {"+4", 4},          {".5", 0.5},
-      {"1e3", 1000},     {"2.5E-1", 0.25},    {"1e", 1},          {"1e+", 1},
-      {"- 5", -5},       {"12}", 12},         {"--1", 0},         {"1.2.3", 1.2},
-      {"0010", 10},      {"-", 0},            {".", 0},           {"3 .5", 3.5},
+      {"", 0},        {"abc", 0},   {"12abc", 12}, {"  -3.5x", -3.5}, {"1 2 3", 123},
+      {"\t\n 7", 7},  {"+4", 4},    {".5", 0.5},   {"1e3", 1000},     {"2.5E-1", 0.25},
+      {"1e", 1},      {"1e+", 1},   {"- 5", -5},   {"12}", 12},       {"--1", 0},
+      {"1.2.3", 1.2}, {"0010", 10}, {"-", 0},      {".", 0},          {"3 .5", 3.5},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(ReadNumber(c.s), c.expected) << c.s;
   EXPECT_EQ(ReadNumber("1e999"), std::numeric_limits<double>::max());
@@ -64,9 +63,9 @@ TEST(Rounding, HalvesGoToTheEvenNeighbourAndSaturate) {
     double v;
     std::int16_t expected;
   } cases[] = {
-      {0.5, 0},        {1.5, 2},        {2.5, 2},        {-0.5, 0},      {-1.5, -2},
-      {2.4999, 2},     {2.5001, 3},     {32767.4, 32767}, {40000, 32767}, {-40000, -32768},
-      {1e300, 32767},  {-1e300, -32768}, {-32768.4, -32768},
+      {0.5, 0},       {1.5, 2},         {2.5, 2},           {-0.5, 0},      {-1.5, -2},
+      {2.4999, 2},    {2.5001, 3},      {32767.4, 32767},   {40000, 32767}, {-40000, -32768},
+      {1e300, 32767}, {-1e300, -32768}, {-32768.4, -32768},
   };
   for (const auto& c : cases) EXPECT_EQ(RoundToInt16(c.v), c.expected) << c.v;
   EXPECT_EQ(RoundToInt16(std::nan("")), 0);
