@@ -1,0 +1,66 @@
+#include "effects/data_files.h"
+
+#include "bot/bot.h"
+#include "platform/files.h"
+#include "text/text.h"
+
+namespace wyrel {
+
+std::string SafeFileName(const std::string& name) {
+  std::string out = name;
+  for (auto& c : out) {
+    switch (c) {
+      case '|':
+      case '*':
+      case '?':
+      case '>':
+      case '<':
+      case '/':
+      case ':':
+      case '\\':
+      case '"':
+        c = '_';
+        break;
+      default:
+        break;
+    }
+  }
+  return out;
+}
+
+std::optional<std::filesystem::path> DataFilePath(const Bot& bot, const std::string& name) {
+  const std::string file = SafeFileName(name) + ".ini";
+  if (file.find('\0') != std::string::npos) return std::nullopt;
+  const std::filesystem::path wanted = bot.programFolder / file;
+  return files::ResolveExisting(wanted);
+}
+
+std::vector<std::string> SplitDataFileLines(const std::string& content) {
+  std::vector<std::string> lines;
+  std::string current;
+  bool open = false;
+  for (std::size_t i = 0; i < content.size(); ++i) {
+    const char c = content[i];
+    if (c == '\r') {
+      lines.push_back(std::move(current));
+      current.clear();
+      open = false;
+      if (i + 1 < content.size() && content[i + 1] == '\n') ++i;
+      continue;
+    }
+    current += c;
+    open = true;
+  }
+  if (open) lines.push_back(std::move(current));
+  return lines;
+}
+
+bool ReadDataFileLines(const std::filesystem::path& path, std::vector<std::string>& lines) {
+  if (!files::Exists(path)) return false;
+  std::string content;
+  if (!files::ReadBytes(path, content)) return false;
+  lines = SplitDataFileLines(content);
+  return true;
+}
+
+}  // namespace wyrel

@@ -1,0 +1,29 @@
+// Where a script's data files live and how their lines are read. Shared by the data-file
+// effects and the data-file conditions, so that both address the same file for a name.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wyrel {
+
+class Bot;
+
+// The name with each of | * ? > < / : \ and " replaced by "_".
+std::string SafeFileName(const std::string& name);
+
+// The data file for a name: SafeFileName(name) + ".ini" in the program folder, matched without
+// regard to letter case when such a file exists. nullopt when the safe name still cannot be a
+// plain file name there (an embedded NUL byte, ".", "..").
+std::optional<std::filesystem::path> DataFilePath(const Bot& bot, const std::string& name);
+
+// The lines of a data file: a line ends at CR LF or at a lone CR. false when the file does not
+// exist for the program or cannot be read.
+bool ReadDataFileLines(const std::filesystem::path& path, std::vector<std::string>& lines);
+
+// Splits data-file content into lines by the same rule.
+std::vector<std::string> SplitDataFileLines(const std::string& content);
+
+}  // namespace wyrel
