@@ -21,21 +21,23 @@ std::shared_ptr<const CompiledScript> CompileScript(const std::string& scriptTex
   script->runnable = true;
   script->last = raw.size() - 1;
   script->lines.resize(raw.size());
+  script->facts.resize(raw.size());
   for (std::size_t i = 1; i < raw.size(); ++i) {
     ScriptLine& line = script->lines[i];
-    line.footer = IsFooter(raw[i]);
+    CauseFacts& facts = script->facts[i];
+    facts.footer = IsFooter(raw[i]);
     line.trimmed = text::TrimBlanks(raw[i]);
-    line.footerTrimmed = IsFooter(line.trimmed);
-    if (line.footer) {
+    facts.footerTrimmed = IsFooter(line.trimmed);
+    if (facts.footer) {
       script->footers.push_back(i);
-    } else if (line.footerTrimmed) {
+    } else if (facts.footerTrimmed) {
       script->trimmedFooters.push_back(i);
     }
-    line.bracket = line.trimmed.find('[') != std::string::npos;
+    facts.bracket = line.trimmed.find('[') != std::string::npos;
     if (const auto head = ReadCauseScanLine(line.trimmed); head && head->category == 0) {
-      line.cause = true;
+      facts.cause = true;
       line.causeNumber = head->number;
-      line.period = TimerPeriod(line.trimmed);
+      facts.period = static_cast<std::int32_t>(TimerPeriod(line.trimmed).value_or(0));
       script->causes.push_back(i);
       script->causesByNumber[head->number].push_back(i);
     }
@@ -94,7 +96,7 @@ class Run {
       if (!overlay_.empty()) stop = std::min(stop, overlay_.begin()->first);
       // The lines in between are neither footers nor causes the event can match: each only
       // sets currentEvent, to -1 or, on a cause line, to the event.
-      if (stop > i) currentEvent_ = script_.lines[stop - 1].cause ? event_ : -1;
+      if (stop > i) currentEvent_ = script_.facts[stop - 1].cause ? event_ : -1;
       if (stop > last) return;
       i = stop;
 
@@ -110,11 +112,11 @@ class Run {
           number = head->number;
         }
       } else {
-        const ScriptLine& line = script_.lines[i];
-        if (i <= watermark_ ? line.footerTrimmed : line.footer) return;
+        const CauseFacts& facts = script_.facts[i];
+        if (i <= watermark_ ? facts.footerTrimmed : facts.footer) return;
         currentEvent_ = -1;
-        cause = line.cause;
-        number = line.causeNumber;
+        cause = facts.cause;
+        if (cause) number = script_.lines[i].causeNumber;
       }
       if (cause && matches(i, rewritten, number)) i = trigger(i);
       ++i;
@@ -148,15 +150,20 @@ class Run {
       *rewritten = SubstituteVariables(bot_, *rewritten);
       period = TimerPeriod(*rewritten);
     } else {
-      const ScriptLine& line = script_.lines[i];
-      if (line.bracket || bot_.variables.hasUnbracketedName()) {
-        period = TimerPeriod(SubstituteVariables(bot_, line.trimmed));
+      const CauseFacts& facts = script_.facts[i];
+      if (facts.bracket || bot_.variables.hasUnbracketedName()) {
+        period = TimerPeriod(SubstituteVariables(bot_, script_.lines[i].trimmed));
       } else {
-        period = line.period;
+        period = facts.period;
       }
     }
     currentEvent_ = event_;
-    return period && *period > 0 && ScriptClockValue(bot_) % *period == 0;
+    if (!period || *period <= 0) return false;
+    // t is below 3,600: a longer period divides only t = 0, and no 64-bit division is needed.
+    const int t = ScriptClockValue(bot_);
+    if (t < 0) return t % *period == 0;
+    if (*period > t) return t == 0;
+    return t % static_cast<int>(*period) == 0;
   }
 
   // One matched trigger: its condition block, then its effects. Returns where the cause scan
