@@ -155,13 +155,14 @@ class Run {
   }
 
  private:
-  // Which causes the timer event has to test: all of them where every period matches (t = 0)
-  // or substitution can change any line, else only those that can match at this clock value.
+  // Which causes the timer event has to test: all of them where every period matches (t = 0),
+  // where substitution can change any line, or for a clock value outside the hour; else only
+  // those that can match at this clock value.
   void chooseTimerCauses(Cursor& causes) {
     if (event_ != 46) return;
     timerClock_ = ScriptClockValue(bot_);
     timerUnbracketed_ = bot_.variables.hasUnbracketedName();
-    if (timerUnbracketed_ || timerClock_ <= 0) {
+    if (timerUnbracketed_ || timerClock_ <= 0 || timerClock_ >= 3600) {
       causes = Cursor(script_.causes);
     } else {
       TimerCandidates(script_, timerClock_, timerCauses_);
