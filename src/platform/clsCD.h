@@ -57,7 +57,8 @@ class clsCD {
       from = at + 1;
     }
     std::vector<std::pair<std::string, std::string>> pairs;
-    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) pairs.emplace_back(parts[i], parts[i + 1]);
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2)
+      pairs.emplace_back(parts[i], parts[i + 1]);
     return pairs;
   }
 

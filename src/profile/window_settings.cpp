@@ -47,8 +47,8 @@ bool ReadWindowSettings(Bot& bot, ProfileFiles& files, const std::function<void(
     bot.Log("cannot read " + path.string());
     return false;
   }
-  ParseWindowSettings(content, {[&](const std::string& recent) { LoadProfile(bot, files, recent); },
-                                top, left});
+  ParseWindowSettings(
+      content, {[&](const std::string& recent) { LoadProfile(bot, files, recent); }, top, left});
   return true;
 }
 
