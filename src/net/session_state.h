@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
+
+#include "platform/socket.h"
 
 namespace wyrel {
 
@@ -18,6 +21,19 @@ struct SessionState {
   // The unterminated tail of the last reception on each socket, completed by the next one.
   std::string serverTail;
   std::string clientTail;
+  // A line has outgrown the tail bound: its head went to the line handling, and the rest up to
+  // its line feed is passed on (or held back) as that line was, without being read again.
+  bool serverOverlong = false;
+  bool clientOverlong = false;
+  bool serverOverlongPassed = false;
+  bool clientOverlongPassed = false;
+  // A reception is being handled; a data notification raised from inside it (a modal box lets
+  // events run) leaves its bytes to the handler in progress, which keeps the order of lines.
+  bool serverReceiving = false;
+  bool clientReceiving = false;
+  // The listeners AttachSession puts on the two sockets.
+  std::unique_ptr<SocketListener> serverListener;
+  std::unique_ptr<SocketListener> clientListener;
 };
 
 // A peer that never sends a line feed cannot make the bot hold more than this per socket.
