@@ -89,7 +89,7 @@ struct DataFile {
 std::optional<DataFile> OpenDataFile(const Bot& bot, const std::string& name) {
   const auto path = DataFilePath(bot, name);
   if (!path) {
-    bot.Log("data file name not usable: " + SafeFileName(name) + ".ini");
+    bot.Log("data file name not usable (it holds a NUL byte)");
     return std::nullopt;
   }
   DataFile file{*path, files::Exists(*path), {}};
@@ -165,11 +165,7 @@ void WriteKey(EffectContext& c) {
     out.add(line);
   }
   if (!written) {
-    if (out.empty()) {
-      out.add(Header(section));
-    } else if (!cursor.inWanted()) {
-      out.add(Header(section));
-    }
+    if (out.empty() || !cursor.inWanted()) out.add(Header(section));
     out.add(keyLine);
   }
   Write(c.bot, file->path, out);
