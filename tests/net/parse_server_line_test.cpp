@@ -268,7 +268,8 @@ TEST_F(ParserTest, ShortTriggerReports) {
 }
 
 TEST_F(ParserTest, BootedLineStopsTheBotAndIsNotShown) {
-  EXPECT_EQ(Parse("(You have been booted. Bye."), Events{});
+  // Only the end of the connection is an event; the line itself raises none.
+  EXPECT_EQ(Parse("(You have been booted. Bye."), Events{event::kDisconnected});
   EXPECT_TRUE(game().stopped);
   EXPECT_FALSE(t.server.connected());
   EXPECT_TRUE(console().empty());

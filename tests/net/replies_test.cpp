@@ -16,10 +16,6 @@ class RepliesTest : public ParserTest {
     Parse(portrait);
     Parse(WhisperFrom(name, text));
   }
-  // Whatever Disconnect itself raises, the whisper raised nothing of its own.
-  void ExpectNoWhisperEvent() {
-    for (int e : log.events) EXPECT_EQ(e, event::kDisconnected);
-  }
 };
 
 const std::string kStaff = "]-#BA";
@@ -34,7 +30,7 @@ const std::string kHelp =
 
 TEST_F(RepliesTest, StaffShutDownStopsTheBot) {
   Whisper(kStaff, "Guard", "shut down");
-  ExpectNoWhisperEvent();
+  EXPECT_EQ(log.events, Events{event::kDisconnected});  // the session's, not the whisper's
   EXPECT_TRUE(game().stopped);
   EXPECT_FALSE(t.server.connected());
   EXPECT_TRUE(console().empty());  // not even the whisper itself
