@@ -1,8 +1,11 @@
 #include "transcript.h"
 
 #include "bot/bot.h"
+#include "editor/script_editor.h"
 #include "net/session.h"
+#include "platform/clsCD.h"
 #include "platform/files.h"
+#include "profile/modCfg.h"
 #include "replay_doubles.h"
 #include "script/modScript.h"
 #include "text/text.h"
@@ -207,8 +210,8 @@ std::optional<std::vector<Step>> ParseTranscript(const std::string& text, Syntax
         return fail(number, "error needs: server|client NUMBER CODE SOURCE DESCRIPTION");
       }
     } else if (c == "menu") {
-      if (a != "disconnect" && a != "standalone") {
-        return fail(number, "menu needs disconnect or standalone");
+      if (a != "connect" && a != "disconnect" && a != "standalone") {
+        return fail(number, "menu needs connect, disconnect or standalone");
       }
     } else if (!a.empty() && c != "<" && c != ">") {
       return fail(number, c + " takes no argument");
@@ -220,29 +223,18 @@ std::optional<std::vector<Step>> ParseTranscript(const std::string& text, Syntax
 
 namespace {
 
-// A [General] key line of a bot profile.
-void ReadProfileLine(BotProfile& profile, const std::string& line) {
-  const auto eq = line.find('=');
-  const std::string key = text::ToLower(line.substr(0, eq + 1));
-  const std::string value = line.substr(eq + 1);
-  auto number = [&] { return text::RoundToInt16(text::ReadNumber(value)); };
-  if (key == "furcadiaclient=") {
-    profile.setFurcadiaClient(value);
-  } else if (key == "furcadiacharacter=") {
-    profile.setFurcadiaCharacter(value);
-  } else if (key == "owners=") {
-    profile.owners = value;
-  } else if (key == "maps=") {
-    profile.maps = value;
-  } else if (key == "logo=") {
-    profile.logo = text::ToLower(value) == "true";
-  } else if (key == "connectclient=") {
-    profile.connectClient = number();
-  } else if (key == "closeclient=") {
-    profile.closeClient = number();
-  } else if (key == "port=") {
-    profile.port = number();
-  }
+// The replay has no file dialogs: a flow that would show one sees it cancelled.
+class NoDialog : public clsCD {
+ protected:
+  std::optional<std::string> pick(const Request&) override { return std::nullopt; }
+};
+
+// A [General] key line, read by the profile reader itself. The transcript's own ignore
+// entries stay: the reader would replace the list by the file's.
+void ReadProfileLine(Bot& bot, ScriptEditor& editor, const std::string& line) {
+  std::vector<std::string> ignores = bot.profile.ignores;
+  ReadProfileText(bot, editor, line);
+  bot.profile.ignores = std::move(ignores);
 }
 
 }  // namespace
@@ -272,13 +264,15 @@ bool RunTranscript(const std::vector<Step>& steps, const ReplayOptions& options,
   bot.log = [&err](const std::string& m) { err << "wyrel-replay: " << m << '\n'; };
   if (options.trace) bot.trace = trace;
   AttachSession(bot);
+  NoDialog scriptDialog;
+  ScriptEditor editor(scriptDialog);
 
   bool ok = true;
   for (const Step& step : steps) {
     const std::string& c = step.command;
     const std::string& a = step.argument;
     if (c == "profile") {
-      ReadProfileLine(bot.profile, a);
+      ReadProfileLine(bot, editor, a);
     } else if (c == "ignore") {
       bot.profile.ignores.push_back(a);
     } else if (c == "file") {
@@ -337,7 +331,9 @@ bool RunTranscript(const std::vector<Step>& steps, const ReplayOptions& options,
       SocketListener* listener = e.server ? server.listener() : client.listener();
       if (listener) listener->onError(e.number, e.description, e.code, e.source);
     } else if (c == "menu") {
-      if (a == "disconnect") {
+      if (a == "connect") {
+        Connect(bot);
+      } else if (a == "disconnect") {
         Disconnect(bot);
       } else if (a == "standalone") {
         StandAloneMode(bot);

@@ -41,7 +41,7 @@ constexpr const char* kUsage =
     "  close                the server closes the connection\n"
     "  client-close         the game client closes its connection\n"
     "  error server|client NUMBER CODE SOURCE DESCRIPTION   a socket reports an error\n"
-    "  menu disconnect|standalone                           the menu item is chosen\n"
+    "  menu connect|disconnect|standalone                   the menu item is chosen\n"
     "\n"
     "Without --folder a fresh temporary program folder is used and removed afterwards.\n"
     "Without --seed the random numbers start from a fixed state. The clock shows\n"
