@@ -71,7 +71,10 @@ bool ReplayProcesses::start(const std::string& program, const std::vector<std::s
                             const std::string& workingDirectory) {
   std::string line = "start " + program;
   for (const auto& a : arguments) line += " " + a;
-  trace_(line + " (in " + workingDirectory + ")");
+  const std::filesystem::path relative =
+      std::filesystem::path(workingDirectory).lexically_relative(programFolder_);
+  const bool inside = !relative.empty() && *relative.begin() != "..";
+  trace_(line + " (in " + (inside ? relative.generic_string() : workingDirectory) + ")");
   running_ = true;
   return true;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -106,7 +107,10 @@ class ReplayRandom : public Random {
 // Programs are never started; the trace says what would have been.
 class ReplayProcesses : public Processes {
  public:
-  explicit ReplayProcesses(Output trace) : trace_(std::move(trace)) {}
+  // Folders below `programFolder` are shown relative to it, so that traces do not depend on
+  // where the replay ran.
+  ReplayProcesses(Output trace, std::filesystem::path programFolder)
+      : trace_(std::move(trace)), programFolder_(std::move(programFolder)) {}
   bool start(const std::string& program, const std::vector<std::string>& arguments,
              const std::string& workingDirectory) override;
   bool running() const override { return running_; }
@@ -114,6 +118,7 @@ class ReplayProcesses : public Processes {
 
  private:
   Output trace_;
+  std::filesystem::path programFolder_;
   bool running_ = false;
 };
 

@@ -252,7 +252,7 @@ bool RunTranscript(const std::vector<Step>& steps, const ReplayOptions& options,
   ReplayShell shell(emit);
   ReplayClock clock;
   ReplayRandom random(options.seed);
-  ReplayProcesses processes(trace);
+  ReplayProcesses processes(trace, options.folder);
   bot.sckServer = &server;
   bot.sckClient = &client;
   bot.shell = &shell;
