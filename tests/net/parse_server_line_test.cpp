@@ -268,7 +268,8 @@ TEST_F(ParserTest, ShortTriggerReports) {
 }
 
 TEST_F(ParserTest, BootedLineStopsTheBotAndIsNotShown) {
-  EXPECT_EQ(Parse("(You have been booted. Bye."), Events{});
+  // Disconnecting an open connection ends the session: event 3 and nothing else.
+  EXPECT_EQ(Parse("(You have been booted. Bye."), Events{3});
   EXPECT_TRUE(game().stopped);
   EXPECT_FALSE(t.server.connected());
   EXPECT_TRUE(console().empty());
