@@ -86,5 +86,46 @@ TEST_F(WindowSettingsTest, AnUnwritableFileIsLogged) {
   EXPECT_FALSE(t.logs.empty());
 }
 
+TEST_F(WindowSettingsTest, ShutdownRecordsTheProfileBeforeOfferingToSaveIt) {
+  const std::string before = t.folder.write("before.twm", "Owners=x\r\n").string();
+  profileDialog.FileName = before;
+  profileDialog.FileTitle = "before.twm";
+
+  // Unchanged: nothing is asked.
+  SaveAtShutdown(t.bot, files, {10, 20, true});
+  EXPECT_TRUE(t.shell.boxes.empty());
+  EXPECT_EQ(t.folder.read("tWyrel.cfg"),
+            "[General]\r\nRecent=" + before + "\r\nTop=0\r\nLeft=0\r\n");
+
+  // Changed, answered No: asked once, the profile file stays as it was.
+  t.bot.profile.profileChanged = true;
+  t.bot.profile.owners = "changed";
+  SaveAtShutdown(t.bot, files, {10, 20, false});
+  ASSERT_EQ(t.shell.boxes.size(), 1u);
+  EXPECT_EQ(t.shell.boxes[0].text, "Do you want to save any changes to your bot's configuration?");
+  EXPECT_EQ(t.shell.boxes[0].buttons, BoxButtons::YesNo);
+  EXPECT_EQ(t.shell.boxes[0].title, "Save Wyrel");
+  EXPECT_FALSE(t.bot.profile.profileChanged);
+  EXPECT_EQ(t.folder.read("before.twm"), "Owners=x\r\n");
+
+  // Changed, answered Yes with a new name: the settings file still names the old profile.
+  t.bot.profile.profileChanged = true;
+  profileDialog.FileName.clear();
+  profileDialog.choose((t.folder.path() / "after").string());
+  t.shell.answers.push_back(BoxAnswer::Yes);
+  SaveAtShutdown(t.bot, files, {10, 20, false});
+  EXPECT_NE(t.folder.read("after.twm").find("Owners=changed"), std::string::npos);
+  EXPECT_EQ(t.folder.read("tWyrel.cfg"), "[General]\r\nRecent=\r\nTop=10\r\nLeft=20\r\n");
+}
+
+TEST(FileDialogSetUp, StartsInTheProgramFolderWithTheFirstFilter) {
+  test::ScriptedDialog d;
+  SetUpFileDialog(d, kProfileFilter, "/program", 7);
+  EXPECT_EQ(d.Filter, "Tesrin Wyrel (*.twm) | *.twm");
+  EXPECT_EQ(d.FilterIndex, 1);
+  EXPECT_EQ(d.InitDir, "/program");
+  EXPECT_EQ(d.Parent, 7);
+}
+
 }  // namespace
 }  // namespace wyrel
