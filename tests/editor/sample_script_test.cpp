@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "doubles.h"
+#include "editor/script_editor.h"
+#include "net/modRecv.h"
 #include "platform/files.h"
 #include "script/modScript.h"
 #include "script/trigger_line.h"
+#include "scripted_dialog.h"
 #include "text/text.h"
 
 namespace wyrel {
@@ -16,13 +19,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+fs::path DataFolder() {
+  if (const char* source = std::getenv("WYREL_SOURCE_DIR")) return fs::path(source) / "data";
+  return fs::path(__FILE__).parent_path().parent_path().parent_path() / "data";
+}
+
 std::string SampleScript() {
-  const char* source = std::getenv("WYREL_SOURCE_DIR");
-  const fs::path data = source
-                            ? fs::path(source) / "data"
-                            : fs::path(__FILE__).parent_path().parent_path().parent_path() / "data";
   std::string bytes;
-  EXPECT_TRUE(files::ReadBytes(data / "sample.ws", bytes));
+  EXPECT_TRUE(files::ReadBytes(DataFolder() / "sample.ws", bytes));
   return text::JoinCrLf(text::SplitFileLines(bytes));
 }
 
@@ -79,6 +83,40 @@ TEST(SampleScript, ItsTriggersAnswerTheirEvents) {
     RunScript(t.bot, c.event);
     EXPECT_EQ(Calls(handlers.calls), c.calls);
   }
+}
+
+// The sample run by the whole engine, as a user would see it.
+TEST(SampleScript, GreetsKeepsItsGuestBookAndObeysItsOwners) {
+  test::TestBot t;
+  t.connectServer();
+  t.bot.game.wyrelName = "Sample|Bot";
+  t.bot.game.mapName = "Vinca";
+  t.bot.profile.maps = "Vinca";
+  t.bot.profile.owners = "Sample|Owner";
+  test::ScriptedDialog dialog;
+  ScriptEditor editor{dialog};
+  ASSERT_TRUE(LoadScriptFile(t.bot, editor, (DataFolder() / "sample.ws").string()));
+  EXPECT_EQ(t.shell.console.back(), "The sample script is running.");
+
+  ParseServerLine(t.bot, "(* Current players: Sample|Bot, Some|Body.");
+  EXPECT_EQ(t.server.sentText(), "\"Hello, Some|Body, and welcome to Vinca!\n");
+  EXPECT_NE(t.folder.read("guestbook.ini").find("[guests]\r\nSome|Body\r\n"), std::string::npos);
+
+  t.server.sent.clear();
+  t.bot.game.visitors.clear();
+  ParseServerLine(t.bot, "(* Current players: Some|Body.");
+  EXPECT_EQ(t.server.sentText(), "\"Welcome back, Some|Body!\n");
+
+  t.server.sent.clear();
+  ParseServerLine(t.bot, "([ Sample|Owner whispers, \"sit\" to you. ]");
+  ParseServerLine(t.bot, "([ Sample|Owner whispers, \"say hi there\" to you. ]");
+  ParseServerLine(t.bot, "([ Stranger whispers, \"sit\" to you. ]");
+  EXPECT_EQ(t.server.sentText(),
+            "sit\n\"hi there\nwh Stranger Sorry, I only take orders from my owners.\n");
+
+  t.server.sent.clear();
+  for (int second = 0; second < 600; ++second) TmrScriptTick(t.bot);
+  EXPECT_EQ(t.server.sentText(), ":stretches. 1 new visitors so far.\n");
 }
 
 }  // namespace
