@@ -230,6 +230,8 @@ class ConfigurationTest : public QObject {
     });
     QVERIFY(rig.bot.profile.profileChanged);
     QCOMPARE(window.configuration().selectedAddress(), rig.bot.settings.serverAddresses[1]);
+    // Connecting reads the dialog's choice.
+    QCOMPARE(rig.bot.session.selectedAddress, rig.bot.settings.serverAddresses[1]);
     answer("cmdCancel", [](frmCfg& cfg) {
       cfg.findChild<QLineEdit*>(QStringLiteral("txtINI"))->setText(QStringLiteral("/lost.ini"));
     });

@@ -32,25 +32,11 @@ using wyrel::app::frmWyrel;
 
 namespace {
 
-class RecordingFlows : public wyrel::app::ProfileFlows {
- public:
-  explicit RecordingFlows(QString settingsPath) : settingsPath_(std::move(settingsPath)) {}
-  void NewProfile() override { calls << QStringLiteral("new"); }
-  void OpenProfile() override { calls << QStringLiteral("open"); }
-  void SaveProfile() override {
-    calls << QStringLiteral("save");
-    settingsWrittenBeforeSave = QFile::exists(settingsPath_);
-  }
-  void SaveProfileAs() override { calls << QStringLiteral("saveas"); }
-  void LoadProfile(const std::string& path) override {
-    calls << QStringLiteral("load ") + QString::fromStdString(path);
-  }
-  QStringList calls;
-  bool settingsWrittenBeforeSave = false;
-
- private:
-  QString settingsPath_;
-};
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
 
 QString ReadAll(const QString& path) {
   QFile f(path);
@@ -69,11 +55,11 @@ class MainWindowTest : public QObject {
       bot.currentDirectory = folder.path().toStdString();
       bot.sckServer = &server;
       bot.processes = &processes;
-      flows = std::make_unique<RecordingFlows>(settingsPath());
       AppOptions options;
       options.trayAvailable = tray;
       options.checkForUpdate = false;
-      window = std::make_unique<frmWyrel>(bot, prompter, options, flows.get());
+      bot.shell = &shell;  // until the window takes over
+      window = std::make_unique<frmWyrel>(bot, prompter, options);
       window->offerLine = [this](wyrel::Bot&, const std::string& line) {
         offered << QString::fromStdString(line);
         return passLines;
@@ -89,7 +75,7 @@ class MainWindowTest : public QObject {
     wyrel::test::RecordingSocket server;
     wyrel::test::RecordingProcesses processes;
     wyrel::test::ScriptedPrompter prompter;
-    std::unique_ptr<RecordingFlows> flows;
+    wyrel::test::ScriptedShell shell;
     std::unique_ptr<frmWyrel> window;
     QStringList offered;
     bool passLines = true;
@@ -337,12 +323,26 @@ class MainWindowTest : public QObject {
     QCOMPARE(action->isEnabled(), enabled);
   }
 
-  void fileMenuRunsTheProfileFlows() {
+  void fileMenuSavesAndRenewsTheProfile() {
     Rig rig;
-    for (const char* name : {"mnuNew", "mnuOpen", "mnuSave", "mnuSaveAs"}) {
-      rig.find<QAction>(QString::fromLatin1(name))->trigger();
-    }
-    QCOMPARE(rig.flows->calls, (QStringList{"new", "open", "save", "saveas"}));
+    rig.window->Form_Load();
+    rig.bot.profile.owners = "Some|Owner";
+    const QString chosen = rig.folder.filePath(QStringLiteral("mybot"));
+    rig.prompter.fileAnswers.push_back(chosen);
+    rig.find<QAction>(QStringLiteral("mnuSaveAs"))->trigger();
+    QCOMPARE(rig.prompter.files.size(), std::size_t{1});
+    QVERIFY(rig.prompter.files.front().save);
+    QCOMPARE(rig.prompter.files.front().title, QStringLiteral("Save Tesrin Wyrel As..."));
+    QCOMPARE(rig.prompter.files.front().filter, QStringLiteral("Tesrin Wyrel (*.twm)"));
+    QCOMPARE(rig.prompter.files.front().initDir, rig.folder.path());
+    QVERIFY(
+        ReadAll(chosen + QStringLiteral(".twm")).contains(QStringLiteral("Owners=Some|Owner\r\n")));
+    QCOMPARE(rig.window->windowTitle(),
+             QStringLiteral("Tesrin Wyrel 0.9.23 - [") + chosen + QStringLiteral(".twm]"));
+    rig.find<QAction>(QStringLiteral("mnuNew"))->trigger();
+    QCOMPARE(rig.window->windowTitle(), QStringLiteral("Tesrin Wyrel 0.9.23"));
+    QCOMPARE(rig.bot.profile.owners, std::string());
+    QCOMPARE(rig.window->profileFileDialog.FileName, std::string());
   }
 
   void consoleKeepsABoundedScrollbackAndShowsAClickedLine() {
@@ -381,15 +381,16 @@ class MainWindowTest : public QObject {
 
   void startupSetsTheCaptionAndReadsTheSettingsFile() {
     Rig rig;
-    QFile file(rig.settingsPath());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(
-        "[Other]\r\nleft=1440\r\nUnknown=1\r\n=top=9999\r\nTOP=720\r\n[General]\r\n"
-        "Recent=/bots/My=Bot.twm\r\n");
-    file.close();
+    const QString profile = rig.folder.filePath(QStringLiteral("My=Bot.twm"));
+    WriteFile(profile, "[General]\r\nOwners=Some|Owner\r\n");
+    WriteFile(rig.settingsPath(),
+              "[Other]\r\nleft=1440\r\nUnknown=1\r\n=top=9999\r\nTOP=720\r\n"
+              "[General]\r\nRecent=" +
+                  profile.toLatin1() + "\r\n");
     rig.window->Form_Load();
-    QCOMPARE(rig.window->windowTitle(), QStringLiteral("Tesrin Wyrel 0.9.23"));
-    QCOMPARE(rig.flows->calls, QStringList{QStringLiteral("load /bots/My=Bot.twm")});
+    QCOMPARE(rig.window->windowTitle(),
+             QStringLiteral("Tesrin Wyrel 0.9.23 - [") + profile + QStringLiteral("]"));
+    QCOMPARE(rig.bot.profile.owners, std::string("Some|Owner"));
     const double dpiX = rig.window->screen()->logicalDotsPerInchX();
     const double dpiY = rig.window->screen()->logicalDotsPerInchY();
     QCOMPARE(rig.window->x(), static_cast<int>(std::lround(1440 / (1440.0 / dpiX))));
@@ -399,18 +400,26 @@ class MainWindowTest : public QObject {
 
   void settingsFileNameIsFoundInOtherCapitals() {
     Rig rig;
-    QFile file(rig.folder.filePath(QStringLiteral("TWYREL.CFG")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("Recent=/a.twm\r\n");
-    file.close();
+    const QString profile = rig.folder.filePath(QStringLiteral("a.twm"));
+    WriteFile(profile, "Owners=Found\r\n");
+    WriteFile(rig.folder.filePath(QStringLiteral("TWYREL.CFG")),
+              "Recent=" + profile.toLatin1() + "\r\n");
     rig.window->Form_Load();
-    QCOMPARE(rig.flows->calls, QStringList{QStringLiteral("load /a.twm")});
+    QCOMPARE(rig.bot.profile.owners, std::string("Found"));
   }
 
-  void missingSettingsFileLoadsNothing() {
+  void startupWithoutSettingsOrWithAMissingProfile_data() {
+    QTest::addColumn<QByteArray>("settings");
+    QTest::newRow("no settings file") << QByteArray();
+    QTest::newRow("recent profile gone") << QByteArray("Recent=/no/such/bot.twm\r\n");
+  }
+  void startupWithoutSettingsOrWithAMissingProfile() {
+    QFETCH(QByteArray, settings);
     Rig rig;
+    if (!settings.isEmpty()) WriteFile(rig.settingsPath(), settings);
     rig.window->Form_Load();
-    QVERIFY(rig.flows->calls.isEmpty());
+    QCOMPARE(rig.window->windowTitle(), QStringLiteral("Tesrin Wyrel 0.9.23"));
+    QCOMPARE(rig.window->profileFileDialog.FileName, std::string());
     QVERIFY(rig.prompter.boxes.empty());
   }
 
@@ -468,23 +477,26 @@ class MainWindowTest : public QObject {
   void shutdownAsksTheSaveQuestionOnce_data() {
     QTest::addColumn<bool>("changed");
     QTest::addColumn<int>("answer");
-    QTest::addColumn<QStringList>("calls");
-    QTest::newRow("unchanged") << false << int(BoxAnswer::Yes) << QStringList{};
-    QTest::newRow("changed, yes") << true << int(BoxAnswer::Yes) << QStringList{"save"};
-    QTest::newRow("changed, no") << true << int(BoxAnswer::No) << QStringList{};
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("unchanged") << false << int(BoxAnswer::Yes) << false;
+    QTest::newRow("changed, yes") << true << int(BoxAnswer::Yes) << true;
+    QTest::newRow("changed, no") << true << int(BoxAnswer::No) << false;
   }
   void shutdownAsksTheSaveQuestionOnce() {
     QFETCH(bool, changed);
     QFETCH(int, answer);
-    QFETCH(QStringList, calls);
+    QFETCH(bool, saved);
     Rig rig;
     rig.window->Form_Load();
     rig.window->show();
     rig.bot.profile.profileChanged = changed;
     rig.prompter.answers.push_back(static_cast<BoxAnswer>(answer));
+    // A profile that never had a file: Yes asks for a name.
+    const QString chosen = rig.folder.filePath(QStringLiteral("Named.twm"));
+    rig.prompter.fileAnswers.push_back(chosen);
     // Unsaved script changes are not asked about when the whole program closes.
     rig.window->editor().show();
-    rig.window->editor().scriptChanged = true;
+    rig.window->editor().editor().scriptChanged = true;
     QVERIFY(rig.window->close());
     rig.window->close();  // a second close runs no second shutdown
     QCOMPARE(rig.prompter.boxes.size(), std::size_t{changed ? 1u : 0u});
@@ -495,8 +507,9 @@ class MainWindowTest : public QObject {
       QCOMPARE(box.title, QStringLiteral("Save Wyrel"));
       QCOMPARE(box.buttons, BoxButtons::YesNo);
     }
-    QCOMPARE(rig.flows->calls, calls);
-    if (!calls.isEmpty()) QVERIFY(rig.flows->settingsWrittenBeforeSave);
+    QCOMPARE(QFile::exists(chosen), saved);
+    // The settings file was written before the question: it names no profile.
+    QVERIFY(ReadAll(rig.settingsPath()).startsWith(QStringLiteral("[General]\r\nRecent=\r\n")));
     QVERIFY(!rig.bot.profile.profileChanged);
     QVERIFY(!rig.window->editor().isVisible());
     QVERIFY(!rig.window->mainWindowRunning());
@@ -551,7 +564,7 @@ class MainWindowTest : public QObject {
     rig.find<QAction>(QStringLiteral("mnuScript"))->trigger();
     QVERIFY(rig.window->editor().isVisible());
     // While the main window runs, closing the editor only hides it.
-    rig.window->editor().scriptChanged = false;
+    rig.window->editor().editor().scriptChanged = false;
     QVERIFY(!rig.window->editor().close());
     QVERIFY(!rig.window->editor().isVisible());
   }
