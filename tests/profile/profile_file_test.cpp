@@ -264,6 +264,14 @@ TEST_F(ProfileFileTest, SavingAppendsTheExtensionUnlessTheNameEndsWithIt) {
   }
 }
 
+TEST_F(ProfileFileTest, SavingOverAFileInOtherCapitalsReplacesThatFile) {
+  write("Bot.TWM", "old");
+  profileDialog.choose(at("bot.twm"));
+  SaveProfileAs(t.bot, files);
+  EXPECT_EQ(read("Bot.TWM").rfind("[General]\r\n", 0), 0u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(t.folder.path()), fs::directory_iterator()), 1);
+}
+
 TEST_F(ProfileFileTest, SaveWithoutAFileShowsSaveAsEvenAfterACancel) {
   SaveProfile(t.bot, files);
   ASSERT_EQ(profileDialog.requests.size(), 1u);
