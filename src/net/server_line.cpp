@@ -6,8 +6,8 @@
 #include "net/line_fields.h"
 #include "net/map_names.h"
 #include "net/modRecv.h"
-#include "net/raise_event.h"
 #include "net/session.h"
+#include "script/modScript.h"
 #include "text/text.h"
 
 namespace wyrel {
@@ -43,7 +43,7 @@ void AvatarMoves(Bot& bot, const std::string& line, bool appears) {
     g.wyrelFromX = g.moveFromX;
     g.wyrelFromY = g.moveFromY;
   }
-  RaiseEvent(bot, event::kAvatarMoved);
+  RunScript(bot, event::kAvatarMoved);
 }
 
 void MapChange(Bot& bot, const std::string& line) {
@@ -52,8 +52,8 @@ void MapChange(Bot& bot, const std::string& line) {
   g.mapFile = Mid(line, 2);
   const MapNameRow* row = FindMap(g.mapFile);
   g.mapName = row ? row->name : kUnknownMapName;
-  if (row && row->extraEvent != 0) RaiseEvent(bot, row->extraEvent);
-  RaiseEvent(bot, event::kArrivedMap);
+  if (row && row->extraEvent != 0) RunScript(bot, row->extraEvent);
+  RunScript(bot, event::kArrivedMap);
 }
 
 void Portrait(Bot& bot, const std::string& line) {
@@ -81,7 +81,7 @@ void LookResult(Bot& bot, const std::string& line) {
   g.lookSpecies = Mid(line, 14, 1);
   g.lookMarkings = Mid(line, 15, 1);
   g.lookName = Mid(line, 16);
-  RaiseEvent(bot, event::kLookResult);
+  RunScript(bot, event::kLookResult);
 }
 
 std::string DreamEntry(const GameState& g) {
@@ -97,7 +97,7 @@ void DreamAppears(Bot& bot, const std::string& line) {
     g.dreamList = g.dreamList.empty() ? DreamEntry(g) : g.dreamList + "|" + DreamEntry(g);
     g.dreamPositions = fields::Split(g.dreamList, "|");
   }
-  RaiseEvent(bot, event::kDreamAppears);
+  RunScript(bot, event::kDreamAppears);
 }
 
 void DreamDisappears(Bot& bot, const std::string& line) {
@@ -112,7 +112,7 @@ void DreamDisappears(Bot& bot, const std::string& line) {
   }
   g.dreamList = fields::Join(kept, "|");
   g.dreamPositions = fields::Split(g.dreamList, "|");
-  RaiseEvent(bot, event::kDreamDisappears);
+  RunScript(bot, event::kDreamDisappears);
 }
 
 void BracketLine(Bot& bot, const std::string& line) {
@@ -126,7 +126,7 @@ void BracketLine(Bot& bot, const std::string& line) {
     case '%':
       if (third == '1' || third == '0') {
         g.onlineName = Mid(line, 4);
-        RaiseEvent(bot, third == '1' ? event::kOnline : event::kOffline);
+        RunScript(bot, third == '1' ? event::kOnline : event::kOffline);
       }
       break;
     case 'f':
@@ -146,11 +146,11 @@ void BracketLine(Bot& bot, const std::string& line) {
       if (third == 'a') {
         g.breathX = PairAt(line, 4, 2);
         g.breathY = PairAt(line, 6, 1);
-        RaiseEvent(bot, event::kBreath);
+        RunScript(bot, event::kBreath);
       } else if (third == 'b') {
         g.flameX = PairAt(line, 4, 2);
         g.flameY = PairAt(line, 6, 1);
-        RaiseEvent(bot, event::kFlame);
+        RunScript(bot, event::kFlame);
       }
       break;
     default:
@@ -193,7 +193,7 @@ void TriggerReport(Bot& bot, const std::string& line, const TriggerFields& f) {
     g.*f.trigger = PairAt(line, start, 1);
     g.*f.triggerX = PairAt(line, start + 2, 2);
     g.*f.triggerY = PairAt(line, start + 4, 1);
-    RaiseEvent(bot, f.event);
+    RunScript(bot, f.event);
   }
 }
 

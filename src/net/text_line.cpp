@@ -8,8 +8,8 @@
 #include "net/events.h"
 #include "net/line_fields.h"
 #include "net/modRecv.h"
-#include "net/raise_event.h"
 #include "profile/bot_profile.h"
+#include "script/modScript.h"
 #include "text/text.h"
 
 namespace wyrel {
@@ -46,7 +46,7 @@ void Shout(Bot& bot, const std::string& line) {
   g.speakerName = Slice(line, 6, space - 6);
   // "({S} ", the name and " shouts: ".
   g.messageText = Mid(line, Length(g.speakerName) + 15);
-  RaiseEvent(bot, event::kShout);
+  RunScript(bot, event::kShout);
 }
 
 void Whisper(Bot& bot, const std::string& line) {
@@ -58,7 +58,7 @@ void Whisper(Bot& bot, const std::string& line) {
     if (q < 17 || e <= q + 5) return;
     g.speakerName = Slice(line, q + 5, e - (q + 5));
     g.messageText = Slice(line, 17, q - 17);
-    RaiseEvent(bot, event::kOwnWhisper);
+    RunScript(bot, event::kOwnWhisper);
     return;
   }
   if (text::Right(line, 10) != " to you. ]") return;
@@ -87,11 +87,11 @@ void Cookie(Bot& bot, const std::string& line) {
   g.cookieFirstName = first;
   g.cookieSecondName = Slice(line, Length(first) + 17, secondLength);
   if (g.cookieFirstName == g.wyrelName) {
-    RaiseEvent(bot, event::kCookieFromBot);
+    RunScript(bot, event::kCookieFromBot);
   } else if (g.cookieSecondName == g.wyrelName) {
-    RaiseEvent(bot, event::kCookieToBot);
+    RunScript(bot, event::kCookieToBot);
   } else {
-    RaiseEvent(bot, event::kCookieOthers);
+    RunScript(bot, event::kCookieOthers);
   }
 }
 
@@ -116,21 +116,21 @@ void CompanyRequest(Bot& bot, const std::string& rest) {
   if (rest == "has accepted your request.") {
     g.requestAccepted = true;
   } else if (rest == "joins you.") {
-    RaiseEvent(bot, event::kJoined);
+    RunScript(bot, event::kJoined);
     if (g.requestAccepted) {
       g.requestAccepted = false;
-      RaiseEvent(bot, event::kJoinedAfterRequest);
+      RunScript(bot, event::kJoinedAfterRequest);
     }
   } else if (rest == "summons you.") {
-    RaiseEvent(bot, event::kSummoned);
+    RunScript(bot, event::kSummoned);
     if (g.requestAccepted) {
       g.requestAccepted = false;
-      RaiseEvent(bot, event::kSummonedAfterRequest);
+      RunScript(bot, event::kSummonedAfterRequest);
     }
   } else if (rest == JoinRequestText()) {
-    RaiseEvent(bot, event::kJoinRequest);
+    RunScript(bot, event::kJoinRequest);
   } else if (rest == JoinInvitationText()) {
-    RaiseEvent(bot, event::kJoinInvitation);
+    RunScript(bot, event::kJoinInvitation);
   }
 }
 
@@ -166,7 +166,7 @@ void Dice(Bot& bot, const std::string& line) {
     ReadDice(g, e == 0 ? Mid(line, b) : Slice(line, b, e - b));
     g.diceTotal = ReadDiceTotal(line);
     g.diceValues.assign(static_cast<std::size_t>(std::max<int>(g.diceAmount, 1)), g.diceTotal);
-    RaiseEvent(bot, event::kDiceShort);
+    RunScript(bot, event::kDiceShort);
     return;
   }
   // The listed form: "... rolls 2d6: (3) (4) = 7." A roll whose list cannot be found is not
@@ -183,7 +183,7 @@ void Dice(Bot& bot, const std::string& line) {
   } else {
     for (const auto& piece : pieces) g.diceValues.push_back(ReadInt16(piece));
   }
-  RaiseEvent(bot, event::kDiceListed);
+  RunScript(bot, event::kDiceListed);
 }
 
 void CompanyAndDice(Bot& bot, const std::string& line) {
@@ -196,7 +196,7 @@ void CompanyAndDice(Bot& bot, const std::string& line) {
     CompanyRequest(bot, rest);
   } else {
     g.actorName = Slice(line, InStrRev(line, " ") + 1, Length(line) - 36);
-    RaiseEvent(bot, event::kSystemYour);
+    RunScript(bot, event::kSystemYour);
   }
   Dice(bot, line);
 }
@@ -211,7 +211,7 @@ void BracketedMessage(Bot& bot, const std::string& line) {
     case '#':
       g.speakerName.clear();
       g.messageText = Mid(line, 6);
-      RaiseEvent(bot, event::kHashMessage);
+      RunScript(bot, event::kHashMessage);
       break;
     case '%':
       Cookie(bot, line);
@@ -229,7 +229,7 @@ void DreamLine(Bot& bot, const std::string& line) {
   if (Mid(line, 3, 23) == "You enter the dream of ") {
     g.previousMapName = g.mapName;
     g.mapName = Slice(line, 26, Length(line) - 26);
-    RaiseEvent(bot, event::kArrivedMap);
+    RunScript(bot, event::kArrivedMap);
   }
   // Without a map name the dream's name is asked for.
   if (Mid(line, 3, 22) == "Lines of DragonSpeak: " && g.mapName.empty()) SendRaw(bot, "who");
@@ -245,7 +245,7 @@ void StandardTime(Bot& bot, const std::string& line) {
   g.fstMinute = ReadInt16(parts[1]);
   g.fstSecond = ReadInt16(Slice(parts[2], 1, Length(parts[2]) - 3));
   g.fstMedian = text::Right(t, 2);
-  RaiseEvent(bot, event::kStandardTime);
+  RunScript(bot, event::kStandardTime);
 }
 
 std::vector<std::string> VisitorNames(const std::string& list) {
@@ -261,7 +261,7 @@ void VisitorList(Bot& bot, const std::string& line) {
     g.visitors = list;
     for (const auto& name : now) {
       g.arrivedName = name;
-      RaiseEvent(bot, event::kVisitorArrived);
+      RunScript(bot, event::kVisitorArrived);
     }
   } else {
     const auto before = VisitorNames(g.visitors);
@@ -273,22 +273,22 @@ void VisitorList(Bot& bot, const std::string& line) {
       const auto found = inNew.find(name);
       if (found == inNew.end()) {
         g.departedName = name;
-        RaiseEvent(bot, event::kVisitorDeparted);
+        RunScript(bot, event::kVisitorDeparted);
         continue;
       }
       for (int k = 0; k < found->second; ++k) {
         g.stayedName = name;
-        RaiseEvent(bot, event::kVisitorStayed);
+        RunScript(bot, event::kVisitorStayed);
       }
     }
     for (const auto& name : now) {
       if (inOld.count(name) != 0) continue;
       g.arrivedName = name;
-      RaiseEvent(bot, event::kVisitorArrived);
+      RunScript(bot, event::kVisitorArrived);
     }
     g.visitors = list;
   }
-  RaiseEvent(bot, event::kVisitorListDone);
+  RunScript(bot, event::kVisitorListDone);
 }
 
 void SystemMessage(Bot& bot, const std::string& line) {
@@ -297,11 +297,11 @@ void SystemMessage(Bot& bot, const std::string& line) {
   const std::string word = space == 0 ? Mid(line, 4) : Slice(line, 4, space - 3);
   if (word == "Player ") {
     g.actorName = Slice(line, 11, Length(line) - 33);
-    RaiseEvent(bot, event::kSystemPlayer);
+    RunScript(bot, event::kSystemPlayer);
   } else if (word == "You ") {
     if (line == "(* You cannot summon yourself.") return;
     g.actorName = Slice(line, InStrRev(line, " ") + 1, Length(line) - 33);
-    RaiseEvent(bot, event::kSystemYou);
+    RunScript(bot, event::kSystemYou);
   } else if (word == "Furcadia ") {
     if (text::Left(line, 27) == "(* Furcadia Standard Time: ") StandardTime(bot, line);
   } else if (word == "Current ") {
@@ -323,11 +323,11 @@ void SpeechOrEmote(Bot& bot, const std::string& line) {
     if (text::Left(line, 10) == "(You say, ") {
       g.speakerName = g.wyrelName;
       g.messageText = Slice(line, 12, Length(line) - 12);
-      RaiseEvent(bot, event::kOwnSpeech);
+      RunScript(bot, event::kOwnSpeech);
     } else if (text::Left(line, 12) == "(You shout, ") {
       g.speakerName = g.wyrelName;
       g.messageText = Slice(line, 14, Length(line) - 14);
-      RaiseEvent(bot, event::kOwnShout);
+      RunScript(bot, event::kOwnShout);
     }
     return;
   }
@@ -337,12 +337,12 @@ void SpeechOrEmote(Bot& bot, const std::string& line) {
   if (colon > 2 && colon < space) {
     g.speakerName = Slice(line, 2, colon - 2);
     g.messageText = Mid(line, colon + 2);
-    RaiseEvent(bot, event::kSpeech);
+    RunScript(bot, event::kSpeech);
     return;
   }
   g.speakerName = Slice(line, 2, space - 2);
   g.messageText = Mid(line, space + 1);
-  RaiseEvent(bot, g.speakerName == g.wyrelName ? event::kOwnEmote : event::kEmote);
+  RunScript(bot, g.speakerName == g.wyrelName ? event::kOwnEmote : event::kEmote);
 }
 
 void Dispatch(Bot& bot, const std::string& line) {
@@ -364,13 +364,13 @@ void Dispatch(Bot& bot, const std::string& line) {
     case '>':
       g.lookBadge.clear();
       g.lookDesc = Mid(line, 4);
-      RaiseEvent(bot, event::kLookDescription);
+      RunScript(bot, event::kLookDescription);
       break;
     case '#':
       if (Mid(line, 3, 1) == "B") {
         g.lookBadge = Mid(line, 4, 1);
         g.lookDesc = Mid(line, 6);
-        RaiseEvent(bot, event::kLookDescription);
+        RunScript(bot, event::kLookDescription);
       }
       break;
     default:

@@ -4,9 +4,9 @@
 #include "effects/modSend.h"
 #include "net/events.h"
 #include "net/modRecv.h"
-#include "net/raise_event.h"
 #include "net/session.h"
 #include "profile/bot_profile.h"
+#include "script/modScript.h"
 #include "text/text.h"
 
 namespace wyrel {
@@ -51,7 +51,7 @@ void HandleWhisperCommand(Bot& bot) {
   } else if (command == "wyrel-help") {
     if (IsStaff(g.portraitCode)) SendWhisper(bot, g.speakerName, kHelpText);
   } else {
-    RaiseEvent(bot, event::kWhisper);
+    RunScript(bot, event::kWhisper);
   }
 }
 

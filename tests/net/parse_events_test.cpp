@@ -103,14 +103,6 @@ TEST(EventTable, EveryEventOfTheServersLinesHasALineThatRaisesIt) {
   }
 }
 
-TEST_F(ParserTest, EveryRaisedEventIsTraced) {
-  std::vector<std::string> trace;
-  t.bot.trace = [&trace](const std::string& m) { trace.push_back(m); };
-  Parse(";acropoli.map");
-  Parse("(Bob waves.");
-  EXPECT_EQ(trace, (std::vector<std::string>{"event 16", "event 20", "event 6"}));
-}
-
 // Lines made of the forms' openings and random bytes, so that every form sees short, cut and
 // foreign input. The seed keeps a failure reproducible.
 std::string RandomLine(std::mt19937& rng) {
