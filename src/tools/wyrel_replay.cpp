@@ -6,7 +6,8 @@
 //   console: LINE  a console line
 //   box: TITLE: TEXT  a message box (questions are answered No)
 //   closed         the bot closed the server connection itself
-//   trace: ...     with --trace: events raised, what the session did
+//   trace: ...     with --trace: the events the session raises, conditions asked, effects
+//                  run (with the event they ran for), programs started and ended
 // Exit status: 0 done, 1 a step could not be carried out, 2 bad arguments or transcript.
 #include <cstdint>
 #include <filesystem>
