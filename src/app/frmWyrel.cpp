@@ -32,29 +32,15 @@
 #include "bot/version.h"
 #include "editor/frmWS.h"
 #include "effects/modSend.h"
+#include "net/session.h"
 #include "platform/files.h"
 #include "profile/frmCfg.h"
+#include "profile/window_settings.h"
 #include "text/text.h"
 
 namespace wyrel::app {
 
 namespace {
-
-constexpr const char* kSettingsFile = "tWyrel.cfg";
-
-// Until the engine's profile file flows are wired in, the File menu only notes what it would do.
-class PendingProfileFlows : public ProfileFlows {
- public:
-  explicit PendingProfileFlows(Bot& bot) : bot_(bot) {}
-  void NewProfile() override { bot_.Log("profile files are not available in this build yet"); }
-  void OpenProfile() override { NewProfile(); }
-  void SaveProfile() override { NewProfile(); }
-  void SaveProfileAs() override { NewProfile(); }
-  void LoadProfile(const std::string&) override { NewProfile(); }
-
- private:
-  Bot& bot_;
-};
 
 struct QuickButton {
   const char* caption;  // nullptr: a picture button
@@ -111,19 +97,13 @@ QFont LogoFont() {
 
 }  // namespace
 
-frmWyrel::frmWyrel(Bot& bot, Prompter& prompter, AppOptions options, ProfileFlows* flows,
-                   QWidget* parent)
+frmWyrel::frmWyrel(Bot& bot, Prompter& prompter, AppOptions options, QWidget* parent)
     : QMainWindow(parent),
       profileFileDialog(prompter),
-      offerLine([](Bot& b, const std::string& line) { return ProcessClientLine(b, line); }),
+      offerLine([](Bot& b, const std::string& line) { return wyrel::ProcessClientLine(b, line); }),
       bot_(bot),
       prompter_(prompter),
       options_(options) {
-  if (!flows) {
-    ownFlows_ = std::make_unique<PendingProfileFlows>(bot_);
-    flows = ownFlows_.get();
-  }
-  flows_ = flows;
   setObjectName(QStringLiteral("frmWyrel"));
   setWindowIcon(WindowIcon());
   buildMenus();
@@ -163,13 +143,13 @@ void frmWyrel::buildMenus() {
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("mnuFile"));
   item(file, "mnuNew", "&New Wyrel", QKeySequence(Qt::CTRL | Qt::Key_N),
-       [this] { flows_->NewProfile(); });
+       [this] { profileFlow(&wyrel::NewProfile); });
   item(file, "mnuOpen", "&Open Wyrel", QKeySequence(Qt::CTRL | Qt::Key_O),
-       [this] { flows_->OpenProfile(); });
+       [this] { profileFlow(&wyrel::OpenProfile); });
   item(file, "mnuSave", "&Save Wyrel", QKeySequence(Qt::CTRL | Qt::Key_S),
-       [this] { flows_->SaveProfile(); });
+       [this] { profileFlow(&wyrel::SaveProfile); });
   item(file, "mnuSaveAs", "Save Wyrel &As...", QKeySequence(Qt::Key_F12),
-       [this] { flows_->SaveProfileAs(); });
+       [this] { profileFlow(&wyrel::SaveProfileAs); });
   file->addSeparator()->setObjectName(QStringLiteral("mnuSep0"));
   item(file, "mnuExit", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
 
@@ -184,10 +164,10 @@ void frmWyrel::buildMenus() {
   mnuConnect_ =
       item(run, "mnuConnect", "&Connect", QKeySequence(Qt::Key_F2), [this] { Connect(bot_); });
   mnuDisconnect_ = item(run, "mnuDisconnect", "&Disconnect", QKeySequence(Qt::Key_F3),
-                        [this] { Disconnect(bot_); });
+                        [this] { wyrel::Disconnect(bot_); });
   run->addSeparator()->setObjectName(QStringLiteral("mnuSep1"));
   mnuSAM_ = item(run, "mnuSAM", "Stand Alone &Mode", QKeySequence(Qt::Key_F4),
-                 [this] { StandAloneMode(bot_); });
+                 [this] { wyrel::StandAloneMode(bot_); });
   mnuDisconnect_->setEnabled(false);
   mnuSAM_->setEnabled(false);
 
@@ -387,18 +367,21 @@ void frmWyrel::Form_Load() {
   }
   const std::string programFolder = bot_.programFolder.string();
   // 2. The profile file dialog.
-  profileFileDialog.Parent = this;
-  profileFileDialog.Filter = "Tesrin Wyrel (*.twm) | *.twm";
+  profileFileDialog.setParentWidget(this);
+  profileFileDialog.Filter = kProfileFilter;
   profileFileDialog.FilterIndex = 1;
   profileFileDialog.InitDir = programFolder;
   // 3. The script editor, hidden, and its file dialog.
   ws_ = std::make_unique<frmWS>(bot_, prompter_);
-  ws_->scriptFileDialog.Parent = ws_.get();
-  ws_->scriptFileDialog.Filter = "WyrelSpeak Script (*.ws) | *.ws";
-  ws_->scriptFileDialog.FilterIndex = 1;
-  ws_->scriptFileDialog.InitDir = programFolder;
+  QtFileDialog& scripts = ws_->scriptFileDialog();
+  scripts.setParentWidget(ws_.get());
+  scripts.Filter = kScriptFilter;
+  scripts.FilterIndex = 1;
+  scripts.InitDir = programFolder;
+  profileFiles_ = std::make_unique<ProfileFiles>(profileFileDialog, ws_->editor());
+  profileFiles_->captionChanged = [this] { setWindowTitle(ToQ(profileFiles_->caption)); };
   // 4. The caption.
-  setProfileCaption({});
+  profileFiles_->setCaption(ProductCaption());
   // 5. The settings file, which loads the last profile.
   readSettingsFile();
   // 6. The configuration dialog, hidden.
@@ -423,46 +406,27 @@ bool frmWyrel::mainWindowRunning() const {
   return ws_ && ws_->mainWindowRunning;
 }
 
-void frmWyrel::setProfileCaption(const std::string& path) {
-  QString caption = TrayTip();
-  if (!path.empty()) caption += QStringLiteral(" - [") + ToQ(path) + QStringLiteral("]");
-  setWindowTitle(caption);
+void frmWyrel::profileFlow(void (*flow)(Bot&, ProfileFiles&)) {
+  if (profileFiles_) flow(bot_, *profileFiles_);
 }
 
 void frmWyrel::readSettingsFile() {
-  const std::filesystem::path path = bot_.programFolder / kSettingsFile;
-  if (!text::EqualsIgnoreCase(files::LookupFileName(path), "twyrel.cfg")) return;
-  std::string bytes;
-  if (!files::ReadBytes(files::ResolveExisting(path), bytes)) {
-    bot_.Log("cannot read " + path.string());
-    return;
-  }
-  for (const std::string& line : text::SplitFileLines(bytes)) {
-    const long long at = text::InStr(2, line, "=");
-    if (at == 0) continue;
-    const std::string key = text::ToLower(text::Left(line, at));
-    const std::string value = text::Mid(line, at + 1);
-    if (key == "recent=") {
-      flows_->LoadProfile(value);
-    } else if (key == "top=") {
-      move(x(), static_cast<int>(std::lround(text::ReadNumber(value) / twipsPerPixelY())));
-    } else if (key == "left=") {
-      move(static_cast<int>(std::lround(text::ReadNumber(value) / twipsPerPixelX())), y());
-    }
-  }
+  ReadWindowSettings(
+      bot_, *profileFiles_,
+      [this](std::int32_t top) {
+        move(x(), static_cast<int>(std::lround(top / twipsPerPixelY())));
+      },
+      [this](std::int32_t left) {
+        move(static_cast<int>(std::lround(left / twipsPerPixelX())), y());
+      });
 }
 
 void frmWyrel::writeSettingsFile() {
-  long long top = 0, left = 0;
-  if (!isMinimized()) {
-    top = std::llround(y() * twipsPerPixelY());
-    left = std::llround(x() * twipsPerPixelX());
-  }
-  const std::string bytes = "[General]\r\nRecent=" + profileFileDialog.FileName +
-                            "\r\nTop=" + text::Decimal(top) + "\r\nLeft=" + text::Decimal(left) +
-                            "\r\n";
-  const std::filesystem::path path = files::ResolveExisting(bot_.programFolder / kSettingsFile);
-  if (!files::WriteBytesAtomic(path, bytes)) bot_.Log("cannot write " + path.string());
+  WindowPosition position;
+  position.minimized = isMinimized();
+  position.top = static_cast<std::int32_t>(std::lround(y() * twipsPerPixelY()));
+  position.left = static_cast<std::int32_t>(std::lround(x() * twipsPerPixelX()));
+  WriteWindowSettings(bot_, profileFileDialog.FileName, position);
 }
 
 void frmWyrel::closeEvent(QCloseEvent* event) {
@@ -477,7 +441,7 @@ void frmWyrel::closeEvent(QCloseEvent* event) {
     if (prompter_.messageBox(
             this, QStringLiteral("Do you want to save any changes to your bot's configuration?"),
             BoxButtons::YesNo, BoxIcon::Question, QStringLiteral("Save Wyrel")) == BoxAnswer::Yes) {
-      flows_->SaveProfile();
+      profileFlow(&wyrel::SaveProfile);
     }
   }
   if (ws_) {

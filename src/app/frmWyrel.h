@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "app/clsCD.h"
-#include "app/engine_calls.h"
+#include "app/qt_file_dialog.h"
 #include "app/send_box.h"
 #include "platform/shell.h"
+#include "profile/modCfg.h"
 
 class QAction;
 class QFrame;
@@ -43,9 +43,7 @@ class frmWyrel : public QMainWindow, public Shell {
   Q_OBJECT
 
  public:
-  // `flows` may be null: the File menu then uses the engine's profile flows.
-  frmWyrel(Bot& bot, Prompter& prompter, AppOptions options, ProfileFlows* flows = nullptr,
-           QWidget* parent = nullptr);
+  frmWyrel(Bot& bot, Prompter& prompter, AppOptions options, QWidget* parent = nullptr);
   ~frmWyrel() override;
 
   // Startup, in order: tray icon, profile dialog, editor and script dialog, caption, settings
@@ -71,15 +69,15 @@ class frmWyrel : public QMainWindow, public Shell {
   void cmdEmoticon_Click(int index);
   void cmdC_Click(int index);
 
-  // The caption: product and version, and " - [path]" while a profile file is current.
-  void setProfileCaption(const std::string& path);
   // The configuration dialog, created again when a Cancel destroyed it.
   frmCfg& configuration();
   frmWS& editor() { return *ws_; }
   QMenu* trayMenu() const { return trayMenu_; }
   bool mainWindowRunning() const;
 
-  clsCD profileFileDialog;
+  QtFileDialog profileFileDialog;
+  // What the profile flows work on; valid from startup on.
+  ProfileFiles& profileFiles() { return *profileFiles_; }
   // The client-line handling that typed lines are offered to.
   OfferLine offerLine;
 
@@ -98,6 +96,7 @@ class frmWyrel : public QMainWindow, public Shell {
   void showConfiguration(bool refresh);
   void readSettingsFile();
   void writeSettingsFile();
+  void profileFlow(void (*flow)(Bot&, ProfileFiles&));
   void startGameTool(const char* file, bool withCharacter);
   double twipsPerPixelX() const;
   double twipsPerPixelY() const;
@@ -105,9 +104,8 @@ class frmWyrel : public QMainWindow, public Shell {
   Bot& bot_;
   Prompter& prompter_;
   AppOptions options_;
-  std::unique_ptr<ProfileFlows> ownFlows_;
-  ProfileFlows* flows_;
   std::unique_ptr<frmWS> ws_;
+  std::unique_ptr<ProfileFiles> profileFiles_;
   std::unique_ptr<frmCfg> cfg_;
   QSystemTrayIcon* trayIcon_ = nullptr;
   QMenu* trayMenu_ = nullptr;

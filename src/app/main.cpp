@@ -9,6 +9,10 @@
 #include "app/prompter.h"
 #include "bot/bot.h"
 #include "bot/version.h"
+#include "net/session.h"
+#include "platform/qt/qt_processes.h"
+#include "platform/qt/qt_socket.h"
+#include "profile/settings.h"
 
 namespace {
 
@@ -34,6 +38,16 @@ int main(int argc, char** argv) {
   wyrel::Bot bot;
   bot.programFolder = ProgramFolder().toStdString();
   bot.currentDirectory = QDir::currentPath().toStdString();
+  wyrel::ReadSettings(bot);
+
+  // The main window's two sockets and the programs the bot starts.
+  wyrel::qt::QtSocket sckServer("sckServer");
+  wyrel::qt::QtSocket sckClient("sckClient");
+  wyrel::qt::QtProcesses processes;
+  bot.sckServer = &sckServer;
+  bot.sckClient = &sckClient;
+  bot.processes = &processes;
+  wyrel::AttachSession(bot);
 
   wyrel::app::QtPrompter prompter;
   wyrel::app::AppOptions options;

@@ -9,16 +9,13 @@
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QTextBlock>
-#include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
-#include <optional>
 
-#include "app/prompter.h"
 #include "app/qt_text.h"
 #include "bot/bot.h"
-#include "platform/files.h"
+#include "effects/modMovement.h"
+#include "platform/qt/qt_timer.h"
 #include "script/modScript.h"
 #include "text/text.h"
 
@@ -26,28 +23,29 @@ namespace wyrel::app {
 
 namespace {
 
-// The category of a command list line ('0', '1' or '5'), or 0 when the line is not a usable
-// trigger head: "(" first, ":" at 3 or 4, ") " at 5 to 8.
-char CommandCategory(const std::string& line) {
-  if (text::Left(line, 1) != "(") return 0;
-  const long long colon = text::InStr(3, line, ":");
-  if (colon != 3 && colon != 4) return 0;
-  const long long close = text::InStr(5, line, ") ");
-  if (close < 5 || close > 8) return 0;
-  const char c = line[1];
-  return (c == '0' || c == '1' || c == '5') ? c : 0;
+// The text box holds LF line ends; the editor's text CR LF.
+std::string EditorText(const QString& shown) {
+  return text::ReplaceAll(FromQ(shown), "\n", "\r\n");
 }
 
-bool FileExistsAsNamed(const std::string& path) {
-  if (path.empty()) return false;
-  return text::EqualsIgnoreCase(files::LookupFileName(path), files::FileNamePart(path)) &&
-         !files::LookupFileName(path).empty();
+QString ShownText(const std::string& editorText) {
+  return ToQ(text::ReplaceAll(editorText, "\r\n", "\n"));
 }
 
-std::optional<std::string> ReadScriptFile(const std::string& path) {
-  std::string bytes;
-  if (!files::ReadBytes(path, bytes)) return std::nullopt;
-  return text::JoinCrLf(text::SplitFileLines(bytes));
+std::size_t EditorCaret(const QString& shown, int position) {
+  const int at = std::clamp(position, 0, static_cast<int>(shown.size()));
+  return static_cast<std::size_t>(at) + static_cast<std::size_t>(shown.left(at).count('\n'));
+}
+
+int ShownCaret(const std::string& editorText, std::size_t caret) {
+  const std::size_t at = std::min(caret, editorText.size());
+  int shown = 0;
+  for (std::size_t i = 0; i < at; ++i) {
+    // A CR LF pair is one line break in the box.
+    if (editorText[i] == '\r' && i + 1 < editorText.size() && editorText[i + 1] == '\n') continue;
+    ++shown;
+  }
+  return shown;
 }
 
 double TwipsPerPixel(const QWidget* w) {
@@ -61,12 +59,27 @@ constexpr int kMinWidthTwips = 360;
 constexpr int kGapTwips = 120;
 constexpr int kTreeHeightTwips = 3100;
 
+// Marks the editor changed for every key typed into the text box, as the box's own changes do.
+class KeyWatcher : public QObject {
+ public:
+  KeyWatcher(ScriptEditor& editor, QObject* parent) : QObject(parent), editor_(editor) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->text().isEmpty()) {
+      editor_.scriptChanged = true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  ScriptEditor& editor_;
+};
+
 }  // namespace
 
 frmWS::frmWS(Bot& bot, Prompter& prompter, QWidget* parent)
-    : QMainWindow(parent), scriptFileDialog(prompter), bot_(bot), prompter_(prompter) {
+    : QMainWindow(parent), bot_(bot), scriptFileDialog_(prompter), editor_(scriptFileDialog_) {
   setObjectName(QStringLiteral("frmWS"));
-  setWindowTitle(QString::fromLatin1(kEditorCaption));
+  scriptFileDialog_.setParentWidget(this);
 
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("mnuFile"));
@@ -75,7 +88,6 @@ frmWS::frmWS(Bot& bot, Prompter& prompter, QWidget* parent)
     a->setObjectName(QString::fromLatin1(name));
     a->setShortcut(key);
     connect(a, &QAction::triggered, this, slot);
-    return a;
   };
   add("mnuNew", "&New", QKeySequence(Qt::CTRL | Qt::Key_N), &frmWS::mnuNew_Click);
   add("mnuOpen", "&Open", QKeySequence(Qt::CTRL | Qt::Key_O), &frmWS::mnuOpen_Click);
@@ -99,28 +111,42 @@ frmWS::frmWS(Bot& bot, Prompter& prompter, QWidget* parent)
   txtScript_->setFont(fixed);
   txtScript_->setLineWrapMode(QPlainTextEdit::NoWrap);
   txtScript_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  txtScript_->setPlainText(ToQ(text::ReplaceAll(kNewScriptText, "\r\n", "\n")));
-  connect(txtScript_, &QPlainTextEdit::textChanged, this, [this] { scriptChanged = true; });
-  txtScript_->installEventFilter(this);
+  txtScript_->installEventFilter(new KeyWatcher(editor_, this));
+  connect(txtScript_, &QPlainTextEdit::textChanged, this, [this] {
+    if (!showing_) takeUserEdit();
+  });
+  connect(txtScript_, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+    if (!showing_)
+      editor_.caret = EditorCaret(txtScript_->toPlainText(), txtScript_->textCursor().position());
+  });
 
   tvwCmds_ = new QTreeWidget(central);
   tvwCmds_->setObjectName(QStringLiteral("tvwCmds"));
   tvwCmds_->setHeaderHidden(true);
   connect(tvwCmds_, &QTreeWidget::itemDoubleClicked, this, [this] { tvwCmds_DblClick(); });
 
-  tmrScript_ = new QTimer(this);
-  tmrScript_->setObjectName(QStringLiteral("tmrScript"));
-  tmrMove_ = new QTimer(this);
-  tmrMove_->setObjectName(QStringLiteral("tmrMove"));
-  // The engine switches its timers on and off; the window's timer follows their settings.
-  connect(tmrScript_, &QTimer::timeout, this, [this] {
-    if (bot_.tmrScript->interval() > 0) tmrScript_->setInterval(bot_.tmrScript->interval());
-    if (bot_.tmrScript->enabled()) TmrScriptTick(bot_);
-  });
-  tmrScript_->start(bot_.tmrScript->interval() > 0 ? bot_.tmrScript->interval() : 1000);
+  // The bot's timers live with this window for the whole run.
+  previousScriptTimer_ = bot_.tmrScript;
+  previousMoveTimer_ = bot_.tmrMove;
+  tmrScript_ = std::make_unique<qt::QtTimer>(bot_.tmrScript->interval(), bot_.tmrScript->enabled(),
+                                             [this] { TmrScriptTick(bot_); });
+  tmrMove_ = std::make_unique<qt::QtTimer>(bot_.tmrMove->interval(), bot_.tmrMove->enabled(),
+                                           [this] { TmrMoveTick(bot_); });
+  bot_.tmrScript = tmrScript_.get();
+  bot_.tmrMove = tmrMove_.get();
 
-  buildCommandTree();
-  scriptChanged = false;
+  editor_.changed = [this] { showEditorState(); };
+  CreateScriptEditor(bot_, editor_);
+  const std::pair<const char*, const std::vector<std::string>*> roots[] = {
+      {kCausesNode, &editor_.commands.causes},
+      {kConditionsNode, &editor_.commands.conditions},
+      {kEffectsNode, &editor_.commands.effects}};
+  for (const auto& [name, lines] : roots) {
+    auto* root = new QTreeWidgetItem(tvwCmds_, QStringList(QString::fromLatin1(name)));
+    root->setData(0, Qt::UserRole, QString::fromLatin1(name));  // the node's key
+    for (const std::string& line : *lines) new QTreeWidgetItem(root, QStringList(ToQ(line)));
+  }
+  showEditorState();
 
   const double tpp = TwipsPerPixel(this);
   setMinimumSize(static_cast<int>(kMinWidthTwips / tpp), static_cast<int>(kMinHeightTwips / tpp));
@@ -128,153 +154,61 @@ frmWS::frmWS(Bot& bot, Prompter& prompter, QWidget* parent)
   layoutControls();
 }
 
-void frmWS::buildCommandTree() {
-  QTreeWidgetItem* roots[3];
-  const char* names[3] = {"Causes", "Additional Conditions", "Effects"};
-  for (int i = 0; i < 3; ++i) {
-    roots[i] = new QTreeWidgetItem(tvwCmds_, QStringList(QString::fromLatin1(names[i])));
-    roots[i]->setData(0, Qt::UserRole, QString::fromLatin1(names[i]));  // the node's key
-  }
-  const std::filesystem::path list = bot_.programFolder / "wslist.ws";
-  if (!files::Exists(list)) return;
-  std::string bytes;
-  if (!files::ReadBytes(files::ResolveExisting(list), bytes)) return;
-  for (const std::string& line : text::SplitFileLines(bytes)) {
-    const char category = CommandCategory(line);
-    QTreeWidgetItem* root = category == '0'   ? roots[0]
-                            : category == '1' ? roots[1]
-                            : category == '5' ? roots[2]
-                                              : nullptr;
-    if (root) new QTreeWidgetItem(root, QStringList(ToQ(line)));
-  }
+frmWS::~frmWS() {
+  if (bot_.tmrScript == tmrScript_.get()) bot_.tmrScript = previousScriptTimer_;
+  if (bot_.tmrMove == tmrMove_.get()) bot_.tmrMove = previousMoveTimer_;
 }
 
-std::string frmWS::scriptBoxText() const {
-  return text::ReplaceAll(FromQ(txtScript_->toPlainText()), "\n", "\r\n");
+void frmWS::showEditorState() {
+  showing_ = true;
+  const QString shown = ShownText(editor_.txtScript);
+  if (txtScript_->toPlainText() != shown) txtScript_->setPlainText(shown);
+  QTextCursor cursor = txtScript_->textCursor();
+  cursor.setPosition(
+      std::min(ShownCaret(editor_.txtScript, editor_.caret), static_cast<int>(shown.size())));
+  txtScript_->setTextCursor(cursor);
+  setWindowTitle(ToQ(editor_.caption));
+  showing_ = false;
 }
 
-void frmWS::setScriptBoxText(const std::string& value) {
-  txtScript_->setPlainText(ToQ(text::ReplaceAll(value, "\r\n", "\n")));
-  scriptChanged = true;
+void frmWS::takeUserEdit() {
+  const QString shown = txtScript_->toPlainText();
+  editor_.userEdited(EditorText(shown), EditorCaret(shown, txtScript_->textCursor().position()));
 }
 
-void frmWS::setFileCaption(const std::string& path) {
-  QString caption = QString::fromLatin1(kEditorCaption);
-  if (!path.empty()) caption += QStringLiteral(" - [") + ToQ(path) + QStringLiteral("]");
-  setWindowTitle(caption);
+void frmWS::LoadScriptFile(const std::string& path) {
+  wyrel::LoadScriptFile(bot_, editor_, path);
+}
+
+void frmWS::mnuNew_Click() {
+  NewScript(editor_);
+}
+
+void frmWS::mnuOpen_Click() {
+  OpenScript(bot_, editor_);
+}
+
+void frmWS::mnuSave_Click() {
+  SaveScript(bot_, editor_);
+}
+
+void frmWS::mnuSaveAs_Click() {
+  SaveScriptAs(bot_, editor_);
 }
 
 void frmWS::tvwCmds_DblClick() {
   const QTreeWidgetItem* node = tvwCmds_->currentItem();
-  if (!node || node->childCount() > 0) return;
-  const std::string line = FromQ(node->text(0));
-  if (text::Left(line, 1) != "(" || line.size() < 2) return;
-  const int indent = text::IsDigit(line[1]) ? line[1] - '0' : 0;
-  QTextCursor cursor = txtScript_->textCursor();
-  const int caret = cursor.position();
-  cursor.clearSelection();
-  cursor.setPosition(caret);
-  const QString inserted = QString(indent, QLatin1Char(' ')) + ToQ(line) + QLatin1Char('\n');
-  cursor.insertText(inserted);
-  cursor.setPosition(caret + static_cast<int>(inserted.size()));
-  txtScript_->setTextCursor(cursor);
-}
-
-void frmWS::takeFileIntoEditor(const std::string& path, const std::string& script) {
-  bot_.script.setScriptText(script);
-  txtScript_->setPlainText(ToQ(text::ReplaceAll(script, "\r\n", "\n")));
-  txtScript_->moveCursor(QTextCursor::Start);
-  scriptChanged = false;
-  setFileCaption(path);
-  RunScript(bot_, 1);
-}
-
-void frmWS::LoadScriptFile(const std::string& path) {
-  if (!FileExistsAsNamed(path)) return;
-  const auto script = ReadScriptFile(path);
-  if (!script) {
-    bot_.Log("cannot read the script file " + path);
-    return;
-  }
-  scriptFileDialog.FileName = path;
-  scriptFileDialog.FileTitle = files::FileNamePart(path);
-  takeFileIntoEditor(path, *script);
-}
-
-void frmWS::mnuNew_Click() {
-  scriptFileDialog.FileName.clear();
-  scriptFileDialog.FileTitle.clear();
-  setFileCaption({});
-  setScriptBoxText(kNewScriptText);
-}
-
-void frmWS::mnuOpen_Click() {
-  scriptFileDialog.DialogTitle = "Select a WyrelSpeak Script to Open";
-  scriptFileDialog.ShowOpen();
-  const std::string& path = scriptFileDialog.FileName;
-  if (path.empty() || scriptFileDialog.OpenErr) return;
-  if (!text::EqualsIgnoreCase(files::LookupFileName(path), scriptFileDialog.FileTitle)) return;
-  const auto script = ReadScriptFile(path);
-  if (!script) {
-    bot_.Log("cannot read the script file " + path);
-    return;
-  }
-  takeFileIntoEditor(path, *script);
-}
-
-void frmWS::mnuSave_Click() {
-  clsCD& cd = scriptFileDialog;
-  if (cd.FileName.empty() && !cd.SaveErr) {
-    mnuSaveAs_Click();
-    return;
-  }
-  if (cd.FileName.empty() || cd.SaveErr) return;
-  if (text::ToLower(text::Right(cd.FileName, 3)) != ".ws") {
-    cd.FileName += ".ws";
-    cd.FileTitle += ".ws";
-  }
-  const std::string script = scriptBoxText();
-  bot_.script.setScriptText(script);
-  std::string bytes;
-  for (const std::string& line : text::SplitCrLf(script)) bytes += line + "\r\n";
-  if (files::WriteBytesAtomic(cd.FileName, bytes)) {
-    scriptChanged = false;
-    setFileCaption(cd.FileName);
-  } else {
-    // The text stays marked as changed, so nothing is lost by closing the editor.
-    bot_.Log("cannot write the script file " + cd.FileName);
-    prompter_.messageBox(this,
-                         QStringLiteral("The script could not be saved to ") + ToQ(cd.FileName) +
-                             QStringLiteral("."),
-                         BoxButtons::Ok, BoxIcon::Critical, QStringLiteral("Save Script"));
-  }
-  RunScript(bot_, 1);
-}
-
-void frmWS::mnuSaveAs_Click() {
-  scriptFileDialog.DialogTitle = "Save WyrelSpeak Script As...";
-  scriptFileDialog.ShowSave();
-  mnuSave_Click();
+  if (!node) return;
+  InsertCommand(editor_, FromQ(node->text(0)), node->childCount() > 0);
 }
 
 void frmWS::closeEvent(QCloseEvent* event) {
-  if (!mainWindowRunning) {
+  if (CloseScriptEditor(bot_, editor_, mainWindowRunning) == EditorClose::Close) {
     event->accept();
     return;
   }
   event->ignore();
-  if (scriptChanged &&
-      prompter_.messageBox(this, QStringLiteral("Do you want to save any changes to your script?"),
-                           BoxButtons::YesNo, BoxIcon::Question,
-                           QStringLiteral("Save Script")) == BoxAnswer::Yes) {
-    mnuSave_Click();
-  }
   hide();
-}
-
-bool frmWS::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == txtScript_ && event->type() == QEvent::KeyPress) scriptChanged = true;
-  return QMainWindow::eventFilter(watched, event);
 }
 
 void frmWS::resizeEvent(QResizeEvent* event) {

@@ -220,8 +220,8 @@ frmCfg::frmCfg(Bot& bot, Prompter& prompter, QWidget* parent)
 
   // Create, step by step.
   const std::string start = BrowseStartFolder();
-  for (clsCD* cd : {&clientFileDialog, &characterFileDialog}) {
-    cd->Parent = this;
+  for (QtFileDialog* cd : {&clientFileDialog, &characterFileDialog}) {
+    cd->setParentWidget(this);
     cd->InitDir = start;
   }
   for (QGroupBox* page : fmeCfg_) lstCfg_->addItem(page->title());
@@ -243,6 +243,15 @@ frmCfg::frmCfg(Bot& bot, Prompter& prompter, QWidget* parent)
       cmbPort_->setCurrentIndex(i);
     }
   }
+  // Connecting reads the address and port chosen here.
+  publishSelection();
+  connect(cmbAddress_, &QComboBox::currentIndexChanged, this, &frmCfg::publishSelection);
+  connect(cmbPort_, &QComboBox::currentIndexChanged, this, &frmCfg::publishSelection);
+}
+
+void frmCfg::publishSelection() {
+  bot_.session.selectedAddress = selectedAddress();
+  bot_.session.selectedPort = selectedPort();
 }
 
 void frmCfg::RefreshFromProfile() {
@@ -300,6 +309,9 @@ void frmCfg::cmdOK_Click() {
 void frmCfg::cmdCancel_Click() {
   bot_.profile.profileChanged = false;
   cancelled_ = true;
+  // The dialog goes; a new one starts again from the first address and the profile's port.
+  bot_.session.selectedAddress.clear();
+  bot_.session.selectedPort.clear();
   QDialog::reject();
 }
 

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <string>
 
-#include "app/clsCD.h"
+#include "app/qt_file_dialog.h"
 
 class QListWidget;
 class QComboBox;
@@ -51,8 +51,8 @@ class frmCfg : public QDialog {
   // True once Cancel has been chosen: the owner then destroys the dialog.
   bool cancelled() const { return cancelled_; }
 
-  clsCD clientFileDialog;
-  clsCD characterFileDialog;
+  QtFileDialog clientFileDialog;
+  QtFileDialog characterFileDialog;
 
  protected:
   void reject() override;
@@ -64,6 +64,7 @@ class frmCfg : public QDialog {
   void browse(clsCD& cd, const char* title, const char* filter, bool client);
   std::string joined(const QComboBox* box) const;
   void showPage(int index);
+  void publishSelection();
 
   Bot& bot_;
   Prompter& prompter_;
