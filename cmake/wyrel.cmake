@@ -10,12 +10,15 @@ if(WYREL_SANITIZE)
 endif()
 
 # wyrel_add_engine(target folder...): one static library made of every .cpp below the named
-# src/ folders, except src/platform/qt (the Qt implementations live in their own target).
+# src/ folders, except src/platform/qt (the Qt implementations live in their own target) and the
+# Qt forms named frm*.cpp.
 function(wyrel_add_engine target)
   set(sources)
   foreach(folder ${ARGN})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
     list(FILTER found EXCLUDE REGEX "/src/platform/qt/")
+    # The Qt forms (frm*.cpp) beside the engine code are built by the app target.
+    list(FILTER found EXCLUDE REGEX "/frm[^/]*\\.cpp$")
     list(APPEND sources ${found})
   endforeach()
   add_library(${target} STATIC ${sources})

@@ -1,7 +1,76 @@
+#include <string>
+
+#include "bot/bot.h"
 #include "effects/execute_effect.h"
+#include "net/session.h"
+#include "script/evaluate_condition.h"
 
 namespace wyrel {
 
-void InstallConnectionEffects(EffectTable&) {}
+namespace {
+
+constexpr std::int16_t kServerClosedEvent = 3;
+
+// 1: reconnect, only when the server has just closed and the bot was not sent away.
+void Reconnect(EffectContext& c) {
+  if (c.bot.script.currentEvent != kServerClosedEvent || c.bot.game.stopped) return;
+  Connect(c.bot);
+}
+
+// 2: disconnect; an open server connection raises event 3 before this returns.
+void Leave(EffectContext& c) {
+  Disconnect(c.bot);
+}
+
+void UseStandAlone(EffectContext& c) {
+  c.bot.profile.connectClient = 0;
+}
+void UseClient(EffectContext& c) {
+  c.bot.profile.connectClient = 1;
+}
+
+void AddName(std::string& list, const std::string& name) {
+  list = list.empty() ? name : list + ", " + name;
+}
+
+// Every entry equal to the name goes; the others keep their order.
+void RemoveName(std::string& list, const std::string& name) {
+  std::string kept;
+  bool first = true;
+  std::size_t from = 0;
+  while (true) {
+    const auto at = list.find(", ", from);
+    const std::string entry =
+        list.substr(from, at == std::string::npos ? std::string::npos : at - from);
+    if (!NamesEqual(entry, name)) {
+      if (!first) kept += ", ";
+      kept += entry;
+      first = false;
+    }
+    if (at == std::string::npos) break;
+    from = at + 2;
+  }
+  list = kept;
+}
+
+template <void (*Change)(std::string&, const std::string&), std::string BotProfile::*List>
+void EditList(EffectContext& c) {
+  const auto name = FormA(c.line);
+  if (!name) return;
+  Change(c.bot.profile.*List, *name);
+}
+
+}  // namespace
+
+void InstallConnectionEffects(EffectTable& table) {
+  table[1] = {Gate::None, Reconnect};
+  table[2] = {Gate::None, Leave};
+  table[81] = {Gate::None, UseStandAlone};
+  table[82] = {Gate::None, UseClient};
+  table[83] = {Gate::None, EditList<AddName, &BotProfile::owners>};
+  table[84] = {Gate::None, EditList<RemoveName, &BotProfile::owners>};
+  table[85] = {Gate::None, EditList<AddName, &BotProfile::maps>};
+  table[86] = {Gate::None, EditList<RemoveName, &BotProfile::maps>};
+}
 
 }  // namespace wyrel

@@ -1,7 +1,41 @@
+// Effects 3 and 9-16: the bot's own console message, speech, whispers, emits and description.
+#include "bot/bot.h"
 #include "effects/execute_effect.h"
+#include "effects/modSend.h"
 
 namespace wyrel {
 
-void InstallMessageEffects(EffectTable&) {}
+namespace {
+
+using TextSender = void (*)(Bot&, const std::string&);
+
+// One Form A parameter handed to a sender as it stands; the sender substitutes it again.
+template <TextSender kSend>
+void OneText(EffectContext& c) {
+  if (const auto text = FormA(c.line)) kSend(c.bot, *text);
+}
+
+// The first parameter is the message, the second the recipient.
+void WhisperTo(EffectContext& c) {
+  if (const auto p = FormB(c.line)) SendWhisper(c.bot, p->second, p->first);
+}
+
+void WhisperToPlayer(EffectContext& c) {
+  if (const auto text = FormA(c.line)) SendWhisper(c.bot, "[player]", *text);
+}
+
+}  // namespace
+
+void InstallMessageEffects(EffectTable& t) {
+  t[3] = {Gate::None, OneText<ShowBotMessage>};
+  t[9] = {Gate::ActiveMap, OneText<SendSpeech>};
+  t[10] = {Gate::ActiveMap, OneText<SendShout>};
+  t[11] = {Gate::ActiveMap, OneText<SendEmote>};
+  t[12] = {Gate::ActiveMap, WhisperTo};
+  t[13] = {Gate::ActiveMap, WhisperToPlayer};
+  t[14] = {Gate::ActiveMap, OneText<SendEmit>};
+  t[15] = {Gate::ActiveMap, OneText<SendEmitLoud>};
+  t[16] = {Gate::None, OneText<SendDesc>};
+}
 
 }  // namespace wyrel

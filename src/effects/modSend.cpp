@@ -110,6 +110,8 @@ void SendWhisper(Bot& bot, const std::string& name, const std::string& text) {
 void SendMoves(Bot& bot, const std::string& movesIn) {
   if (movesIn.empty()) return;
   const std::string moves = Subst(bot, movesIn);
+  // A string that substitutes to nothing holds no command; an empty line would reach the server.
+  if (moves.empty()) return;
   std::string out;
   for (std::size_t i = 0; i < moves.size(); ++i) {
     const char c = moves[i];

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
+
+#include "platform/socket.h"
 
 namespace wyrel {
 
@@ -10,9 +13,27 @@ struct SessionState {
   // The game client the bot started is running and ours to end (the window of the original
   // design): set when the client is started, cleared when it is ended.
   bool clientStarted = false;
+  // The game server chosen in the configuration dialog's address and port boxes, for the
+  // stand-alone connection; empty until the dialog (or a host) sets them, and then the dialog's
+  // own first choice for the profile is used (StandAloneAddress, StandAlonePort).
+  std::string selectedAddress;
+  std::string selectedPort;
   // The unterminated tail of the last reception on each socket, completed by the next one.
   std::string serverTail;
   std::string clientTail;
+  // A line has outgrown the tail bound: its head went to the line handling, and the rest up to
+  // its line feed is passed on (or held back) as that line was, without being read again.
+  bool serverOverlong = false;
+  bool clientOverlong = false;
+  bool serverOverlongPassed = false;
+  bool clientOverlongPassed = false;
+  // A reception is being handled; a data notification raised from inside it (a modal box lets
+  // events run) leaves its bytes to the handler in progress, which keeps the order of lines.
+  bool serverReceiving = false;
+  bool clientReceiving = false;
+  // The listeners AttachSession puts on the two sockets.
+  std::unique_ptr<SocketListener> serverListener;
+  std::unique_ptr<SocketListener> clientListener;
 };
 
 // A peer that never sends a line feed cannot make the bot hold more than this per socket.

@@ -3,10 +3,15 @@
 // these compiled-in defaults.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace wyrel {
+
+class Bot;
+
+inline constexpr const char* kSettingsFile = "settings.ini";
 
 struct Settings {
   // The game server: the name first, then the numeric address.
@@ -19,5 +24,18 @@ struct Settings {
   std::string helpForumUrl = "https://tesrinwyrel.example.org/forum";
   int consoleScrollback = 10000;
 };
+
+// Reads a settings text over `settings`. Sections and keys are compared without regard to
+// letter case, blanks around keys and values are dropped, unknown sections and keys are
+// skipped. Repeated "Address=" and "Port=" lines make the lists, in file order, replacing the
+// defaults when the file gives at least one usable entry. Values that cannot be used (a port
+// outside 1 to 32767, an update address that is not https, an empty name) keep the default and
+// are reported through `log`.
+void ParseSettings(const std::string& content, Settings& settings,
+                   const std::function<void(const std::string&)>& log);
+
+// bot.settings from "settings.ini" in the program folder; the compiled-in defaults when the
+// file is missing or cannot be read (the latter is logged).
+void ReadSettings(Bot& bot);
 
 }  // namespace wyrel

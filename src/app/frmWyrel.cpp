@@ -1,0 +1,587 @@
+#include "app/frmWyrel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTabBar>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "app/icons.h"
+#include "app/modNews.h"
+#include "app/modSysTray.h"
+#include "app/prompter.h"
+#include "app/qt_text.h"
+#include "bot/bot.h"
+#include "bot/version.h"
+#include "editor/frmWS.h"
+#include "effects/modSend.h"
+#include "net/session.h"
+#include "platform/files.h"
+#include "profile/frmCfg.h"
+#include "profile/window_settings.h"
+#include "text/text.h"
+
+namespace wyrel::app {
+
+namespace {
+
+struct QuickButton {
+  const char* caption;  // nullptr: a picture button
+  const char* tag;
+  const char* glyph;
+};
+
+const QuickButton kPageA[] = {
+    {nullptr, "stand", "\xE2\x86\x91"},
+    {"Sit", "sit", nullptr},
+    {nullptr, ">", "\xE2\x86\xBB"},
+    {nullptr, "<", "\xE2\x86\xBA"},
+    {"Liedown", "liedown", nullptr},
+    {nullptr, "m 7", "\xE2\x86\x96"},
+    {nullptr, "m 9", "\xE2\x86\x97"},
+    {nullptr, "m 1", "\xE2\x86\x99"},
+    {nullptr, "m 3", "\xE2\x86\x98"},
+    {"Get", "get", nullptr},
+    {"Use", "use", nullptr},
+};
+const QuickButton kPageB[] = {
+    {nullptr, "goback", "\xE2\x86\xA9"}, {nullptr, "gomap %", "%"}, {nullptr, "goalleg", "Al"},
+    {nullptr, "gomap &", "&"},           {nullptr, "gomap *", "*"}, {nullptr, "gostart", "St"},
+    {nullptr, "gomap (", "("},           {nullptr, "gomap $", "$"}, {nullptr, "gomap '", "'"},
+};
+const char* const kSmileys[16] = {"#SA", "#SB", "#SC", "#SD", "#SE", "#SF", "#SM", "#SN",
+                                  "#SG", "#SH", "#SI", "#SJ", "#SK", "#SL", "#SO", "#SP"};
+const char* const kPageC[] = {"Furcadia  Player Editor", "Furcadia Configuration",
+                              "Wyrel Configuration"};
+const QuickButton kPageD[] = {
+    {nullptr, "wings", "Wi"},   {nullptr, "dragon", "Dr"},   {nullptr, "breath", "Br"},
+    {nullptr, "phoenix", "Ph"}, {"Flame", "flame", nullptr}, {"Portrait", "portrchng", nullptr},
+};
+const QuickButton kPageE[] = {{"Gryffe", "gryffe", nullptr}, {"Eagle", "eagle", nullptr}};
+
+QFont LogoFont() {
+  // Papyrus where it is installed; otherwise the nearest calligraphic face, or a serif italic.
+  const QStringList families = QFontDatabase::families();
+  QFont font;
+  for (const char* candidate : {"Papyrus", "URW Chancery L", "Z003", "TeX Gyre Chorus"}) {
+    if (families.contains(QString::fromLatin1(candidate), Qt::CaseInsensitive)) {
+      font.setFamily(QString::fromLatin1(candidate));
+      font.setPointSize(30);
+      return font;
+    }
+  }
+  font.setFamilies({QStringLiteral("DejaVu Serif"), QStringLiteral("serif")});
+  font.setStyleHint(QFont::Fantasy);
+  font.setItalic(true);
+  font.setBold(true);
+  font.setPointSize(26);
+  return font;
+}
+
+}  // namespace
+
+frmWyrel::frmWyrel(Bot& bot, Prompter& prompter, AppOptions options, QWidget* parent)
+    : QMainWindow(parent),
+      profileFileDialog(prompter),
+      offerLine([](Bot& b, const std::string& line) { return wyrel::ProcessClientLine(b, line); }),
+      bot_(bot),
+      prompter_(prompter),
+      options_(options) {
+  setObjectName(QStringLiteral("frmWyrel"));
+  setWindowIcon(WindowIcon());
+  buildMenus();
+  buildConsole();
+
+  statusBar()->setObjectName(QStringLiteral("sbWyrel"));
+  statusBar()->setSizeGripEnabled(false);
+  panels_[0] = new QLabel(QStringLiteral("Wyrel Name"), this);
+  panels_[0]->setObjectName(QStringLiteral("sbWyrel_1"));
+  panels_[1] = new QLabel(QStringLiteral("Disconnected"), this);
+  panels_[1]->setObjectName(QStringLiteral("sbWyrel_2"));
+  panels_[1]->setToolTip(QStringLiteral("Connection status"));
+  for (QLabel* panel : panels_) {
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setFrameShadow(QFrame::Sunken);
+    panel->setMinimumWidth(160);
+    statusBar()->addWidget(panel);
+  }
+  previousShell_ = bot_.shell;
+  bot_.shell = this;
+}
+
+frmWyrel::~frmWyrel() {
+  if (bot_.shell == this) bot_.shell = previousShell_;
+  if (trayIcon_) trayIcon_->hide();
+}
+
+void frmWyrel::buildMenus() {
+  auto item = [this](QMenu* menu, const char* name, const char* caption, QKeySequence key,
+                     auto handler) {
+    QAction* a = menu->addAction(QString::fromLatin1(caption));
+    a->setObjectName(QString::fromLatin1(name));
+    a->setShortcut(key);
+    connect(a, &QAction::triggered, this, handler);
+    return a;
+  };
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  file->setObjectName(QStringLiteral("mnuFile"));
+  item(file, "mnuNew", "&New Wyrel", QKeySequence(Qt::CTRL | Qt::Key_N),
+       [this] { profileFlow(&wyrel::NewProfile); });
+  item(file, "mnuOpen", "&Open Wyrel", QKeySequence(Qt::CTRL | Qt::Key_O),
+       [this] { profileFlow(&wyrel::OpenProfile); });
+  item(file, "mnuSave", "&Save Wyrel", QKeySequence(Qt::CTRL | Qt::Key_S),
+       [this] { profileFlow(&wyrel::SaveProfile); });
+  item(file, "mnuSaveAs", "Save Wyrel &As...", QKeySequence(Qt::Key_F12),
+       [this] { profileFlow(&wyrel::SaveProfileAs); });
+  file->addSeparator()->setObjectName(QStringLiteral("mnuSep0"));
+  item(file, "mnuExit", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+  edit->setObjectName(QStringLiteral("mnuEdit"));
+  item(edit, "mnuCfg", "&Configuration", QKeySequence(Qt::CTRL | Qt::Key_C),
+       [this] { mnuCfg_Click(); });
+  item(edit, "mnuScript", "&Script", QKeySequence(Qt::Key_F11), [this] { mnuScript_Click(); });
+
+  QMenu* run = menuBar()->addMenu(QStringLiteral("&Run"));
+  run->setObjectName(QStringLiteral("mnuRun"));
+  mnuConnect_ =
+      item(run, "mnuConnect", "&Connect", QKeySequence(Qt::Key_F2), [this] { Connect(bot_); });
+  mnuDisconnect_ = item(run, "mnuDisconnect", "&Disconnect", QKeySequence(Qt::Key_F3),
+                        [this] { wyrel::Disconnect(bot_); });
+  run->addSeparator()->setObjectName(QStringLiteral("mnuSep1"));
+  mnuSAM_ = item(run, "mnuSAM", "Stand Alone &Mode", QKeySequence(Qt::Key_F4),
+                 [this] { wyrel::StandAloneMode(bot_); });
+  mnuDisconnect_->setEnabled(false);
+  mnuSAM_->setEnabled(false);
+
+  QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+  help->setObjectName(QStringLiteral("mnuHelp"));
+  item(help, "mnuGHelp", "Wyrel &Help", QKeySequence(Qt::Key_F1), [this] { cmdHelp_Click(); });
+}
+
+void frmWyrel::buildConsole() {
+  auto* console = new QGroupBox(QStringLiteral("Console"), this);
+  console->setObjectName(QStringLiteral("fmeConsole"));
+  setCentralWidget(console);
+  auto* grid = new QGridLayout(console);
+
+  auto* lblLogo = new QLabel(QStringLiteral("Wyrel"), console);
+  lblLogo->setObjectName(QStringLiteral("lblLogo"));
+  lblLogo->setFont(LogoFont());
+  lblLogo->setAlignment(Qt::AlignCenter);
+  auto* cmdHelp = new QPushButton(QStringLiteral("Help"), console);
+  cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
+  connect(cmdHelp, &QPushButton::clicked, this, &frmWyrel::cmdHelp_Click);
+
+  auto* left = new QVBoxLayout;
+  left->addWidget(lblLogo);
+  left->addWidget(cmdHelp);
+  left->addWidget(buildControlPanel(console));
+  left->addStretch(1);
+
+  lstView_ = new QListWidget(console);
+  lstView_->setObjectName(QStringLiteral("lstView"));
+  lstView_->setUniformItemSizes(true);
+  lstView_->setMinimumSize(420, 260);
+  connect(lstView_, &QListWidget::itemClicked, this, [this] { lstView_Click(); });
+  txtSend_ = new QLineEdit(console);
+  txtSend_->setObjectName(QStringLiteral("txtSend"));
+  connect(txtSend_, &QLineEdit::returnPressed, this, &frmWyrel::txtSend_Enter);
+  txtView_ = new QPlainTextEdit(console);
+  txtView_->setObjectName(QStringLiteral("txtView"));
+  txtView_->setReadOnly(true);
+  txtView_->setFixedHeight(90);
+  QPalette grey = txtView_->palette();
+  grey.setColor(QPalette::Base, grey.color(QPalette::Button));
+  txtView_->setPalette(grey);
+
+  auto* right = new QVBoxLayout;
+  right->addWidget(lstView_, 1);
+  right->addWidget(txtSend_);
+  right->addWidget(txtView_);
+
+  grid->addLayout(left, 0, 0);
+  grid->addLayout(right, 0, 1);
+  grid->setColumnStretch(1, 1);
+}
+
+QWidget* frmWyrel::buildControlPanel(QWidget* parent) {
+  auto* panel = new QGroupBox(QStringLiteral("Control Panel"), parent);
+  panel->setObjectName(QStringLiteral("fmeControls"));
+  auto* column = new QVBoxLayout(panel);
+  tsControls_ = new QTabBar(panel);
+  tsControls_->setObjectName(QStringLiteral("tsControls"));
+  tsControls_->setExpanding(true);
+  for (const char* caption : {"A", "B", "C", "D", "E"}) {
+    tsControls_->addTab(QString::fromLatin1(caption));
+  }
+  column->addWidget(tsControls_);
+  auto* pages = new QGridLayout;
+  column->addLayout(pages);
+  for (int i = 0; i < 5; ++i) {
+    fmeTab_[i] = new QFrame(panel);
+    fmeTab_[i]->setObjectName(QStringLiteral("fmeTab_%1").arg(i));
+    fmeTab_[i]->setFrameShape(QFrame::StyledPanel);
+    fmeTab_[i]->setMinimumHeight(150);
+    pages->addWidget(fmeTab_[i], 0, 0);
+  }
+
+  auto sender = [this](QPushButton* b, const char* tag) {
+    b->setProperty("tag", QString::fromLatin1(tag));
+    connect(b, &QPushButton::clicked, this, [this, tag] { SendRaw(bot_, tag); });
+  };
+  auto makeButton = [&](QWidget* page, const char* array, int index, const QuickButton& spec,
+                        const QColor& tile) {
+    auto* b = new QPushButton(page);
+    b->setObjectName(QStringLiteral("%1_%2").arg(QString::fromLatin1(array)).arg(index));
+    if (spec.caption) {
+      b->setText(QString::fromLatin1(spec.caption));
+    } else {
+      b->setIcon(GlyphIcon(QString::fromUtf8(spec.glyph), tile));
+      b->setIconSize(QSize(24, 24));
+      b->setFixedSize(32, 32);
+      b->setToolTip(QString::fromLatin1(spec.tag));
+      b->setAccessibleName(QString::fromLatin1(spec.tag));
+    }
+    sender(b, spec.tag);
+    return b;
+  };
+
+  {  // Page A: postures, turns and steps.
+    auto* g = new QGridLayout(fmeTab_[0]);
+    const QColor tile(60, 110, 170);
+    const int pictureCells[][2] = {{0, 1}, {}, {1, 2}, {1, 0}, {}, {0, 0}, {0, 2}, {2, 0}, {2, 2}};
+    int captionRow = 0;
+    for (int i = 0; i < 11; ++i) {
+      QPushButton* b = makeButton(fmeTab_[0], "cmdA", i, kPageA[i], tile);
+      if (!kPageA[i].caption) {
+        g->addWidget(b, pictureCells[i][0], pictureCells[i][1]);
+      } else {
+        g->addWidget(b, captionRow++, 4);
+      }
+    }
+    g->setColumnMinimumWidth(3, 12);
+    g->setRowStretch(4, 1);
+  }
+  {  // Page B: smileys in two rows of eight above the travel buttons.
+    auto* g = new QGridLayout(fmeTab_[1]);
+    g->setSpacing(2);
+    for (int i = 0; i < 16; ++i) {
+      auto* b = new QPushButton(fmeTab_[1]);
+      b->setObjectName(QStringLiteral("cmdEmoticon_%1").arg(i));
+      b->setIcon(SmileyIcon(i));
+      b->setIconSize(QSize(20, 20));
+      b->setFixedSize(26, 26);
+      b->setProperty("tag", QString::fromLatin1(kSmileys[i]));
+      b->setToolTip(QString::fromLatin1(kSmileys[i]));
+      connect(b, &QPushButton::clicked, this, [this, i] { cmdEmoticon_Click(i); });
+      g->addWidget(b, i / 8, i % 8);
+    }
+    const QColor tile(120, 80, 160);
+    for (int i = 0; i < 9; ++i) {
+      g->addWidget(makeButton(fmeTab_[1], "cmdB", i, kPageB[i], tile), 2 + i / 5, i % 5);
+    }
+    g->setRowStretch(4, 1);
+  }
+  {  // Page C: the game's tools and the configuration.
+    auto* v = new QVBoxLayout(fmeTab_[2]);
+    for (int i = 0; i < 3; ++i) {
+      auto* b = new QPushButton(QString::fromLatin1(kPageC[i]), fmeTab_[2]);
+      b->setObjectName(QStringLiteral("cmdC_%1").arg(i));
+      connect(b, &QPushButton::clicked, this, [this, i] { cmdC_Click(i); });
+      v->addWidget(b);
+    }
+    v->addStretch(1);
+  }
+  {  // Page D: special actions.
+    auto* g = new QGridLayout(fmeTab_[3]);
+    const QColor tile(170, 70, 50);
+    for (int i = 0; i < 6; ++i) {
+      QPushButton* b = makeButton(fmeTab_[3], "cmdD", i, kPageD[i], tile);
+      if (kPageD[i].caption) {
+        g->addWidget(b, 1 + (i - 4), 4, 1, 2);
+      } else {
+        g->addWidget(b, 0, i);
+      }
+    }
+    g->setRowStretch(3, 1);
+  }
+  {  // Page E: flight forms.
+    auto* v = new QVBoxLayout(fmeTab_[4]);
+    for (int i = 0; i < 2; ++i) v->addWidget(makeButton(fmeTab_[4], "cmdE", i, kPageE[i], {}));
+    v->addStretch(1);
+  }
+
+  connect(tsControls_, &QTabBar::currentChanged, this, [this] { tsControls_Click(); });
+  tsControls_Click();
+
+  auto* cmdExit = new QPushButton(QStringLiteral("E&xit"), panel);
+  cmdExit->setObjectName(QStringLiteral("cmdExit"));
+  connect(cmdExit, &QPushButton::clicked, this, [this] { close(); });
+  column->addWidget(cmdExit);
+  return panel;
+}
+
+double frmWyrel::twipsPerPixelX() const {
+  const QScreen* s = screen();
+  const double dpi = s ? s->logicalDotsPerInchX() : 96.0;
+  return 1440.0 / (dpi > 0 ? dpi : 96.0);
+}
+
+double frmWyrel::twipsPerPixelY() const {
+  const QScreen* s = screen();
+  const double dpi = s ? s->logicalDotsPerInchY() : 96.0;
+  return 1440.0 / (dpi > 0 ? dpi : 96.0);
+}
+
+void frmWyrel::Form_Load() {
+  // 1. The notification-area icon.
+  trayMenu_ = CreateTrayMenu(this, this);
+  if (options_.trayAvailable) {
+    trayIcon_ = new QSystemTrayIcon(windowIcon(), this);
+    trayIcon_->setObjectName(QStringLiteral("trayIcon"));
+    trayIcon_->setToolTip(TrayTip());
+    trayIcon_->setContextMenu(trayMenu_);
+    connect(trayIcon_, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+              if (reason == QSystemTrayIcon::DoubleClick) RestoreWindow(this);
+            });
+    trayIcon_->show();
+  }
+  const std::string programFolder = bot_.programFolder.string();
+  // 2. The profile file dialog.
+  profileFileDialog.setParentWidget(this);
+  profileFileDialog.Filter = kProfileFilter;
+  profileFileDialog.FilterIndex = 1;
+  profileFileDialog.InitDir = programFolder;
+  // 3. The script editor, hidden, and its file dialog.
+  ws_ = std::make_unique<frmWS>(bot_, prompter_);
+  QtFileDialog& scripts = ws_->scriptFileDialog();
+  scripts.setParentWidget(ws_.get());
+  scripts.Filter = kScriptFilter;
+  scripts.FilterIndex = 1;
+  scripts.InitDir = programFolder;
+  profileFiles_ = std::make_unique<ProfileFiles>(profileFileDialog, ws_->editor());
+  profileFiles_->captionChanged = [this] { setWindowTitle(ToQ(profileFiles_->caption)); };
+  // 4. The caption.
+  profileFiles_->setCaption(ProductCaption());
+  // 5. The settings file, which loads the last profile.
+  readSettingsFile();
+  // 6. The configuration dialog, hidden.
+  configuration();
+  // 7.
+  ws_->mainWindowRunning = true;
+  // 8. The update check, before the window first appears.
+  if (options_.checkForUpdate &&
+      CheckForUpdate(bot_.settings.updateVersionUrl, options_.updateTimeoutMs)) {
+    const QString question = QStringLiteral("There is an update for ") +
+                             QString::fromLatin1(kProductName) +
+                             QStringLiteral(".  Do you want to get it now?");
+    if (prompter_.messageBox(this, question, BoxButtons::YesNo, BoxIcon::Question,
+                             QStringLiteral("Update")) == BoxAnswer::Yes) {
+      // The package goes to the user's browser; the program never runs it.
+      prompter_.openUrl(QUrl(ToQ(bot_.settings.updatePackageUrl)));
+    }
+  }
+}
+
+bool frmWyrel::mainWindowRunning() const {
+  return ws_ && ws_->mainWindowRunning;
+}
+
+void frmWyrel::profileFlow(void (*flow)(Bot&, ProfileFiles&)) {
+  if (profileFiles_) flow(bot_, *profileFiles_);
+}
+
+void frmWyrel::readSettingsFile() {
+  ReadWindowSettings(
+      bot_, *profileFiles_,
+      [this](std::int32_t top) {
+        move(x(), static_cast<int>(std::lround(top / twipsPerPixelY())));
+      },
+      [this](std::int32_t left) {
+        move(static_cast<int>(std::lround(left / twipsPerPixelX())), y());
+      });
+}
+
+void frmWyrel::writeSettingsFile() {
+  WindowPosition position;
+  position.minimized = isMinimized();
+  position.top = static_cast<std::int32_t>(std::lround(y() * twipsPerPixelY()));
+  position.left = static_cast<std::int32_t>(std::lround(x() * twipsPerPixelX()));
+  WriteWindowSettings(bot_, profileFileDialog.FileName, position);
+}
+
+void frmWyrel::closeEvent(QCloseEvent* event) {
+  if (shutDown_) {
+    event->accept();
+    return;
+  }
+  shutDown_ = true;
+  writeSettingsFile();
+  if (bot_.profile.profileChanged) {
+    bot_.profile.profileChanged = false;
+    if (prompter_.messageBox(
+            this, QStringLiteral("Do you want to save any changes to your bot's configuration?"),
+            BoxButtons::YesNo, BoxIcon::Question, QStringLiteral("Save Wyrel")) == BoxAnswer::Yes) {
+      profileFlow(&wyrel::SaveProfile);
+    }
+  }
+  if (ws_) {
+    ws_->mainWindowRunning = false;
+    ws_->close();
+  }
+  if (cfg_) cfg_->close();
+  if (trayIcon_) trayIcon_->hide();
+  event->accept();
+  emit shutdownFinished();
+}
+
+void frmWyrel::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && isMinimized() && options_.trayAvailable &&
+      !shutDown_) {
+    // After the state change has run its course; the tray icon is the way back.
+    QTimer::singleShot(0, this, [this] {
+      if (isMinimized()) HideWindow(this);
+    });
+  }
+}
+
+frmCfg& frmWyrel::configuration() {
+  if (!cfg_) cfg_ = std::make_unique<frmCfg>(bot_, prompter_, this);
+  return *cfg_;
+}
+
+void frmWyrel::showConfiguration(bool refresh) {
+  frmCfg& cfg = configuration();
+  if (refresh) cfg.RefreshFromProfile();
+  cfg.exec();
+  // Cancel destroys the dialog; the next use creates it afresh.
+  if (cfg_ && cfg_->cancelled()) cfg_.release()->deleteLater();
+}
+
+void frmWyrel::mnuCfg_Click() {
+  showConfiguration(true);
+}
+
+void frmWyrel::mnuScript_Click() {
+  RestoreWindow(ws_.get());
+}
+
+void frmWyrel::txtSend_Enter() {
+  SendTypedLine(bot_, FromQ(txtSend_->text()), offerLine);
+  txtSend_->clear();
+}
+
+void frmWyrel::cmdEmoticon_Click(int index) {
+  if (index < 0 || index >= 16) return;
+  txtSend_->setText(txtSend_->text() + QString::fromLatin1(kSmileys[index]));
+  txtSend_->setCursorPosition(static_cast<int>(txtSend_->text().size()));
+}
+
+void frmWyrel::cmdC_Click(int index) {
+  if (index < 0 || index >= 3) return;
+  const std::string caption = kPageC[index];
+  if (caption == "Furcadia Configuration") {
+    startGameTool("config.exe", false);
+  } else if (caption == "Furcadia  Player Editor") {
+    startGameTool("FurEd.exe", true);
+  } else if (caption == "Wyrel Configuration") {
+    showConfiguration(false);
+  }
+}
+
+void frmWyrel::startGameTool(const char* file, bool withCharacter) {
+  const std::filesystem::path path = bot_.currentDirectory / file;
+  if (!files::Exists(path)) return;
+  std::vector<std::string> arguments;
+  // The character path is one argument, whatever blanks it holds.
+  if (withCharacter && !bot_.profile.furcadiaCharacter().empty()) {
+    arguments.push_back(bot_.profile.furcadiaCharacter());
+  }
+  bot_.processes->start(files::ResolveExisting(path).string(), arguments,
+                        bot_.currentDirectory.string());
+}
+
+void frmWyrel::tsControls_Click() {
+  for (QFrame* page : fmeTab_) page->hide();
+  const int selected = tsControls_->currentIndex();
+  if (selected >= 0 && selected < 5) fmeTab_[selected]->show();
+}
+
+void frmWyrel::lstView_Click() {
+  const QListWidgetItem* item = lstView_->currentItem();
+  if (item) txtView_->setPlainText(item->text());
+}
+
+void frmWyrel::cmdHelp_Click() {
+  const Settings& s = bot_.settings;
+  prompter_.messageBox(this,
+                       QStringLiteral("For help with ") + QString::fromLatin1(kProductName) +
+                           QStringLiteral(", please visit the ") +
+                           QString::fromLatin1(kProductName) + QStringLiteral(" section of the ") +
+                           ToQ(s.helpForumName) + QStringLiteral(" at ") + ToQ(s.helpForumUrl) +
+                           QStringLiteral("."),
+                       BoxButtons::Ok, BoxIcon::Information, QStringLiteral("Help"));
+}
+
+void frmWyrel::consoleAppend(const std::string& line) {
+  lstView_->addItem(ToQ(line));
+  const int limit = std::max(bot_.settings.consoleScrollback, 1);
+  while (lstView_->count() > limit) delete lstView_->takeItem(0);
+  lstView_->scrollToBottom();
+}
+
+void frmWyrel::consoleClear() {
+  lstView_->clear();
+}
+
+void frmWyrel::setStatusPanel(int panel, const std::string& text) {
+  if (panel >= 1 && panel <= 2) panels_[panel - 1]->setText(ToQ(text));
+}
+
+void frmWyrel::setMenuEnabled(MenuItem item, bool enabled) {
+  switch (item) {
+    case MenuItem::Connect:
+      mnuConnect_->setEnabled(enabled);
+      break;
+    case MenuItem::Disconnect:
+      mnuDisconnect_->setEnabled(enabled);
+      break;
+    case MenuItem::StandAloneMode:
+      mnuSAM_->setEnabled(enabled);
+      break;
+  }
+}
+
+BoxAnswer frmWyrel::messageBox(const std::string& text, BoxButtons buttons, BoxIcon icon,
+                               const std::string& title) {
+  return prompter_.messageBox(this, ToQ(text), buttons, icon, ToQ(title));
+}
+
+std::optional<std::string> frmWyrel::inputBox(const std::string& prompt, const std::string& title,
+                                              const std::string& defaultText) {
+  const auto answer = prompter_.inputBox(this, ToQ(prompt), ToQ(title), ToQ(defaultText));
+  if (!answer) return std::nullopt;
+  return FromQ(*answer);
+}
+
+}  // namespace wyrel::app

@@ -1,0 +1,126 @@
+// The main window: the console, the send box, the control panel, the menus and the status bar.
+// Loading it starts the program and closing it ends the program. It is the engine's Shell.
+#pragma once
+
+#include <QMainWindow>
+#include <memory>
+#include <string>
+
+#include "app/qt_file_dialog.h"
+#include "app/send_box.h"
+#include "platform/shell.h"
+#include "profile/modCfg.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QSystemTrayIcon;
+class QTabBar;
+
+namespace wyrel {
+class Bot;
+}
+
+namespace wyrel::app {
+
+class Prompter;
+class frmCfg;
+class frmWS;
+
+struct AppOptions {
+  // Without a notification area, minimizing leaves the window minimized instead of hiding it.
+  bool trayAvailable = true;
+  bool checkForUpdate = true;
+  int updateTimeoutMs = 5000;
+};
+
+class frmWyrel : public QMainWindow, public Shell {
+  Q_OBJECT
+
+ public:
+  frmWyrel(Bot& bot, Prompter& prompter, AppOptions options, QWidget* parent = nullptr);
+  ~frmWyrel() override;
+
+  // Startup, in order: tray icon, profile dialog, editor and script dialog, caption, settings
+  // file (and its last profile), configuration dialog, the running flag, the update check.
+  void Form_Load();
+
+  // Shell.
+  void consoleAppend(const std::string& line) override;
+  void consoleClear() override;
+  void setStatusPanel(int panel, const std::string& text) override;
+  void setMenuEnabled(MenuItem item, bool enabled) override;
+  BoxAnswer messageBox(const std::string& text, BoxButtons buttons, BoxIcon icon,
+                       const std::string& title) override;
+  std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
+                                      const std::string& defaultText) override;
+
+  void txtSend_Enter();
+  void tsControls_Click();
+  void lstView_Click();
+  void cmdHelp_Click();
+  void mnuCfg_Click();
+  void mnuScript_Click();
+  void cmdEmoticon_Click(int index);
+  void cmdC_Click(int index);
+
+  // The configuration dialog, created again when a Cancel destroyed it.
+  frmCfg& configuration();
+  frmWS& editor() { return *ws_; }
+  QMenu* trayMenu() const { return trayMenu_; }
+  bool mainWindowRunning() const;
+
+  QtFileDialog profileFileDialog;
+  // What the profile flows work on; valid from startup on.
+  ProfileFiles& profileFiles() { return *profileFiles_; }
+  // The client-line handling that typed lines are offered to.
+  OfferLine offerLine;
+
+ signals:
+  // The shutdown has run; the program may end.
+  void shutdownFinished();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void buildMenus();
+  void buildConsole();
+  QWidget* buildControlPanel(QWidget* parent);
+  void showConfiguration(bool refresh);
+  void readSettingsFile();
+  void writeSettingsFile();
+  void profileFlow(void (*flow)(Bot&, ProfileFiles&));
+  void startGameTool(const char* file, bool withCharacter);
+  double twipsPerPixelX() const;
+  double twipsPerPixelY() const;
+
+  Bot& bot_;
+  Prompter& prompter_;
+  AppOptions options_;
+  std::unique_ptr<frmWS> ws_;
+  std::unique_ptr<ProfileFiles> profileFiles_;
+  std::unique_ptr<frmCfg> cfg_;
+  QSystemTrayIcon* trayIcon_ = nullptr;
+  QMenu* trayMenu_ = nullptr;
+  bool shutDown_ = false;
+  Shell* previousShell_ = nullptr;
+
+  QListWidget* lstView_ = nullptr;
+  QLineEdit* txtSend_ = nullptr;
+  QPlainTextEdit* txtView_ = nullptr;
+  QTabBar* tsControls_ = nullptr;
+  QFrame* fmeTab_[5] = {};
+  QLabel* panels_[2] = {};
+  QAction* mnuConnect_ = nullptr;
+  QAction* mnuDisconnect_ = nullptr;
+  QAction* mnuSAM_ = nullptr;
+};
+
+}  // namespace wyrel::app

@@ -1,0 +1,61 @@
+// tesrin-wyrel: the desktop program.
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QSystemTrayIcon>
+
+#include "app/frmWyrel.h"
+#include "app/prompter.h"
+#include "bot/bot.h"
+#include "bot/version.h"
+#include "net/session.h"
+#include "platform/qt/qt_processes.h"
+#include "platform/qt/qt_socket.h"
+#include "profile/settings.h"
+
+namespace {
+
+// The executable's folder when it is writable (a portable install), otherwise the per-user
+// data folder.
+QString ProgramFolder() {
+  const QString own = QCoreApplication::applicationDirPath();
+  if (QFileInfo(own).isWritable()) return own;
+  QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  QDir().mkpath(data);
+  return data;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QString::fromLatin1(wyrel::kProductName));
+  QApplication::setApplicationVersion(QString::fromLatin1(wyrel::kVersionText));
+  // The window hides to the tray; only the shutdown ends the program.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  wyrel::Bot bot;
+  bot.programFolder = ProgramFolder().toStdString();
+  bot.currentDirectory = QDir::currentPath().toStdString();
+  wyrel::ReadSettings(bot);
+
+  // The main window's two sockets and the programs the bot starts.
+  wyrel::qt::QtSocket sckServer("sckServer");
+  wyrel::qt::QtSocket sckClient("sckClient");
+  wyrel::qt::QtProcesses processes;
+  bot.sckServer = &sckServer;
+  bot.sckClient = &sckClient;
+  bot.processes = &processes;
+  wyrel::AttachSession(bot);
+
+  wyrel::app::QtPrompter prompter;
+  wyrel::app::AppOptions options;
+  options.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
+  wyrel::app::frmWyrel window(bot, prompter, options);
+  QObject::connect(&window, &wyrel::app::frmWyrel::shutdownFinished, &app, &QApplication::quit,
+                   Qt::QueuedConnection);
+  window.Form_Load();
+  window.show();
+  return app.exec();
+}

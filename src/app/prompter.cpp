@@ -1,0 +1,85 @@
+#include "app/prompter.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace wyrel::app {
+
+BoxAnswer QtPrompter::messageBox(QWidget* parent, const QString& text, BoxButtons buttons,
+                                 BoxIcon icon, const QString& title) {
+  QMessageBox box(parent);
+  box.setWindowTitle(title);
+  box.setText(text);
+  switch (icon) {
+    case BoxIcon::None:
+      box.setIcon(QMessageBox::NoIcon);
+      break;
+    case BoxIcon::Critical:
+      box.setIcon(QMessageBox::Critical);
+      break;
+    case BoxIcon::Question:
+      box.setIcon(QMessageBox::Question);
+      break;
+    case BoxIcon::Exclamation:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case BoxIcon::Information:
+      box.setIcon(QMessageBox::Information);
+      break;
+  }
+  switch (buttons) {
+    case BoxButtons::Ok:
+      box.setStandardButtons(QMessageBox::Ok);
+      break;
+    case BoxButtons::YesNo:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      break;
+    case BoxButtons::YesNoCancel:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      break;
+  }
+  switch (box.exec()) {
+    case QMessageBox::Yes:
+      return BoxAnswer::Yes;
+    case QMessageBox::No:
+      return BoxAnswer::No;
+    case QMessageBox::Cancel:
+      return BoxAnswer::Cancel;
+    default:
+      return buttons == BoxButtons::Ok ? BoxAnswer::Ok : BoxAnswer::Cancel;
+  }
+}
+
+std::optional<QString> QtPrompter::inputBox(QWidget* parent, const QString& prompt,
+                                            const QString& title, const QString& defaultText) {
+  bool ok = false;
+  const QString answer =
+      QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, defaultText, &ok);
+  if (!ok) return std::nullopt;
+  return answer;
+}
+
+std::optional<QString> QtPrompter::chooseFile(const FileRequest& request) {
+  const QStringList filters = request.filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+  QString selected = filters.value(request.filterIndex);
+  QString path;
+  if (request.save) {
+    // The callers add the extension and decide about replacing.
+    path =
+        QFileDialog::getSaveFileName(request.parent, request.title, request.initDir, request.filter,
+                                     &selected, QFileDialog::DontConfirmOverwrite);
+  } else {
+    path = QFileDialog::getOpenFileName(request.parent, request.title, request.initDir,
+                                        request.filter, &selected);
+  }
+  if (path.isEmpty()) return std::nullopt;
+  return path;
+}
+
+void QtPrompter::openUrl(const QUrl& url) {
+  QDesktopServices::openUrl(url);
+}
+
+}  // namespace wyrel::app

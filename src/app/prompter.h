@@ -1,0 +1,50 @@
+// Every modal question the desktop program puts to the user goes through one Prompter, so that
+// tests can answer the boxes and file dialogs from a script instead of a person.
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+#include "platform/shell.h"
+
+class QWidget;
+
+namespace wyrel::app {
+
+struct FileRequest {
+  bool save = false;
+  QString title;
+  // Qt's filter form: "Description (*.ext);;Other (*.x)".
+  QString filter;
+  int filterIndex = 0;  // 0-based
+  QString initDir;
+  QWidget* parent = nullptr;
+};
+
+class Prompter {
+ public:
+  virtual ~Prompter() = default;
+  virtual BoxAnswer messageBox(QWidget* parent, const QString& text, BoxButtons buttons,
+                               BoxIcon icon, const QString& title) = 0;
+  // nullopt when the user cancels.
+  virtual std::optional<QString> inputBox(QWidget* parent, const QString& prompt,
+                                          const QString& title, const QString& defaultText) = 0;
+  // The chosen path, or nullopt on cancel.
+  virtual std::optional<QString> chooseFile(const FileRequest& request) = 0;
+  // Hands an address to the user's browser; the program never runs what it points to.
+  virtual void openUrl(const QUrl& url) = 0;
+};
+
+// The real boxes and the system's file dialogs.
+class QtPrompter : public Prompter {
+ public:
+  BoxAnswer messageBox(QWidget* parent, const QString& text, BoxButtons buttons, BoxIcon icon,
+                       const QString& title) override;
+  std::optional<QString> inputBox(QWidget* parent, const QString& prompt, const QString& title,
+                                  const QString& defaultText) override;
+  std::optional<QString> chooseFile(const FileRequest& request) override;
+  void openUrl(const QUrl& url) override;
+};
+
+}  // namespace wyrel::app

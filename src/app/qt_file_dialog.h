@@ -1,0 +1,34 @@
+// The file dialog object on the system's Open and Save dialogs, shown through the program's
+// Prompter. `Parent` holds the owner window's QWidget pointer.
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/clsCD.h"
+
+namespace wyrel::app {
+
+class Prompter;
+
+class QtFileDialog : public clsCD {
+ public:
+  explicit QtFileDialog(Prompter& prompter) : prompter_(prompter) {}
+
+  void setParentWidget(QWidget* parent) { Parent = reinterpret_cast<std::intptr_t>(parent); }
+  QWidget* parentWidget() const { return reinterpret_cast<QWidget*>(Parent); }
+
+ protected:
+  std::optional<std::string> pick(const Request& request) override;
+
+ private:
+  Prompter& prompter_;
+};
+
+// The (description, pattern) pairs in the form the Qt dialogs take: "A (a);;B (b)".
+std::string QtFilter(const std::vector<std::pair<std::string, std::string>>& pairs);
+
+}  // namespace wyrel::app

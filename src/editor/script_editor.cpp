@@ -1,0 +1,148 @@
+#include "editor/script_editor.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "bot/bot.h"
+#include "platform/clsCD.h"
+#include "platform/files.h"
+#include "profile/user_files.h"
+#include "script/modScript.h"
+#include "text/text.h"
+
+namespace wyrel {
+
+namespace {
+
+constexpr const char* kOpenTitle = "Select a WyrelSpeak Script to Open";
+constexpr const char* kSaveAsTitle = "Save WyrelSpeak Script As...";
+
+std::string CaptionFor(const std::string& path) {
+  return std::string(kEditorCaption) + " - [" + path + "]";
+}
+
+// Steps shared by loading and opening once the file is known to be there.
+bool ReadIntoEditor(Bot& bot, ScriptEditor& editor, const std::string& path) {
+  std::string content;
+  if (!ReadUserFile(bot, path, content)) return false;
+  std::string script = ScriptFromFile(content);
+  editor.scriptFileDialog.FileName = path;
+  editor.scriptFileDialog.FileTitle = files::FileNamePart(path);
+  editor.txtScript = script;
+  editor.caret = 0;
+  editor.scriptChanged = false;
+  editor.caption = CaptionFor(path);
+  bot.script.setScriptText(std::move(script));
+  editor.notify();
+  RunScript(bot, 1);
+  return true;
+}
+
+void WriteScript(Bot& bot, ScriptEditor& editor) {
+  clsCD& dialog = editor.scriptFileDialog;
+  if (text::ToLower(text::Right(dialog.FileName, 3)) != ".ws") {
+    dialog.FileName += ".ws";
+    dialog.FileTitle += ".ws";
+  }
+  const std::string script = editor.txtScript;
+  if (!WriteUserFile(bot, dialog.FileName, ScriptFileBytes(script))) {
+    // The running script and the changed flag stay as they were: nothing was saved.
+    bot.shell->messageBox("The script could not be saved to " + dialog.FileName + ".",
+                          BoxButtons::Ok, BoxIcon::Critical, "Save Script");
+    return;
+  }
+  bot.script.setScriptText(script);
+  editor.scriptChanged = false;
+  editor.caption = CaptionFor(dialog.FileName);
+  editor.notify();
+  RunScript(bot, 1);
+}
+
+}  // namespace
+
+std::string NewScriptText() {
+  return "WSPK 01.00 Wyrel\r\n\r\n*Endtriggers* 9999 *Endtriggers*\r\n";
+}
+
+void CreateScriptEditor(const Bot& bot, ScriptEditor& editor) {
+  editor.commands = ReadCommandList(bot);
+  editor.notify();
+}
+
+std::string ScriptFromFile(const std::string& content) {
+  return text::JoinCrLf(text::SplitFileLines(content));
+}
+
+std::string ScriptFileBytes(const std::string& scriptText) {
+  std::string bytes;
+  for (const std::string& line : text::SplitCrLf(scriptText)) bytes += line + "\r\n";
+  return bytes;
+}
+
+bool LoadScriptFile(Bot& bot, ScriptEditor& editor, const std::string& path) {
+  if (!UserFileExists(bot, path)) return false;
+  return ReadIntoEditor(bot, editor, path);
+}
+
+void NewScript(ScriptEditor& editor) {
+  editor.scriptFileDialog.FileName.clear();
+  editor.scriptFileDialog.FileTitle.clear();
+  editor.caption = kEditorCaption;
+  // A change of the text box like any other: the new text counts as unsaved.
+  editor.userEdited(NewScriptText(), 0);
+  editor.notify();
+}
+
+void OpenScript(Bot& bot, ScriptEditor& editor) {
+  clsCD& dialog = editor.scriptFileDialog;
+  const std::string oldName = dialog.FileName;
+  const std::string oldTitle = dialog.FileTitle;
+  dialog.DialogTitle = kOpenTitle;
+  dialog.ShowOpen();
+  if (dialog.OpenErr) return;
+  const std::string path = dialog.FileName;
+  if (UserFileMatches(bot, path, dialog.FileTitle) && ReadIntoEditor(bot, editor, path)) return;
+  // A name that leads nowhere must not become the current script.
+  dialog.FileName = oldName;
+  dialog.FileTitle = oldTitle;
+}
+
+void SaveScript(Bot& bot, ScriptEditor& editor) {
+  if (editor.scriptFileDialog.FileName.empty()) {
+    SaveScriptAs(bot, editor);
+    return;
+  }
+  WriteScript(bot, editor);
+}
+
+void SaveScriptAs(Bot& bot, ScriptEditor& editor) {
+  clsCD& dialog = editor.scriptFileDialog;
+  dialog.DialogTitle = kSaveAsTitle;
+  dialog.ShowSave();
+  if (dialog.SaveErr || dialog.FileName.empty()) return;
+  WriteScript(bot, editor);
+}
+
+EditorClose CloseScriptEditor(Bot& bot, ScriptEditor& editor, bool mainWindowRunning) {
+  if (!mainWindowRunning) return EditorClose::Close;
+  if (editor.scriptChanged &&
+      bot.shell->messageBox("Do you want to save any changes to your script?", BoxButtons::YesNo,
+                            BoxIcon::Question, "Save Script") == BoxAnswer::Yes) {
+    SaveScript(bot, editor);
+  }
+  return EditorClose::Hide;
+}
+
+bool InsertCommand(ScriptEditor& editor, const std::string& nodeText, bool hasChildren) {
+  if (hasChildren || text::Left(nodeText, 1) != "(") return false;
+  const std::size_t indent =
+      nodeText.size() >= 2 && text::IsDigit(nodeText[1]) ? std::size_t(nodeText[1] - '0') : 0;
+  const std::size_t at = std::min(editor.caret, editor.txtScript.size());
+  std::string inserted = std::string(indent, ' ') + nodeText + "\r\n";
+  std::string updated = editor.txtScript.substr(0, at) + inserted + editor.txtScript.substr(at);
+  editor.userEdited(std::move(updated), at + inserted.size());
+  editor.notify();
+  return true;
+}
+
+}  // namespace wyrel

@@ -1,0 +1,144 @@
+#include "net/connect.h"
+
+#include <filesystem>
+
+#include "bot/bot.h"
+#include "net/session.h"
+#include "platform/files.h"
+#include "text/text.h"
+
+namespace wyrel {
+
+namespace {
+
+bool ValidFile(const std::string& path, const std::string& file) {
+  // An empty path would look up as the empty name and pass for valid.
+  return !path.empty() && !file.empty() && files::LookupFileName(path) == file;
+}
+
+void SetMenus(Bot& bot, bool connect, bool disconnect, bool standAlone) {
+  bot.shell->setMenuEnabled(MenuItem::Connect, connect);
+  bot.shell->setMenuEnabled(MenuItem::Disconnect, disconnect);
+  bot.shell->setMenuEnabled(MenuItem::StandAloneMode, standAlone);
+}
+
+// A connection that cannot be started leaves the bot idle, as after Disconnect.
+void GiveUp(Bot& bot, const std::string& why) {
+  bot.sckClient->close();
+  bot.sckServer->close();
+  SetMenus(bot, true, false, false);
+  bot.shell->consoleAppend(why);
+}
+
+int DrawProxyPort(Bot& bot) {
+  const double r = bot.random->next();
+  int port = static_cast<int>(r * (kProxyPortLast - kProxyPortFirst + 1) + kProxyPortFirst);
+  if (port < kProxyPortFirst) port = kProxyPortFirst;
+  if (port > kProxyPortLast) port = kProxyPortLast;
+  return port;
+}
+
+void ConnectStandAlone(Bot& bot) {
+  SetMenus(bot, false, true, false);
+  bot.sckClient->close();
+  bot.sckServer->close();
+  const std::string address = StandAloneAddress(bot);
+  const std::string portText = StandAlonePort(bot);
+  const std::int32_t port = text::RoundToInt32(text::ReadNumber(portText));
+  if (address.empty() || port < 1 || port > 65535) {
+    GiveUp(bot, "Cannot connect: \"" + address + "\" port \"" + portText +
+                    "\" is not a game server address and port.");
+    return;
+  }
+  bot.sckServer->connect(address, port);
+}
+
+void ConnectThroughClient(Bot& bot) {
+  SetMenus(bot, false, true, true);
+  bot.sckClient->close();
+  bot.sckServer->close();
+
+  std::filesystem::path folder = ClientFolder(bot);
+  std::error_code ec;
+  folder = folder.empty() ? bot.currentDirectory : std::filesystem::absolute(folder, ec);
+  if (ec) folder = bot.currentDirectory;
+  if (!folder.has_filename() && folder.has_relative_path()) folder = folder.parent_path();
+  bot.currentDirectory = folder;
+
+  bot.random->seedFromClock();
+  bool listening = false;
+  for (int attempt = 0; attempt < kProxyListenAttempts && !listening; ++attempt) {
+    const int port = DrawProxyPort(bot);
+    bot.sckClient->setLocalPort(port);
+    const std::filesystem::path proxyFile = folder / kProxyFileName;
+    if (!files::WriteBytesAtomic(proxyFile, "localhost " + text::Decimal(port) + "\r\n")) {
+      GiveUp(bot, "Cannot connect: " + proxyFile.string() + " could not be written.");
+      return;
+    }
+    listening = bot.sckClient->listen();
+  }
+  if (!listening) {
+    GiveUp(bot, "Cannot connect: no local port could be opened for the Furcadia client.");
+    return;
+  }
+
+  const BotProfile& p = bot.profile;
+  if (!bot.processes->start(p.furcadiaClient(), {p.furcadiaCharacter()}, folder.string())) {
+    GiveUp(bot,
+           "Cannot connect: the Furcadia client " + p.furcadiaClient() + " could not be started.");
+    return;
+  }
+  bot.session.clientStarted = true;
+}
+
+}  // namespace
+
+std::string StandAloneAddress(const Bot& bot) {
+  if (!bot.session.selectedAddress.empty()) return bot.session.selectedAddress;
+  return bot.settings.serverAddresses.empty() ? std::string()
+                                              : bot.settings.serverAddresses.front();
+}
+
+std::string StandAlonePort(const Bot& bot) {
+  if (!bot.session.selectedPort.empty()) return bot.session.selectedPort;
+  for (const auto& entry : bot.settings.ports) {
+    if (text::ReadNumber(entry) == bot.profile.port) return entry;
+  }
+  return bot.settings.ports.empty() ? std::string() : bot.settings.ports.front();
+}
+
+std::string ClientFolder(const Bot& bot) {
+  const std::string& path = bot.profile.furcadiaClient();
+  const std::size_t name = bot.profile.furcadiaClientFile().size();
+  return path.size() >= name ? path.substr(0, path.size() - name) : std::string();
+}
+
+void Connect(Bot& bot) {
+  const BotProfile& p = bot.profile;
+  const bool client = ValidFile(p.furcadiaClient(), p.furcadiaClientFile());
+  const bool character = ValidFile(p.furcadiaCharacter(), p.furcadiaCharacterFile());
+  if (!client || !character) {
+    const std::string text =
+        !client && !character ? "Select a valid Furcadia client and character before "
+                                "attempting to connect."
+        : !client             ? "Select a valid Furcadia client before attempting to connect."
+                              : "Select a valid Furcadia character before attempting to "
+                                "connect.";
+    bot.shell->messageBox(text, BoxButtons::Ok, BoxIcon::Critical, "Invalid Selection");
+    return;
+  }
+  if (p.owners.empty()) {
+    bot.shell->messageBox(
+        "You must add at least one name to the bot owners list before attempting to connect.",
+        BoxButtons::Ok, BoxIcon::Critical, "Bot Owner");
+    return;
+  }
+  // Only 1 means the game client; any other value a hand-edited file holds logs in alone.
+  if (p.connectClient == 1) {
+    ConnectThroughClient(bot);
+  } else {
+    ConnectStandAlone(bot);
+  }
+}
+
+}  // namespace wyrel

@@ -1,0 +1,27 @@
+// The target of a connection and the file through which the game client learns the bot's port.
+#pragma once
+
+#include <string>
+
+namespace wyrel {
+
+class Bot;
+
+// The file in the client's folder that tells the game client where to connect.
+inline constexpr const char* kProxyFileName = "proxy.ini";
+// The local ports the bot listens on for its game client.
+inline constexpr int kProxyPortFirst = 1000;
+inline constexpr int kProxyPortLast = 9998;
+// How many ports Connect draws before it gives up listening.
+inline constexpr int kProxyListenAttempts = 5;
+
+// The address and port text of a stand-alone connection: the dialog's selection when it made
+// one, otherwise the first address of the settings and the port entry that the dialog selects
+// for the profile (the one equal to the profile's port, else the first).
+std::string StandAloneAddress(const Bot& bot);
+std::string StandAlonePort(const Bot& bot);
+
+// The folder of the game client program: its path without the file name.
+std::string ClientFolder(const Bot& bot);
+
+}  // namespace wyrel

@@ -1,0 +1,247 @@
+// Lines of the game server that are not text lines: movement, maps, portraits, looks, dreams,
+// online reports and trigger reports.
+#include "bot/bot.h"
+#include "effects/modSend.h"
+#include "net/events.h"
+#include "net/line_fields.h"
+#include "net/map_names.h"
+#include "net/modRecv.h"
+#include "net/session.h"
+#include "script/modScript.h"
+#include "text/text.h"
+
+namespace wyrel {
+
+namespace {
+
+using fields::Slice;
+using text::Mid;
+
+// The pair at 1-based position `at`; missing characters make it 0.
+std::int16_t PairAt(const std::string& line, long long at, int multiplier) {
+  return DecodeBase95Pair(Mid(line, at, 2), multiplier);
+}
+
+// A "/" line carries colours and five pairs, a "<" line colours and three. A shorter one is
+// not read: half a position would move the recorded avatar, or the bot itself, to a place it
+// never went.
+constexpr std::size_t kMoveLength = 21;
+constexpr std::size_t kAppearLength = 17;
+
+void AvatarMoves(Bot& bot, const std::string& line, bool appears) {
+  if (line.size() < (appears ? kAppearLength : kMoveLength)) return;
+  GameState& g = bot.game;
+  g.moveColors = Mid(line, 2, 10);
+  g.moveIntoX = PairAt(line, 12, 2);
+  g.moveIntoY = PairAt(line, 14, 1);
+  g.moveFrame = PairAt(line, 16, 1);
+  g.moveFromX = appears ? std::int16_t{0} : PairAt(line, 18, 2);
+  g.moveFromY = appears ? std::int16_t{0} : PairAt(line, 20, 1);
+  if (g.moveColors == g.wyrelColors) {
+    g.wyrelIntoX = g.moveIntoX;
+    g.wyrelIntoY = g.moveIntoY;
+    g.wyrelFromX = g.moveFromX;
+    g.wyrelFromY = g.moveFromY;
+  }
+  RunScript(bot, event::kAvatarMoved);
+}
+
+void MapChange(Bot& bot, const std::string& line) {
+  GameState& g = bot.game;
+  g.previousMapName = g.mapName;
+  g.mapFile = Mid(line, 2);
+  const MapNameRow* row = FindMap(g.mapFile);
+  g.mapName = row ? row->name : kUnknownMapName;
+  if (row && row->extraEvent != 0) RunScript(bot, row->extraEvent);
+  RunScript(bot, event::kArrivedMap);
+}
+
+void Portrait(Bot& bot, const std::string& line) {
+  GameState& g = bot.game;
+  const std::string kind = Mid(line, 3, 2);
+  if (kind == "#A") {
+    g.portraitColors = Mid(line, 5, 10);
+    g.portraitGender = Mid(line, 15, 1);
+    g.portraitSpecies = Mid(line, 16, 1);
+    g.portraitMarkings = Mid(line, 17, 1);
+    g.portraitCode.clear();
+  } else if (kind == "#B") {
+    g.portraitColors.clear();
+    g.portraitGender.clear();
+    g.portraitSpecies.clear();
+    g.portraitMarkings.clear();
+    g.portraitCode = Mid(line, 5);
+  }
+}
+
+void LookResult(Bot& bot, const std::string& line) {
+  GameState& g = bot.game;
+  g.lookColors = Mid(line, 3, 10);
+  g.lookGender = Mid(line, 13, 1);
+  g.lookSpecies = Mid(line, 14, 1);
+  g.lookMarkings = Mid(line, 15, 1);
+  g.lookName = Mid(line, 16);
+  RunScript(bot, event::kLookResult);
+}
+
+std::string DreamEntry(const GameState& g) {
+  return text::Decimal(g.dreamX) + "," + text::Decimal(g.dreamY);
+}
+
+void DreamAppears(Bot& bot, const std::string& line) {
+  GameState& g = bot.game;
+  g.dreamX = PairAt(line, 3, 2);
+  g.dreamY = PairAt(line, 5, 1);
+  if (line.size() >= 7) {
+    g.dreamName = Mid(line, 7);
+    g.dreamList = g.dreamList.empty() ? DreamEntry(g) : g.dreamList + "|" + DreamEntry(g);
+    g.dreamPositions = fields::Split(g.dreamList, "|");
+  }
+  RunScript(bot, event::kDreamAppears);
+}
+
+void DreamDisappears(Bot& bot, const std::string& line) {
+  GameState& g = bot.game;
+  g.dreamX = PairAt(line, 3, 2);
+  g.dreamY = PairAt(line, 5, 1);
+  g.dreamName.clear();
+  const std::string gone = DreamEntry(g);
+  std::vector<std::string> kept;
+  for (const auto& entry : g.dreamPositions) {
+    if (entry != gone) kept.push_back(entry);
+  }
+  g.dreamList = fields::Join(kept, "|");
+  g.dreamPositions = fields::Split(g.dreamList, "|");
+  RunScript(bot, event::kDreamDisappears);
+}
+
+void BracketLine(Bot& bot, const std::string& line) {
+  GameState& g = bot.game;
+  const char second = line.size() > 1 ? line[1] : '\0';
+  const char third = line.size() > 2 ? line[2] : '\0';
+  switch (second) {
+    case '-':
+      Portrait(bot, line);
+      break;
+    case '%':
+      if (third == '1' || third == '0') {
+        g.onlineName = Mid(line, 4);
+        RunScript(bot, third == '1' ? event::kOnline : event::kOffline);
+      }
+      break;
+    case 'f':
+      LookResult(bot, line);
+      break;
+    case 'q':
+      // An attached game client answers this itself.
+      if (!bot.sckClient->connected()) SendRaw(bot, "rgvstyilixf");
+      break;
+    case 's':
+      DreamAppears(bot, line);
+      break;
+    case 't':
+      DreamDisappears(bot, line);
+      break;
+    case 'v':
+      if (third == 'a') {
+        g.breathX = PairAt(line, 4, 2);
+        g.breathY = PairAt(line, 6, 1);
+        RunScript(bot, event::kBreath);
+      } else if (third == 'b') {
+        g.flameX = PairAt(line, 4, 2);
+        g.flameY = PairAt(line, 6, 1);
+        RunScript(bot, event::kFlame);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+struct TriggerFields {
+  std::int16_t GameState::*fromX;
+  std::int16_t GameState::*fromY;
+  std::int16_t GameState::*intoX;
+  std::int16_t GameState::*intoY;
+  std::int16_t GameState::*trigger;
+  std::int16_t GameState::*triggerX;
+  std::int16_t GameState::*triggerY;
+  long long firstGroup;
+  std::int16_t event;
+};
+
+constexpr TriggerFields kOthersTriggers{
+    &GameState::dsFromX,   &GameState::dsFromY,    &GameState::dsIntoX,    &GameState::dsIntoY,
+    &GameState::dsTrigger, &GameState::dsTriggerX, &GameState::dsTriggerY, 10,
+    event::kPlayerTrigger};
+// A "6" line carries two more header characters, which are not read.
+constexpr TriggerFields kBotTriggers{&GameState::dsbotFromX,    &GameState::dsbotFromY,
+                                     &GameState::dsbotIntoX,    &GameState::dsbotIntoY,
+                                     &GameState::dsbotTrigger,  &GameState::dsbotTriggerX,
+                                     &GameState::dsbotTriggerY, 12,
+                                     event::kBotTrigger};
+
+void TriggerReport(Bot& bot, const std::string& line, const TriggerFields& f) {
+  GameState& g = bot.game;
+  g.*f.fromX = PairAt(line, 2, 2);
+  g.*f.fromY = PairAt(line, 4, 1);
+  g.*f.intoX = PairAt(line, 6, 2);
+  g.*f.intoY = PairAt(line, 8, 1);
+  const long long groups = (static_cast<long long>(line.size()) - 9) / 6;
+  for (long long k = 0; k < groups; ++k) {
+    const long long start = f.firstGroup + 6 * k;
+    g.*f.trigger = PairAt(line, start, 1);
+    g.*f.triggerX = PairAt(line, start + 2, 2);
+    g.*f.triggerY = PairAt(line, start + 4, 1);
+    RunScript(bot, f.event);
+  }
+}
+
+}  // namespace
+
+std::int16_t DecodeBase95Pair(const std::string& pair, int multiplier) {
+  if (pair.size() != 2) return 0;
+  if (multiplier == 0) multiplier = 1;
+  const long long high = static_cast<unsigned char>(pair[0]) - 32;
+  const long long low = static_cast<unsigned char>(pair[1]) - 32;
+  return text::SaturateInt16((high * 95 + low) * multiplier);
+}
+
+bool ParseServerLine(Bot& bot, const std::string& received) {
+  // Our own copy: the script runs inside, and what it does may touch the caller's buffer.
+  const std::string line = received;
+  if (text::Left(line, 22) == "(You have been booted.") {
+    bot.game.stopped = true;
+    Disconnect(bot);
+    return true;
+  }
+  if (line.empty()) return true;
+  switch (line[0]) {
+    case '(':
+      ParseTextLine(bot, line);
+      break;
+    case '/':
+      AvatarMoves(bot, line, false);
+      break;
+    case '<':
+      AvatarMoves(bot, line, true);
+      break;
+    case ']':
+      BracketLine(bot, line);
+      break;
+    case ';':
+      MapChange(bot, line);
+      break;
+    case '6':
+      TriggerReport(bot, line, kBotTriggers);
+      break;
+    case '7':
+      TriggerReport(bot, line, kOthersTriggers);
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+}  // namespace wyrel

@@ -1,0 +1,356 @@
+// The session: what happens on the two sockets once a connection is asked for. Connect itself
+// (the profile checks, proxy.ini, starting the client) lives in connect.cpp.
+#include "net/session.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "bot/bot.h"
+#include "effects/modSend.h"
+#include "net/modRecv.h"
+#include "platform/files.h"
+#include "script/modScript.h"
+#include "text/text.h"
+
+namespace wyrel {
+
+namespace {
+
+void SetMenus(Bot& bot, bool connect, bool disconnect, bool standAlone) {
+  bot.shell->setMenuEnabled(MenuItem::Connect, connect);
+  bot.shell->setMenuEnabled(MenuItem::Disconnect, disconnect);
+  bot.shell->setMenuEnabled(MenuItem::StandAloneMode, standAlone);
+}
+
+void Raise(Bot& bot, std::int16_t event) {
+  bot.Trace("event " + text::Decimal(event));
+  RunScript(bot, event);
+}
+
+std::string Lower(const std::string& s) {
+  return text::ToLower(s);
+}
+
+// The bytes of one socket that are not yet a whole line, as the handler in progress holds them.
+struct LineBuffer {
+  std::string tail;
+  bool overlong = false;
+  bool overlongPassed = false;
+};
+
+// Splits one reception into lines. `handle` gets each complete line (a line past the tail
+// bound only its first kMaxLineTail bytes) and says whether it is passed on; what is passed
+// on, byte for byte, is appended to `out`.
+void SplitReception(LineBuffer& buffer, const std::string& bytes,
+                    const std::function<bool(const std::string&)>& handle, std::string& out) {
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    const std::size_t lf = bytes.find('\n', pos);
+    if (buffer.overlong) {
+      const std::size_t end = lf == std::string::npos ? bytes.size() : lf + 1;
+      if (buffer.overlongPassed) out.append(bytes, pos, end - pos);
+      if (lf == std::string::npos) return;
+      buffer.overlong = false;
+      pos = lf + 1;
+      continue;
+    }
+    if (lf == std::string::npos) {
+      buffer.tail.append(bytes, pos, std::string::npos);
+      if (buffer.tail.size() > kMaxLineTail) {
+        const bool pass = handle(buffer.tail.substr(0, kMaxLineTail));
+        if (pass) out += buffer.tail;
+        buffer.overlong = true;
+        buffer.overlongPassed = pass;
+        buffer.tail.clear();
+      }
+      return;
+    }
+    std::string line = std::move(buffer.tail);
+    buffer.tail.clear();
+    line.append(bytes, pos, lf - pos);
+    pos = lf + 1;
+    // The same line reads the same however the network cut it.
+    const bool pass = handle(line.size() > kMaxLineTail ? line.substr(0, kMaxLineTail) : line);
+    if (pass) {
+      out += line;
+      out += '\n';
+    }
+  }
+}
+
+// Drains a socket: every reception, also one that arrived while a line was being handled,
+// goes through in order. Bytes are dropped once the socket is no longer connected.
+void Receive(Socket* socket, std::string& tail, bool& overlong, bool& overlongPassed,
+             bool& receiving, const std::function<bool(const std::string&)>& handle,
+             const std::function<void(const std::string&)>& passOn) {
+  if (!socket->connected()) return;
+  if (receiving) return;  // the handler in progress reads these bytes after its own
+  receiving = true;
+  LineBuffer buffer{std::move(tail), overlong, overlongPassed};
+  tail.clear();
+  while (true) {
+    const std::string bytes = socket->receive();
+    if (bytes.empty()) break;
+    std::string out;
+    SplitReception(buffer, bytes, handle, out);
+    if (!out.empty()) passOn(out);
+    if (!socket->connected()) break;
+  }
+  receiving = false;
+  // A connection that ended while its lines were handled leaves nothing for the next one.
+  if (socket->connected()) {
+    tail = std::move(buffer.tail);
+    overlong = buffer.overlong;
+    overlongPassed = buffer.overlongPassed;
+  } else {
+    tail.clear();
+    overlong = false;
+    overlongPassed = false;
+  }
+}
+
+void ForgetServerLines(SessionState& s) {
+  s.serverTail.clear();
+  s.serverOverlong = false;
+  s.serverOverlongPassed = false;
+}
+
+void ForgetClientLines(SessionState& s) {
+  s.clientTail.clear();
+  s.clientOverlong = false;
+  s.clientOverlongPassed = false;
+}
+
+// The character for one "spec=" digit; anything but a digit counts as 0.
+std::string SpecLetter(const std::string& value, std::size_t index) {
+  const char c = index < value.size() ? value[index] : '0';
+  const int digit = text::IsDigit(c) ? c - '0' : 0;
+  return std::string(1, static_cast<char>(32 + digit));
+}
+
+std::filesystem::path CharacterPath(const Bot& bot) {
+  std::filesystem::path path(bot.profile.furcadiaCharacter());
+  if (path.is_relative()) path = bot.currentDirectory / path;
+  return files::ResolveExisting(path);
+}
+
+void StandAloneLogin(Bot& bot) {
+  std::string bytes;
+  if (bot.profile.furcadiaCharacter().empty() || !files::ReadBytes(CharacterPath(bot), bytes)) {
+    bot.Log("the character file cannot be read: " + bot.profile.furcadiaCharacter());
+    return;
+  }
+  GameState& g = bot.game;
+  for (const std::string& line : text::SplitFileLines(bytes)) {
+    const auto eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = Lower(line.substr(0, eq + 1));
+    const std::string value = line.substr(eq + 1);
+    if (key == "name=") {
+      g.wyrelName = value;
+    } else if (key == "password=") {
+      g.wyrelPassword = value;
+    } else if (key == "desc=") {
+      g.wyrelDesc = value;
+    } else if (key == "colors=") {
+      g.wyrelColors = text::Left(value, 10);
+    } else if (key == "spec=") {
+      g.wyrelGender = SpecLetter(value, 0);
+      g.wyrelSpecies = SpecLetter(value, 1);
+      g.wyrelMarkings = SpecLetter(value, 2);
+    }
+  }
+  bot.shell->setStatusPanel(1, text::ReplaceAll(g.wyrelName, "|", " "));
+  SendRaw(bot, "connect " + g.wyrelName + " " + g.wyrelPassword + "\ncolor " + g.wyrelColors +
+                   g.wyrelGender + g.wyrelSpecies + g.wyrelMarkings + "\n");
+  SendDesc(bot, g.wyrelDesc);
+}
+
+std::string ErrorLine(const char* which, int number, const std::string& description, long code,
+                      const std::string& source) {
+  return std::string(which) + " Socket Error " + text::Decimal(number) + ": " + description + " (" +
+         text::Decimal(code) + ": " + source + ")";
+}
+
+class SessionListener : public SocketListener {
+ public:
+  SessionListener(Bot& bot, bool server) : bot_(bot), server_(server) {}
+  void onConnectionRequest(long requestId) override {
+    if (!server_) sckClient_ConnectionRequest(bot_, requestId);
+  }
+  void onConnect() override {
+    if (server_) sckServer_Connect(bot_);
+  }
+  void onDataArrival() override {
+    if (server_) {
+      sckServer_DataArrival(bot_);
+    } else {
+      sckClient_DataArrival(bot_);
+    }
+  }
+  void onClose() override {
+    if (server_) {
+      sckServer_Close(bot_);
+    } else {
+      sckClient_Close(bot_);
+    }
+  }
+  void onError(int number, const std::string& description, long code,
+               const std::string& source) override {
+    if (server_) {
+      sckServer_Error(bot_, number, description, code, source);
+    } else {
+      sckClient_Error(bot_, number, description, code, source);
+    }
+  }
+
+ private:
+  Bot& bot_;
+  bool server_;
+};
+
+}  // namespace
+
+void Disconnect(Bot& bot) {
+  SetMenus(bot, true, false, false);
+  bot.sckClient->close();
+  ForgetClientLines(bot.session);
+  if (bot.sckServer->connected()) {
+    bot.sckServer->close();
+    ForgetServerLines(bot.session);
+    Raise(bot, 3);
+  }
+  CloseClientWindow(bot);
+}
+
+void StandAloneMode(Bot& bot) {
+  bot.shell->setMenuEnabled(MenuItem::StandAloneMode, false);
+  bot.sckClient->close();
+  ForgetClientLines(bot.session);
+  CloseClientWindow(bot);
+}
+
+bool ProcessClientLine(Bot& bot, const std::string& line) {
+  GameState& g = bot.game;
+  const auto space = line.find(' ');
+  const std::string firstWord = space == std::string::npos ? "" : Lower(line.substr(0, space + 1));
+  if (firstWord == "connect ") {
+    // The password that follows the name is passed on and never kept.
+    const long long end = text::InStr(9, line, " ");
+    g.wyrelName =
+        end == 0 ? text::Mid(line, 9) : text::Mid(line, 9, static_cast<std::size_t>(end - 9));
+    bot.shell->setStatusPanel(1, text::ReplaceAll(g.wyrelName, "|", " "));
+    return true;
+  }
+  if (firstWord == "color ") {
+    g.wyrelColors = text::Mid(line, 7, 10);
+    g.wyrelGender = text::Mid(line, 17, 1);
+    g.wyrelSpecies = text::Mid(line, 18, 1);
+    g.wyrelMarkings = text::Mid(line, 19, 1);
+    return true;
+  }
+  if (firstWord == "desc ") {
+    g.wyrelDesc = text::Mid(line, 6);
+    SendDesc(bot, g.wyrelDesc);
+    return false;
+  }
+  if (line.size() >= 2 && line[0] == '"' && line[1] == '&') {
+    g.messageText = text::Mid(line, 3);
+    Raise(bot, 47);
+    return false;
+  }
+  return true;
+}
+
+void CloseClientWindow(Bot& bot) {
+  if (bot.profile.closeClient != 1 || !bot.session.clientStarted) return;
+  bot.processes->endStarted();
+  bot.session.clientStarted = false;
+}
+
+void sckServer_Connect(Bot& bot) {
+  ResetGameState(bot.game);
+  bot.script.scriptClockSeconds = 0;
+  bot.script.scriptClockMinutes = 0;
+  ForgetServerLines(bot.session);
+  SetMenus(bot, false, true, bot.sckClient->connected());
+  bot.shell->consoleClear();
+  bot.shell->setStatusPanel(2, "Connected");
+  // Only 1 is proxy mode; any other value, also one edited by hand, logs in alone.
+  if (bot.profile.connectClient != 1) StandAloneLogin(bot);
+  Raise(bot, 2);
+}
+
+void sckServer_DataArrival(Bot& bot) {
+  SessionState& s = bot.session;
+  Receive(
+      bot.sckServer, s.serverTail, s.serverOverlong, s.serverOverlongPassed, s.serverReceiving,
+      [&bot](const std::string& line) {
+        ParseServerLine(bot, line);
+        return true;  // every server line reaches the client, whatever the parser did
+      },
+      [&bot](const std::string& out) {
+        if (bot.sckClient->connected()) bot.sckClient->send(out);
+      });
+}
+
+void sckServer_Close(Bot& bot) {
+  SetMenus(bot, true, false, false);
+  bot.shell->setStatusPanel(2, "Disconnected");
+  ForgetServerLines(bot.session);
+  CloseClientWindow(bot);
+  Raise(bot, 3);
+}
+
+void sckServer_Error(Bot& bot, int number, const std::string& description, long code,
+                     const std::string& source) {
+  bot.sckServer->close();
+  ForgetServerLines(bot.session);
+  bot.shell->consoleAppend(ErrorLine("Server", number, description, code, source));
+}
+
+void sckClient_ConnectionRequest(Bot& bot, long requestId) {
+  // One client per session: once accepted, the socket holds it and is no longer listening.
+  if (bot.sckClient->connected()) return;
+  bot.sckClient->close();
+  bot.sckClient->accept(requestId);
+  ForgetClientLines(bot.session);
+  if (bot.settings.serverAddresses.empty()) {
+    bot.Log("no game server address is set; the server is not connected");
+    return;
+  }
+  bot.sckServer->connect(bot.settings.serverAddresses.front(), bot.profile.port);
+}
+
+void sckClient_DataArrival(Bot& bot) {
+  SessionState& s = bot.session;
+  Receive(
+      bot.sckClient, s.clientTail, s.clientOverlong, s.clientOverlongPassed, s.clientReceiving,
+      [&bot](const std::string& line) { return ProcessClientLine(bot, line); },
+      [&bot](const std::string& out) {
+        if (bot.sckServer->connected()) bot.sckServer->send(out);
+      });
+}
+
+void sckClient_Close(Bot& bot) {
+  bot.shell->setMenuEnabled(MenuItem::StandAloneMode, false);
+  ForgetClientLines(bot.session);
+  CloseClientWindow(bot);
+}
+
+void sckClient_Error(Bot& bot, int number, const std::string& description, long code,
+                     const std::string& source) {
+  bot.shell->consoleAppend(ErrorLine("Client", number, description, code, source));
+  CloseClientWindow(bot);
+}
+
+void AttachSession(Bot& bot) {
+  SessionState& s = bot.session;
+  if (!s.serverListener) s.serverListener = std::make_unique<SessionListener>(bot, true);
+  if (!s.clientListener) s.clientListener = std::make_unique<SessionListener>(bot, false);
+  bot.sckServer->setListener(s.serverListener.get());
+  bot.sckClient->setListener(s.clientListener.get());
+}
+
+}  // namespace wyrel

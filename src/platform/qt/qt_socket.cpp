@@ -1,0 +1,203 @@
+#include "platform/qt/qt_socket.h"
+
+#include <QHostAddress>
+#include <QMetaObject>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace wyrel::qt {
+
+namespace {
+
+// Stops every notification of `object` to us; it is then deleted once control is back in the
+// event loop, since we may be inside one of its own signals.
+void Discard(QObject* object, QObject* receiver) {
+  QObject::disconnect(object, nullptr, receiver, nullptr);
+  object->deleteLater();
+}
+
+}  // namespace
+
+int WinsockErrorNumber(int qtError) {
+  switch (static_cast<QAbstractSocket::SocketError>(qtError)) {
+    case QAbstractSocket::ConnectionRefusedError:
+      return 10061;
+    case QAbstractSocket::RemoteHostClosedError:
+      return 10053;
+    case QAbstractSocket::HostNotFoundError:
+      return 11001;
+    case QAbstractSocket::SocketAccessError:
+      return 10013;
+    case QAbstractSocket::SocketResourceError:
+      return 10055;
+    case QAbstractSocket::SocketTimeoutError:
+      return 10060;
+    case QAbstractSocket::NetworkError:
+      return 10050;
+    case QAbstractSocket::AddressInUseError:
+      return 10048;
+    case QAbstractSocket::SocketAddressNotAvailableError:
+      return 10049;
+    case QAbstractSocket::UnsupportedSocketOperationError:
+      return 10045;
+    default:
+      return 10000;
+  }
+}
+
+QtSocket::QtSocket(std::string name) : name_(std::move(name)) {}
+
+QtSocket::~QtSocket() {
+  // Deleting a connected socket makes it report its disconnection; nobody is listening now.
+  for (QObject* child : owner_.children()) {
+    QObject::disconnect(child, nullptr, &owner_, nullptr);
+    child->blockSignals(true);
+  }
+}
+
+int QtSocket::state() const {
+  if (socket_ != nullptr) {
+    switch (socket_->state()) {
+      case QAbstractSocket::HostLookupState:
+        return 4;
+      case QAbstractSocket::ConnectingState:
+        return 6;
+      case QAbstractSocket::ConnectedState:
+        return kConnected;
+      case QAbstractSocket::ClosingState:
+        return 8;
+      default:
+        break;
+    }
+  }
+  return server_ != nullptr && server_->isListening() ? 2 : 0;
+}
+
+bool QtSocket::listen() {
+  dropServer();
+  dropSocket();
+  auto* server = new QTcpServer(&owner_);
+  // Loopback only: nobody else on the network may stand in for the game client.
+  if (!server->listen(QHostAddress::LocalHost, static_cast<quint16>(localPort_))) {
+    delete server;
+    return false;
+  }
+  server_ = server;
+  QObject::connect(server, &QTcpServer::newConnection, &owner_,
+                   [this, server] { onNewConnection(server); });
+  return true;
+}
+
+void QtSocket::onNewConnection(QTcpServer* server) {
+  while (server == server_ && server->hasPendingConnections()) {
+    QTcpSocket* incoming = server->nextPendingConnection();
+    // Taken from the server, so that closing the server does not delete it.
+    incoming->setParent(&owner_);
+    const long id = nextRequest_++;
+    pending_[id] = incoming;
+    if (listener() != nullptr) listener()->onConnectionRequest(id);
+    const auto left = pending_.find(id);
+    if (left != pending_.end()) {
+      // Not accepted: turned away.
+      left->second->abort();
+      Discard(left->second, &owner_);
+      pending_.erase(left);
+    }
+  }
+}
+
+void QtSocket::accept(long requestId) {
+  const auto found = pending_.find(requestId);
+  if (found == pending_.end()) return;
+  QTcpSocket* incoming = found->second;
+  pending_.erase(found);
+  dropSocket();
+  adopt(incoming);
+  // What arrived before we took the connection would otherwise wait for the next reception.
+  QMetaObject::invokeMethod(
+      &owner_,
+      [this, incoming] {
+        if (socket_ != incoming || listener() == nullptr) return;
+        if (incoming->bytesAvailable() > 0) listener()->onDataArrival();
+        if (socket_ == incoming && incoming->state() == QAbstractSocket::UnconnectedState) {
+          listener()->onClose();
+        }
+      },
+      Qt::QueuedConnection);
+}
+
+void QtSocket::connect(const std::string& host, int port) {
+  dropServer();
+  dropSocket();
+  auto* socket = new QTcpSocket(&owner_);
+  adopt(socket);
+  socket->connectToHost(QString::fromLatin1(host.data(), static_cast<qsizetype>(host.size())),
+                        static_cast<quint16>(port));
+}
+
+void QtSocket::adopt(QTcpSocket* socket) {
+  socket_ = socket;
+  QObject::connect(socket, &QTcpSocket::connected, &owner_, [this, socket] {
+    if (socket == socket_ && listener() != nullptr) listener()->onConnect();
+  });
+  QObject::connect(socket, &QTcpSocket::readyRead, &owner_, [this, socket] {
+    if (socket == socket_ && listener() != nullptr) listener()->onDataArrival();
+  });
+  // Our own closes disconnect the socket from us first, so this is the peer's close.
+  QObject::connect(socket, &QTcpSocket::disconnected, &owner_, [this, socket] {
+    if (socket == socket_ && listener() != nullptr) listener()->onClose();
+  });
+  QObject::connect(socket, &QTcpSocket::errorOccurred, &owner_,
+                   [this, socket](QAbstractSocket::SocketError error) {
+                     onSocketError(socket, static_cast<int>(error));
+                   });
+}
+
+void QtSocket::onSocketError(QTcpSocket* socket, int qtError) {
+  if (socket != socket_ || listener() == nullptr) return;
+  // The peer closing is reported as the close notification, not as an error.
+  if (qtError == QAbstractSocket::RemoteHostClosedError) return;
+  const QByteArray description = socket->errorString().toLocal8Bit();
+  listener()->onError(WinsockErrorNumber(qtError), description.toStdString(), qtError, name_);
+}
+
+void QtSocket::send(const std::string& bytes) {
+  if (state() != kConnected || bytes.empty()) return;
+  socket_->write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+std::string QtSocket::receive() {
+  if (socket_ == nullptr) return {};
+  const QByteArray data = socket_->readAll();
+  return std::string(data.constData(), static_cast<std::size_t>(data.size()));
+}
+
+void QtSocket::close() {
+  dropServer();
+  dropSocket();
+}
+
+void QtSocket::dropServer() {
+  if (server_ == nullptr) return;
+  server_->close();
+  Discard(server_, &owner_);
+  server_ = nullptr;
+}
+
+void QtSocket::dropSocket() {
+  if (socket_ == nullptr) return;
+  QTcpSocket* socket = socket_;
+  socket_ = nullptr;
+  QObject::disconnect(socket, nullptr, &owner_, nullptr);
+  if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() > 0) {
+    // Lines sent just before the close (a last whisper, ...) still go out.
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    QObject::connect(socket, &QTcpSocket::errorOccurred, socket, &QObject::deleteLater);
+    socket->disconnectFromHost();
+    return;
+  }
+  socket->abort();
+  socket->deleteLater();
+}
+
+}  // namespace wyrel::qt

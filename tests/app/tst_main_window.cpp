@@ -1,0 +1,595 @@
+// The main window: the send box, the control panel, the menus, the console, the settings file
+// and the shutdown, the tray menu.
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <memory>
+
+#include "app/frmWyrel.h"
+#include "bot/bot.h"
+#include "doubles.h"
+#include "editor/frmWS.h"
+#include "profile/frmCfg.h"
+#include "scripted_prompter.h"
+
+using wyrel::BoxAnswer;
+using wyrel::BoxButtons;
+using wyrel::BoxIcon;
+using wyrel::app::AppOptions;
+using wyrel::app::frmWyrel;
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+QString ReadAll(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("<missing>");
+  return QString::fromLatin1(f.readAll());
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+  struct Rig {
+    explicit Rig(bool tray = false, bool recordOffers = true) {
+      bot.programFolder = folder.path().toStdString();
+      bot.currentDirectory = folder.path().toStdString();
+      bot.sckServer = &server;
+      bot.processes = &processes;
+      AppOptions options;
+      options.trayAvailable = tray;
+      options.checkForUpdate = false;
+      bot.shell = &shell;  // until the window takes over
+      window = std::make_unique<frmWyrel>(bot, prompter, options);
+      if (recordOffers) {
+        window->offerLine = [this](wyrel::Bot&, const std::string& line) {
+          offered << QString::fromStdString(line);
+          return passLines;
+        };
+      }
+    }
+    QString settingsPath() const { return folder.filePath(QStringLiteral("tWyrel.cfg")); }
+    template <class T>
+    T* find(const QString& name) const {
+      return window->findChild<T*>(name);
+    }
+    QTemporaryDir folder;
+    wyrel::Bot bot;
+    wyrel::test::RecordingSocket server;
+    wyrel::test::RecordingProcesses processes;
+    wyrel::test::ScriptedPrompter prompter;
+    wyrel::test::ScriptedShell shell;
+    std::unique_ptr<frmWyrel> window;
+    QStringList offered;
+    bool passLines = true;
+  };
+
+  static long long Twips(int pixels, double dpi) { return std::llround(pixels * 1440.0 / dpi); }
+
+ private slots:
+  void sendBoxRoutesByFirstCharacter_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("offered");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("whisper") << "/Some|Furre hello"
+                             << "wh Some|Furre hello"
+                             << "wh Some|Furre hello\n";
+    QTest::newRow("slash alone") << "/"
+                                 << "wh "
+                                 << "wh \n";
+    QTest::newRow("raw") << "`look"
+                         << "look"
+                         << "look\n";
+    QTest::newRow("accent alone") << "`"
+                                  << ""
+                                  << "\n";
+    QTest::newRow("emote") << ":waves"
+                           << ":waves"
+                           << ":waves\n";
+    QTest::newRow("shout") << "-hello all"
+                           << "-hello all"
+                           << "-hello all\n";
+    QTest::newRow("speech") << "hello there"
+                            << "hello there"
+                            << "\"hello there\n";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "\"\n";
+  }
+  void sendBoxRoutesByFirstCharacter() {
+    QFETCH(QString, typed);
+    QFETCH(QString, offered);
+    QFETCH(QString, sent);
+    Rig rig;
+    rig.server.setState(wyrel::Socket::kConnected);
+    auto* box = rig.find<QLineEdit>(QStringLiteral("txtSend"));
+    QVERIFY(box);
+    box->setText(typed);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(rig.offered, QStringList{offered});
+    QCOMPARE(QString::fromStdString(rig.server.sentText()), sent);
+    QCOMPARE(box->text(), QString());
+  }
+
+  void sendBoxHoldsBackWhatTheClientHandlingKeeps() {
+    Rig rig;
+    rig.server.setState(wyrel::Socket::kConnected);
+    rig.passLines = false;
+    auto* box = rig.find<QLineEdit>(QStringLiteral("txtSend"));
+    box->setText(QStringLiteral("desc A quiet dragon"));
+    QTest::keyClick(box, Qt::Key_Enter);
+    QCOMPARE(rig.offered, QStringList{QStringLiteral("desc A quiet dragon")});
+    QVERIFY(rig.server.sent.empty());
+    QCOMPARE(box->text(), QString());
+  }
+
+  void typedLinesGoThroughTheClientLineHandling_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("description") << "desc A quiet dragon"
+                                 << "desc A quiet dragon [Tesrin Wyrel]\n";
+    QTest::newRow("speech") << "hello"
+                            << "\"hello\n";
+  }
+  void typedLinesGoThroughTheClientLineHandling() {
+    QFETCH(QString, typed);
+    QFETCH(QString, sent);
+    Rig rig(false, false);
+    rig.server.setState(wyrel::Socket::kConnected);
+    auto* box = rig.find<QLineEdit>(QStringLiteral("txtSend"));
+    box->setText(typed);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(QString::fromStdString(rig.server.sentText()), sent);
+  }
+
+  void smileysAppendInClickOrderAndGoOutWithEnter() {
+    Rig rig;
+    rig.server.setState(wyrel::Socket::kConnected);
+    auto* box = rig.find<QLineEdit>(QStringLiteral("txtSend"));
+    box->setText(QStringLiteral("hi "));
+    rig.find<QPushButton>(QStringLiteral("cmdEmoticon_6"))->click();
+    rig.find<QPushButton>(QStringLiteral("cmdEmoticon_15"))->click();
+    QCOMPARE(box->text(), QStringLiteral("hi #SM#SP"));
+    QCOMPARE(box->cursorPosition(), static_cast<int>(box->text().size()));
+    QVERIFY(rig.server.sent.empty());
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(QString::fromStdString(rig.server.sentText()), QStringLiteral("\"hi #SM#SP\n"));
+  }
+
+  void quickButtonsSendTheirTags_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("A stand") << "cmdA_0"
+                             << "stand\n";
+    QTest::newRow("A turn right") << "cmdA_2"
+                                  << ">\n";
+    QTest::newRow("A step 3") << "cmdA_8"
+                              << "m 3\n";
+    QTest::newRow("A use") << "cmdA_10"
+                           << "use\n";
+    QTest::newRow("B gomap %") << "cmdB_1"
+                               << "gomap %\n";
+    QTest::newRow("B gomap '") << "cmdB_8"
+                               << "gomap '\n";
+    QTest::newRow("D phoenix") << "cmdD_3"
+                               << "phoenix\n";
+    QTest::newRow("D portrait") << "cmdD_5"
+                                << "portrchng\n";
+    QTest::newRow("E eagle") << "cmdE_1"
+                             << "eagle\n";
+  }
+  void quickButtonsSendTheirTags() {
+    QFETCH(QString, button);
+    QFETCH(QString, sent);
+    Rig rig;
+    rig.server.setState(wyrel::Socket::kConnected);
+    auto* b = rig.find<QPushButton>(button);
+    QVERIFY(b);
+    b->click();
+    QCOMPARE(QString::fromStdString(rig.server.sentText()), sent);
+  }
+
+  void buttonsAndLinesAreDroppedWhileDisconnected() {
+    Rig rig;
+    rig.find<QPushButton>(QStringLiteral("cmdA_1"))->click();
+    auto* box = rig.find<QLineEdit>(QStringLiteral("txtSend"));
+    box->setText(QStringLiteral("hello"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY(rig.server.sent.empty());
+    QCOMPARE(rig.offered, QStringList{QStringLiteral("hello")});
+  }
+
+  void pageCStartsTheGameToolsFromTheCurrentFolder_data() {
+    QTest::addColumn<QString>("present");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("configuration") << "CONFIG.EXE" << 1 << "CONFIG.EXE" << QStringList{};
+    QTest::newRow("player editor")
+        << "FurEd.exe" << 0 << "FurEd.exe" << QStringList{"/home/me/My Furre.ini"};
+    QTest::newRow("configuration missing") << "FurEd.exe" << 1 << "" << QStringList{};
+    QTest::newRow("player editor missing") << "config.exe" << 0 << "" << QStringList{};
+  }
+  void pageCStartsTheGameToolsFromTheCurrentFolder() {
+    QFETCH(QString, present);
+    QFETCH(int, button);
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    Rig rig;
+    rig.bot.profile.setFurcadiaCharacter("/home/me/My Furre.ini");
+    QFile tool(rig.folder.filePath(present));
+    QVERIFY(tool.open(QIODevice::WriteOnly));
+    tool.close();
+    rig.find<QPushButton>(QStringLiteral("cmdC_%1").arg(button))->click();
+    if (program.isEmpty()) {
+      QVERIFY(rig.processes.starts.empty());
+      return;
+    }
+    QCOMPARE(rig.processes.starts.size(), std::size_t{1});
+    const auto& start = rig.processes.starts.front();
+    QCOMPARE(QString::fromStdString(start.program), rig.folder.filePath(program));
+    QStringList args;
+    for (const auto& a : start.arguments) args << QString::fromStdString(a);
+    QCOMPARE(args, arguments);
+    QCOMPARE(QString::fromStdString(start.workingDirectory), rig.folder.path());
+  }
+
+  void pageCOpensTheConfigurationWithoutRefresh() {
+    Rig rig;
+    rig.window->Form_Load();
+    rig.bot.profile.owners = "Changed|Later";
+    QString shownOwner;
+    QTimer::singleShot(0, rig.window.get(), [&] {
+      auto* cfg = rig.window->findChild<wyrel::app::frmCfg*>();
+      QVERIFY(cfg && cfg->isVisible());
+      shownOwner = cfg->findChild<QComboBox*>(QStringLiteral("cmbOwner"))->currentText();
+      cfg->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    rig.find<QPushButton>(QStringLiteral("cmdC_2"))->click();
+    QCOMPARE(shownOwner, QString());  // filled when it was created, before the change
+    QCOMPARE(QString::fromStdString(rig.bot.profile.owners), QString());  // OK stored the dialog's
+    QVERIFY(rig.bot.profile.profileChanged);
+  }
+
+  void tabStripShowsOnlyTheSelectedPage_data() {
+    QTest::addColumn<int>("tab");
+    for (int i = 0; i < 5; ++i) QTest::newRow(QByteArray(1, char('A' + i)).constData()) << i;
+  }
+  void tabStripShowsOnlyTheSelectedPage() {
+    QFETCH(int, tab);
+    Rig rig;
+    rig.window->show();
+    auto* strip = rig.find<QTabBar>(QStringLiteral("tsControls"));
+    QCOMPARE(strip->count(), 5);
+    QCOMPARE(strip->tabText(tab), QString(QChar('A' + tab)));
+    // Start from another page so that every click changes the page.
+    strip->setCurrentIndex((tab + 1) % 5);
+    QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(tab).center());
+    QCOMPARE(strip->currentIndex(), tab);
+    for (int i = 0; i < 5; ++i) {
+      auto* page = rig.find<QWidget>(QStringLiteral("fmeTab_%1").arg(i));
+      QVERIFY(page);
+      QCOMPARE(page->isVisible(), i == tab);
+    }
+  }
+
+  void menusCarryTheirCaptionsShortcutsAndStates_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shortcut");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("new") << "mnuNew"
+                         << "&New Wyrel"
+                         << "Ctrl+N" << true;
+    QTest::newRow("open") << "mnuOpen"
+                          << "&Open Wyrel"
+                          << "Ctrl+O" << true;
+    QTest::newRow("save") << "mnuSave"
+                          << "&Save Wyrel"
+                          << "Ctrl+S" << true;
+    QTest::newRow("save as") << "mnuSaveAs"
+                             << "Save Wyrel &As..."
+                             << "F12" << true;
+    QTest::newRow("exit") << "mnuExit"
+                          << "E&xit"
+                          << "Ctrl+Q" << true;
+    QTest::newRow("configuration") << "mnuCfg"
+                                   << "&Configuration"
+                                   << "Ctrl+C" << true;
+    QTest::newRow("script") << "mnuScript"
+                            << "&Script"
+                            << "F11" << true;
+    QTest::newRow("connect") << "mnuConnect"
+                             << "&Connect"
+                             << "F2" << true;
+    QTest::newRow("disconnect") << "mnuDisconnect"
+                                << "&Disconnect"
+                                << "F3" << false;
+    QTest::newRow("stand alone") << "mnuSAM"
+                                 << "Stand Alone &Mode"
+                                 << "F4" << false;
+    QTest::newRow("help") << "mnuGHelp"
+                          << "Wyrel &Help"
+                          << "F1" << true;
+  }
+  void menusCarryTheirCaptionsShortcutsAndStates() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, shortcut);
+    QFETCH(bool, enabled);
+    Rig rig;
+    auto* action = rig.find<QAction>(name);
+    QVERIFY(action);
+    QCOMPARE(action->text(), caption);
+    QCOMPARE(action->shortcut().toString(), shortcut);
+    QCOMPARE(action->isEnabled(), enabled);
+  }
+
+  void fileMenuSavesAndRenewsTheProfile() {
+    Rig rig;
+    rig.window->Form_Load();
+    rig.bot.profile.owners = "Some|Owner";
+    const QString chosen = rig.folder.filePath(QStringLiteral("mybot"));
+    rig.prompter.fileAnswers.push_back(chosen);
+    rig.find<QAction>(QStringLiteral("mnuSaveAs"))->trigger();
+    QCOMPARE(rig.prompter.files.size(), std::size_t{1});
+    QVERIFY(rig.prompter.files.front().save);
+    QCOMPARE(rig.prompter.files.front().title, QStringLiteral("Save Tesrin Wyrel As..."));
+    QCOMPARE(rig.prompter.files.front().filter, QStringLiteral("Tesrin Wyrel (*.twm)"));
+    QCOMPARE(rig.prompter.files.front().initDir, rig.folder.path());
+    QVERIFY(
+        ReadAll(chosen + QStringLiteral(".twm")).contains(QStringLiteral("Owners=Some|Owner\r\n")));
+    QCOMPARE(rig.window->windowTitle(),
+             QStringLiteral("Tesrin Wyrel 0.9.23 - [") + chosen + QStringLiteral(".twm]"));
+    rig.find<QAction>(QStringLiteral("mnuNew"))->trigger();
+    QCOMPARE(rig.window->windowTitle(), QStringLiteral("Tesrin Wyrel 0.9.23"));
+    QCOMPARE(rig.bot.profile.owners, std::string());
+    QCOMPARE(rig.window->profileFileDialog.FileName, std::string());
+  }
+
+  void consoleKeepsABoundedScrollbackAndShowsAClickedLine() {
+    Rig rig;
+    rig.bot.settings.consoleScrollback = 3;
+    rig.window->show();
+    for (int i = 1; i <= 5; ++i) rig.bot.shell->consoleAppend("line " + std::to_string(i));
+    auto* list = rig.find<QListWidget>(QStringLiteral("lstView"));
+    QCOMPARE(list->count(), 3);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("line 3"));
+    QCOMPARE(list->item(2)->text(), QStringLiteral("line 5"));
+    auto* view = rig.find<QPlainTextEdit>(QStringLiteral("txtView"));
+    view->setPlainText(QStringLiteral("old"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(1)).center());
+    QCOMPARE(view->toPlainText(), QStringLiteral("line 4"));
+    rig.bot.shell->consoleClear();
+    QCOMPARE(list->count(), 0);
+  }
+
+  void helpBoxPointsToTheForum() {
+    Rig rig;
+    rig.bot.settings.helpForumName = "Sample Forum";
+    rig.bot.settings.helpForumUrl = "https://forum.example/wyrel";
+    rig.find<QPushButton>(QStringLiteral("cmdHelp"))->click();
+    rig.find<QAction>(QStringLiteral("mnuGHelp"))->trigger();
+    QCOMPARE(rig.prompter.boxes.size(), std::size_t{2});
+    for (const auto& box : rig.prompter.boxes) {
+      QCOMPARE(box.title, QStringLiteral("Help"));
+      QCOMPARE(box.icon, BoxIcon::Information);
+      QCOMPARE(box.buttons, BoxButtons::Ok);
+      QVERIFY(box.text.contains(QStringLiteral("Sample Forum")));
+      QVERIFY(box.text.contains(QStringLiteral("https://forum.example/wyrel")));
+    }
+  }
+
+  void startupSetsTheCaptionAndReadsTheSettingsFile() {
+    Rig rig;
+    const QString profile = rig.folder.filePath(QStringLiteral("My=Bot.twm"));
+    WriteFile(profile, "[General]\r\nOwners=Some|Owner\r\n");
+    WriteFile(rig.settingsPath(),
+              "[Other]\r\nleft=1440\r\nUnknown=1\r\n=top=9999\r\nTOP=720\r\n"
+              "[General]\r\nRecent=" +
+                  profile.toLatin1() + "\r\n");
+    rig.window->Form_Load();
+    QCOMPARE(rig.window->windowTitle(),
+             QStringLiteral("Tesrin Wyrel 0.9.23 - [") + profile + QStringLiteral("]"));
+    QCOMPARE(rig.bot.profile.owners, std::string("Some|Owner"));
+    const double dpiX = rig.window->screen()->logicalDotsPerInchX();
+    const double dpiY = rig.window->screen()->logicalDotsPerInchY();
+    QCOMPARE(rig.window->x(), static_cast<int>(std::lround(1440 / (1440.0 / dpiX))));
+    QCOMPARE(rig.window->y(), static_cast<int>(std::lround(720 / (1440.0 / dpiY))));
+    QVERIFY(rig.prompter.boxes.empty());
+  }
+
+  void settingsFileNameIsFoundInOtherCapitals() {
+    Rig rig;
+    const QString profile = rig.folder.filePath(QStringLiteral("a.twm"));
+    WriteFile(profile, "Owners=Found\r\n");
+    WriteFile(rig.folder.filePath(QStringLiteral("TWYREL.CFG")),
+              "Recent=" + profile.toLatin1() + "\r\n");
+    rig.window->Form_Load();
+    QCOMPARE(rig.bot.profile.owners, std::string("Found"));
+  }
+
+  void startupWithoutSettingsOrWithAMissingProfile_data() {
+    QTest::addColumn<QByteArray>("settings");
+    QTest::newRow("no settings file") << QByteArray();
+    QTest::newRow("recent profile gone") << QByteArray("Recent=/no/such/bot.twm\r\n");
+  }
+  void startupWithoutSettingsOrWithAMissingProfile() {
+    QFETCH(QByteArray, settings);
+    Rig rig;
+    if (!settings.isEmpty()) WriteFile(rig.settingsPath(), settings);
+    rig.window->Form_Load();
+    QCOMPARE(rig.window->windowTitle(), QStringLiteral("Tesrin Wyrel 0.9.23"));
+    QCOMPARE(rig.window->profileFileDialog.FileName, std::string());
+    QVERIFY(rig.prompter.boxes.empty());
+  }
+
+  void shutdownWritesTheSettingsFile_data() {
+    QTest::addColumn<bool>("minimized");
+    QTest::addColumn<bool>("tray");
+    QTest::newRow("normal") << false << false;
+    QTest::newRow("minimized") << true << false;
+    QTest::newRow("hidden to the tray") << true << true;
+  }
+  void shutdownWritesTheSettingsFile() {
+    QFETCH(bool, minimized);
+    QFETCH(bool, tray);
+    Rig rig(tray);
+    rig.window->Form_Load();
+    rig.window->profileFileDialog.FileName = "/bots/Sample.twm";
+    rig.window->move(96, 48);
+    rig.window->show();
+    if (minimized) {
+      rig.window->showMinimized();
+      QTRY_VERIFY(rig.window->isMinimized());
+      if (tray) QTRY_VERIFY(!rig.window->isVisible());
+    }
+    const double dpiX = rig.window->screen()->logicalDotsPerInchX();
+    const double dpiY = rig.window->screen()->logicalDotsPerInchY();
+    const QString top = minimized ? QStringLiteral("0") : QString::number(Twips(48, dpiY));
+    const QString left = minimized ? QStringLiteral("0") : QString::number(Twips(96, dpiX));
+    QVERIFY(rig.window->close());
+    QCOMPARE(ReadAll(rig.settingsPath()), QStringLiteral("[General]\r\nRecent=/bots/Sample.twm\r\n"
+                                                         "Top=") +
+                                              top + QStringLiteral("\r\nLeft=") + left +
+                                              QStringLiteral("\r\n"));
+  }
+
+  void minimizingHidesOnlyWhereThereIsATray_data() {
+    QTest::addColumn<bool>("tray");
+    QTest::newRow("tray") << true;
+    QTest::newRow("no notification area") << false;
+  }
+  void minimizingHidesOnlyWhereThereIsATray() {
+    QFETCH(bool, tray);
+    Rig rig(tray);
+    rig.window->Form_Load();
+    rig.window->show();
+    rig.window->showMinimized();
+    if (tray) {
+      QTRY_VERIFY(!rig.window->isVisible());
+    } else {
+      QTest::qWait(50);
+      QVERIFY(rig.window->isVisible());
+      QVERIFY(rig.window->isMinimized());
+    }
+  }
+
+  void shutdownAsksTheSaveQuestionOnce_data() {
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("unchanged") << false << int(BoxAnswer::Yes) << false;
+    QTest::newRow("changed, yes") << true << int(BoxAnswer::Yes) << true;
+    QTest::newRow("changed, no") << true << int(BoxAnswer::No) << false;
+  }
+  void shutdownAsksTheSaveQuestionOnce() {
+    QFETCH(bool, changed);
+    QFETCH(int, answer);
+    QFETCH(bool, saved);
+    Rig rig;
+    rig.window->Form_Load();
+    rig.window->show();
+    rig.bot.profile.profileChanged = changed;
+    rig.prompter.answers.push_back(static_cast<BoxAnswer>(answer));
+    // A profile that never had a file: Yes asks for a name.
+    const QString chosen = rig.folder.filePath(QStringLiteral("Named.twm"));
+    rig.prompter.fileAnswers.push_back(chosen);
+    // Unsaved script changes are not asked about when the whole program closes.
+    rig.window->editor().show();
+    rig.window->editor().editor().scriptChanged = true;
+    QVERIFY(rig.window->close());
+    rig.window->close();  // a second close runs no second shutdown
+    QCOMPARE(rig.prompter.boxes.size(), std::size_t{changed ? 1u : 0u});
+    if (changed) {
+      const auto& box = rig.prompter.boxes.front();
+      QCOMPARE(box.text,
+               QStringLiteral("Do you want to save any changes to your bot's configuration?"));
+      QCOMPARE(box.title, QStringLiteral("Save Wyrel"));
+      QCOMPARE(box.buttons, BoxButtons::YesNo);
+    }
+    QCOMPARE(QFile::exists(chosen), saved);
+    // The settings file was written before the question: it names no profile.
+    QVERIFY(ReadAll(rig.settingsPath()).startsWith(QStringLiteral("[General]\r\nRecent=\r\n")));
+    QVERIFY(!rig.bot.profile.profileChanged);
+    QVERIFY(!rig.window->editor().isVisible());
+    QVERIFY(!rig.window->mainWindowRunning());
+  }
+
+  void trayMenuOffersItsFiveItems() {
+    Rig rig(true);
+    rig.window->Form_Load();
+    QMenu* menu = rig.window->trayMenu();
+    QVERIFY(menu);
+    QStringList texts;
+    for (QAction* a : menu->actions())
+      texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    QCOMPARE(texts, (QStringList{"&Restore", "&Minimize", "-", "&Exit", "(Close menu)"}));
+  }
+
+  void trayMenuActions() {
+    Rig rig(true);
+    rig.window->Form_Load();
+    rig.window->show();
+    auto act = [&](const char* name) {
+      rig.window->trayMenu()->findChild<QAction*>(QString::fromLatin1(name))->trigger();
+    };
+    act("mnuTrayMinimize");
+    QVERIFY(!rig.window->isVisible());
+    act("mnuTrayMinimize");
+    QVERIFY(!rig.window->isVisible());
+    act("mnuTrayRestore");
+    QVERIFY(rig.window->isVisible());
+    QVERIFY(!rig.window->isMinimized());
+    rig.window->showMinimized();
+    QTRY_VERIFY(!rig.window->isVisible());
+    act("mnuTrayRestore");
+    QVERIFY(rig.window->isVisible());
+    QVERIFY(!rig.window->isMinimized());
+    act("mnuTrayClose");
+    QVERIFY(rig.window->isVisible());
+    QVERIFY(rig.prompter.boxes.empty());
+    // Exit runs the normal shutdown with its save question.
+    rig.bot.profile.profileChanged = true;
+    act("mnuTrayExit");
+    QTRY_COMPARE(rig.prompter.boxes.size(), std::size_t{1});
+    QCOMPARE(rig.prompter.boxes.front().title, QStringLiteral("Save Wyrel"));
+    QVERIFY(QFile::exists(rig.settingsPath()));
+    QVERIFY(!rig.window->isVisible());
+  }
+
+  void scriptMenuBringsTheEditorToTheFront() {
+    Rig rig;
+    rig.window->Form_Load();
+    QVERIFY(!rig.window->editor().isVisible());
+    rig.find<QAction>(QStringLiteral("mnuScript"))->trigger();
+    QVERIFY(rig.window->editor().isVisible());
+    // While the main window runs, closing the editor only hides it.
+    rig.window->editor().editor().scriptChanged = false;
+    QVERIFY(!rig.window->editor().close());
+    QVERIFY(!rig.window->editor().isVisible());
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_main_window.moc"

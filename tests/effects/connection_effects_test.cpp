@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include "doubles.h"
+#include "effects/execute_effect.h"
+#include "script/modScript.h"
+
+namespace wyrel {
+namespace {
+
+struct Effects : test::TestBot {
+  Effects() {
+    bot.profile.setFurcadiaClient(folder.write("Furcadia.exe", "").string());
+    bot.profile.setFurcadiaCharacter(folder.write("Bot.ini", "").string());
+    bot.profile.owners = "Owner";
+    bot.profile.port = 6000;
+  }
+  void run(std::int16_t number, std::string line) { ExecuteEffect(bot, line, number); }
+};
+
+TEST(ConnectionEffects, ReconnectOnlyAfterTheServerClosedAndWhenNotSentAway) {
+  const struct {
+    std::int16_t event;
+    bool stopped;
+    bool connects;
+  } cases[] = {
+      {3, false, true}, {3, true, false}, {2, false, false}, {1, false, false}, {-1, false, false}};
+  for (const auto& c : cases) {
+    Effects t;
+    t.bot.script.currentEvent = c.event;
+    t.bot.game.stopped = c.stopped;
+    t.run(1, "(5:0) reconnect.");
+    EXPECT_EQ(t.server.connects.size(), c.connects ? 1u : 0u)
+        << "event " << c.event << " stopped " << c.stopped;
+  }
+}
+
+TEST(ConnectionEffects, DisconnectRaisesTheClosedEventOnceWhileConnected) {
+  for (const bool connected : {true, false}) {
+    Effects t;
+    test::RecordingHandlers handlers;
+    t.bot.handlers = &handlers;
+    t.setScript({"WSPK 01.00 Wyrel", "(0:2) When the bot leaves the game,", "(5:9) say {bye}",
+                 "*Endtriggers* 9999 *Endtriggers*", ""});
+    if (connected) t.connectServer();
+    t.connectClient();
+    t.run(2, "(5:1) disconnect.");
+    EXPECT_EQ(handlers.calls.size(), connected ? 1u : 0u);
+    EXPECT_FALSE(t.server.connected());
+    EXPECT_FALSE(t.client.connected());
+    EXPECT_TRUE(t.shell.menu(MenuItem::Connect));
+    EXPECT_FALSE(t.shell.menu(MenuItem::Disconnect));
+  }
+}
+
+TEST(ConnectionEffects, ReconnectInTheClosedEventConnectsAgainAtOnce) {
+  for (const bool stopped : {false, true}) {
+    Effects t;
+    t.setScript({"WSPK 01.00 Wyrel", "(0:2) When the bot leaves the game,", "(5:0) reconnect.",
+                 "*Endtriggers* 9999 *Endtriggers*", ""});
+    t.connectServer();
+    t.bot.game.stopped = stopped;
+    t.run(2, "(5:1) disconnect.");
+    EXPECT_EQ(t.server.connects.size(), stopped ? 0u : 1u) << "stopped " << stopped;
+    EXPECT_EQ(t.shell.menu(MenuItem::Connect), stopped);
+  }
+}
+
+TEST(ConnectionEffects, ClientMode) {
+  Effects t;
+  t.run(82, "(5:81) use the client.");
+  EXPECT_EQ(t.bot.profile.connectClient, 1);
+  t.run(81, "(5:80) go alone.");
+  EXPECT_EQ(t.bot.profile.connectClient, 0);
+  EXPECT_FALSE(t.bot.profile.profileChanged);
+}
+
+TEST(ConnectionEffects, AddingNames) {
+  for (const std::int16_t number : {83, 85}) {
+    Effects t;
+    std::string& list = number == 83 ? t.bot.profile.owners : t.bot.profile.maps;
+    list.clear();
+    t.run(number, "(5:82) add {Alice}");
+    EXPECT_EQ(list, "Alice");
+    t.run(number, "(5:82) add {Bob|Two}");
+    EXPECT_EQ(list, "Alice, Bob|Two");
+    t.run(number, "(5:82) add {Alice}");
+    EXPECT_EQ(list, "Alice, Bob|Two, Alice") << "no duplicate check";
+    t.run(number, "(5:82) add nothing");
+    EXPECT_EQ(list, "Alice, Bob|Two, Alice");
+    EXPECT_FALSE(t.bot.profile.profileChanged);
+  }
+}
+
+TEST(ConnectionEffects, RemovingNames) {
+  const struct {
+    const char* list;
+    const char* name;
+    const char* left;
+  } cases[] = {
+      {"Alice", "Bob", "Alice"},
+      {"Alice", "alice", ""},
+      {"Bob Two", "bob|two", ""},
+      {"Alice, Bob, alice, Carol", "ALICE", "Bob, Carol"},
+      {"Alice, Bob, Carol", "Carol", "Alice, Bob"},
+      {"Alice, Bob", "Ali", "Alice, Bob"},
+      {"", "Alice", ""},
+  };
+  for (const std::int16_t number : {84, 86}) {
+    for (const auto& c : cases) {
+      Effects t;
+      std::string& list = number == 84 ? t.bot.profile.owners : t.bot.profile.maps;
+      list = c.list;
+      t.run(number, std::string("(5:83) remove {") + c.name + "}");
+      EXPECT_EQ(list, c.left) << number << ": " << c.name << " from " << c.list;
+    }
+  }
+}
+
+TEST(ConnectionEffects, RemovingTheCurrentMapEndsTheActiveMapGate) {
+  Effects t;
+  t.bot.profile.maps = "Meovanni, Allegria Island";
+  t.bot.game.mapName = "Allegria Island";
+  EXPECT_TRUE(OnActiveMap(t.bot));
+  t.run(86, "(5:85) remove map {allegria|island}");
+  EXPECT_EQ(t.bot.profile.maps, "Meovanni");
+  EXPECT_FALSE(OnActiveMap(t.bot));
+}
+
+TEST(ConnectionEffects, RunOffTheActiveMaps) {
+  Effects t;
+  t.bot.profile.maps = "Elsewhere";
+  t.bot.game.mapName = "Here";
+  t.run(83, "(5:82) add {Zed}");
+  t.run(82, "(5:81) use the client.");
+  EXPECT_EQ(t.bot.profile.owners, "Owner, Zed");
+  EXPECT_EQ(t.bot.profile.connectClient, 1);
+}
+
+}  // namespace
+}  // namespace wyrel

@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "effect_fixture.h"
+#include "effects/data_files.h"
+
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
+
+namespace wyrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DataFileEffects : public test::EffectTest {
+ protected:
+  void Put(const std::string& name, const std::string& bytes) { t.folder.write(name, bytes); }
+  std::string Get(const std::string& name) const { return t.folder.read(name); }
+  bool Has(const std::string& name) const { return fs::exists(t.folder.path() / name); }
+  std::size_t FileCount() const {
+    return static_cast<std::size_t>(
+        std::distance(fs::directory_iterator(t.folder.path()), fs::directory_iterator()));
+  }
+};
+
+TEST_F(DataFileEffects, WriteKeyCreatesAMissingFileOfTwoLines) {
+  Run(74, "{Scores}{my/game:one}{12}{Ann}");
+  EXPECT_EQ(Get("my_game_one.ini"), "[Scores]\r\nAnn=12\r\n");
+  EXPECT_EQ(FileCount(), 1u);
+}
+
+TEST_F(DataFileEffects, WriteKeyPlacesTheLine) {
+  struct Case {
+    const char* what;
+    const char* before;
+    const char* effect;  // section, file, value, key
+    const char* after;
+  } cases[] = {
+      {"same key again, first spelling kept", "[s]\r\nAnn=1\r\n", "{S}{f}{2}{ANN}",
+       "[s]\r\nAnn=2\r\n"},
+      {"a section that is not the last", "[a]\r\nx=1\r\n\r\n[b]\r\ny=2\r\n", "{a}{f}{3}{z}",
+       "[a]\r\nx=1\r\n\r\nz=3\r\n[b]\r\ny=2\r\n"},
+      {"the last section, after its empty lines", "[a]\r\nx=1\r\n\r\n", "{A}{f}{3}{z}",
+       "[a]\r\nx=1\r\n\r\nz=3\r\n"},
+      {"a missing section goes to the end", "[a]\r\nx=1\r\n", "{b}{f}{3}{z}",
+       "[a]\r\nx=1\r\n[b]\r\nz=3\r\n"},
+      {"only the first match of the first copy", "[a]\r\nk=1\r\nk=2\r\n[a]\r\nk=3\r\n",
+       "{a}{f}{9}{k}", "[a]\r\nk=9\r\nk=2\r\n[a]\r\nk=3\r\n"},
+      {"the same key elsewhere is not touched", "[a]\r\nk=1\r\n[b]\r\nq=2\r\n", "{b}{f}{9}{k}",
+       "[a]\r\nk=1\r\n[b]\r\nq=2\r\nk=9\r\n"},
+      {"leading empty lines are dropped", "\r\n\r\n[a]\r\nk=1\r\n\r\n", "{a}{f}{2}{k}",
+       "[a]\r\nk=2\r\n\r\n"},
+      {"a file of empty lines", "\r\n\r\n", "{a}{f}{2}{k}", "[a]\r\nk=2\r\n"},
+      {"an empty file", "", "{a}{f}{2}{k}", "[a]\r\nk=2\r\n"},
+      {"lines before the first header are the empty section", "k=1\r\n[a]\r\n", "{}{f}{2}{n}",
+       "k=1\r\nn=2\r\n[a]\r\n"},
+      {"other lines stay", "[a]\r\nnote\r\n[x\r\nk =1\r\n", "{a}{f}{2}{k}",
+       "[a]\r\nnote\r\n[x\r\nk =1\r\nk=2\r\n"},
+      {"an empty value", "[a]\r\nk=1\r\n", "{a}{f}{}{k}", "[a]\r\nk=\r\n"},
+      {"a lone CR ends a line, a lone LF does not", "[a]\rk=1\n2\r\n", "{a}{f}{3}{k}",
+       "[a]\r\nk=3\r\n"},
+  };
+  for (const auto& c : cases) {
+    Put("f.ini", c.before);
+    Run(74, c.effect);
+    EXPECT_EQ(Get("f.ini"), c.after) << c.what;
+  }
+}
+
+TEST_F(DataFileEffects, AnExistingFileIsFoundInOtherCapitals) {
+  Put("Data.INI", "[a]\r\nk=1\r\n");
+  Run(74, "{a}{data}{2}{k}");
+  EXPECT_EQ(Get("Data.INI"), "[a]\r\nk=2\r\n");
+  EXPECT_EQ(FileCount(), 1u);
+  Run(75, "{A}{DATA}{K}{v}");
+  EXPECT_EQ(Var("[v]"), "2");
+}
+
+TEST_F(DataFileEffects, ReadKey) {
+  Put("f.ini", "top=0\r\n[a]\r\nk=1\r\n=x\r\n[b]\r\nk=2\r\n[A]\r\nK=3=4\r\n");
+  Run(75, "{a}{f}{k}{v}");
+  EXPECT_EQ(Var("[v]"), "3=4") << "the last match of the file decides";
+  Run(75, "{}{f}{top}{[w}");
+  EXPECT_EQ(Var("[w]"), "0");
+
+  t.bot.variables.set("[v]", "kept");
+  Run(75, "{a}{f}{}{v}");  // "=x" has its "=" at the first character
+  Run(75, "{c}{f}{k}{v}");
+  Run(75, "{a}{f}{missing}{v}");
+  Run(75, "{a}{nofile}{k}{v}");
+  Run(75, "{a}{f}{k}");
+  EXPECT_EQ(Var("[v]"), "kept");
+  EXPECT_FALSE(Has("nofile.ini"));
+}
+
+TEST_F(DataFileEffects, DeleteKeyRemovesEveryMatchOfTheSection) {
+  Put("f.ini", "\r\n[a]\r\nk=1\r\nK=2\r\nkk=3\r\n[k=4\r\n[b]\r\nk=5\r\n[a]\r\nk=6\r\n");
+  Run(76, "{A}{f}{k}");
+  EXPECT_EQ(Get("f.ini"), "[a]\r\nkk=3\r\n[k=4\r\n[b]\r\nk=5\r\n[a]\r\n");
+  Run(76, "{a}{nofile}{k}");
+  EXPECT_FALSE(Has("nofile.ini"));
+}
+
+TEST_F(DataFileEffects, AddLine) {
+  Run(77, "{first entry}{list}{f}");
+  EXPECT_EQ(Get("f.ini"), "[list]\r\nfirst entry\r\n");
+  Run(77, "{second}{LIST}{f}");
+  EXPECT_EQ(Get("f.ini"), "[list]\r\nsecond\r\nfirst entry\r\n");
+  Run(77, "{other}{more}{f}");
+  EXPECT_EQ(Get("f.ini"), "[list]\r\nsecond\r\nfirst entry\r\n[more]\r\nother\r\n");
+  Put("g.ini", "\r\n");
+  Run(77, "{x}{s}{g}");
+  EXPECT_EQ(Get("g.ini"), "[s]\r\nx\r\n");
+}
+
+TEST_F(DataFileEffects, ReadSectionJoinsItsEntries) {
+  Put("f.ini", "[a]\r\none\r\n\r\n[not a header\r\nk=v\r\n[b]\r\nx\r\n[A]\r\ntwo\r\n");
+  Run(78, "{a}{f}{list}");
+  EXPECT_EQ(Var("[list]"), "one, k=v, two");
+  t.bot.variables.set("[list]", "kept");
+  Run(78, "{missing}{f}{list}");
+  EXPECT_EQ(Var("[list]"), "");
+  t.bot.variables.set("[list]", "kept");
+  Run(78, "{a}{nofile}{list}");
+  EXPECT_EQ(Var("[list]"), "kept");
+}
+
+TEST_F(DataFileEffects, RemoveLineComparesAsNames) {
+  Put("f.ini", "[a]\r\nAnn Lee\r\nBo\r\n[Ann Lee]\r\n[b]\r\nAnn Lee\r\n");
+  Run(79, "{ann|lee}{a}{f}");
+  EXPECT_EQ(Get("f.ini"), "[a]\r\nBo\r\n[Ann Lee]\r\n[b]\r\nAnn Lee\r\n");
+  Run(79, "{x}{a}{nofile}");
+  EXPECT_FALSE(Has("nofile.ini"));
+}
+
+TEST_F(DataFileEffects, DeleteSectionRemovesEveryCopy) {
+  Put("f.ini", "top\r\n[a]\r\n1\r\n[b]\r\n2\r\n[A]\r\n3\r\n[c]\r\n");
+  Run(80, "{a}{f}");
+  EXPECT_EQ(Get("f.ini"), "top\r\n[b]\r\n2\r\n[c]\r\n");
+  Run(80, "{}{f}");
+  EXPECT_EQ(Get("f.ini"), "[b]\r\n2\r\n[c]\r\n");
+}
+
+TEST_F(DataFileEffects, RandomLineChoosesEachEntryAlike) {
+  Put("f.ini", "[a]\r\none\r\n\r\ntwo\r\n[b]\r\nx\r\n[a]\r\nthree\r\n");
+  const std::pair<double, const char*> cases[] = {
+      {0.0, "one"},    {0.33, "one"},       {0.34, "two"},  {0.66, "two"},
+      {0.67, "three"}, {0.999999, "three"}, {1.0, "three"}, {-0.5, "one"},
+  };
+  for (const auto& [r, expected] : cases) {
+    // A row named without brackets would substitute its own name in the next line.
+    t.bot.variables.clear();
+    t.random.values.push_back(r);
+    Run(92, "{A}{f}{pick}");
+    EXPECT_EQ(t.bot.variables.rows(), (std::vector<VariableRow>{{"pick", expected}})) << r;
+  }
+  t.bot.variables.clear();
+  t.bot.variables.set("[pick]", "kept");
+  t.random.values.push_back(0.5);
+  Run(92, "{a}{f}{[pick}");
+  EXPECT_EQ(Var("[pick"), "two") << "the name is used as written";
+  EXPECT_EQ(Var("[pick]"), "kept");
+  t.bot.variables.set("[pick", "three");
+  t.random.values.push_back(0.5);
+  Run(92, "{empty}{f}{pick}");
+  Run(92, "{a}{nofile}{pick}");
+  EXPECT_EQ(Var("[pick"), "three");
+  EXPECT_EQ(t.random.values.size(), 1u) << "no number is drawn for an empty section";
+}
+
+TEST_F(DataFileEffects, MissingBracesTouchNoFile) {
+  Run(74, "{a}{f}{1}");
+  Run(77, "{x}{a}");
+  EXPECT_EQ(FileCount(), 0u);
+  Put("f.ini", "[a]\r\nk=1\r\n");
+  Run(76, "{a}{f}");
+  Run(79, "{k=1}{a}");
+  Run(80, "{a}");
+  Run(75, "{a}{f}{k}");
+  Run(78, "{a}{f}");
+  Run(92, "{a}{f}");
+  EXPECT_EQ(Get("f.ini"), "[a]\r\nk=1\r\n");
+  EXPECT_TRUE(t.bot.variables.empty());
+}
+
+TEST_F(DataFileEffects, ANameThatCannotBeAFileDoesNothing) {
+  std::string line = std::string("(5:73) {a}{bad") + '\0' + "name}{1}{k}";
+  ExecuteEffect(t.bot, line, 74);
+  line = std::string("(5:76) {x}{a}{bad") + '\0' + "name}";
+  ExecuteEffect(t.bot, line, 77);
+  EXPECT_EQ(FileCount(), 0u);
+  EXPECT_EQ(t.logs.size(), 2u);
+}
+
+TEST_F(DataFileEffects, TextWithACarriageReturnIsNotWritten) {
+  Put("f.ini", "[a]\r\nk=1\r\n");
+  Run(74, "{a}{f}{2\r[admins]\rBo=yes}{k}");
+  Run(74, "{a\r}{f}{2}{k}");
+  Run(74, "{a}{f}{2}{k\rx}");
+  Run(77, "{x\ry}{a}{f}");
+  Run(77, "{x}{a\r}{f}");
+  Run(74, "{b}{new}{2\r}{k}");
+  EXPECT_EQ(Get("f.ini"), "[a]\r\nk=1\r\n");
+  EXPECT_FALSE(Has("new.ini"));
+  EXPECT_EQ(t.logs.size(), 6u);
+  Run(74, "{a}{f}{line\nfeed}{k}");
+  Run(75, "{a}{f}{k}{v}");
+  EXPECT_EQ(Var("[v]"), "line\nfeed") << "a lone LF stays part of its line";
+}
+
+// A folder where the file should be: the write fails and the folder stays.
+TEST_F(DataFileEffects, AFailedCreateLeavesWhatIsThere) {
+  fs::create_directory(t.folder.path() / "f.ini");
+  Run(74, "{a}{f}{1}{k}");
+  Run(77, "{x}{a}{f}");
+  EXPECT_TRUE(fs::is_directory(t.folder.path() / "f.ini"));
+  EXPECT_EQ(FileCount(), 1u) << "no temporary file is left behind";
+  EXPECT_EQ(t.logs.size(), 2u);
+}
+
+// The rewrite's temporary file needs a longer name than the data file's own, so a data file
+// whose name is as long as the file system allows can be read but not rewritten, even by root.
+TEST_F(DataFileEffects, AFailedRewriteKeepsTheOldContent) {
+  const std::string stem(251, 'x');
+  {
+    std::ofstream probe(t.folder.path() / (stem + ".ini5"));
+    if (probe) GTEST_SKIP() << "file names longer than 255 bytes are allowed here";
+  }
+  const std::string old = "[a]\r\nk=1\r\n";
+  Put(stem + ".ini", old);
+  ASSERT_EQ(Get(stem + ".ini"), old);
+  const std::string effects[][2] = {{"74", "{a}{" + stem + "}{2}{k}"},
+                                    {"76", "{a}{" + stem + "}{k}"},
+                                    {"77", "{x}{a}{" + stem + "}"},
+                                    {"79", "{k=1}{a}{" + stem + "}"},
+                                    {"80", "{a}{" + stem + "}"}};
+  for (const auto& [number, rest] : effects) {
+    t.logs.clear();
+    Run(std::stoi(number), rest);
+    EXPECT_EQ(Get(stem + ".ini"), old) << number;
+    EXPECT_EQ(t.logs.size(), 1u) << number;
+  }
+  EXPECT_EQ(FileCount(), 1u);
+}
+
+#if !defined(_WIN32)
+TEST_F(DataFileEffects, AFailedRewriteInAReadOnlyFolderKeepsTheOldContent) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+  const std::string old = "[a]\r\nk=1\r\n";
+  Put("f.ini", old);
+  fs::permissions(t.folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  Run(74, "{a}{f}{2}{k}");
+  fs::permissions(t.folder.path(), fs::perms::owner_all);
+  EXPECT_EQ(Get("f.ini"), old);
+  EXPECT_EQ(t.logs.size(), 1u);
+}
+
+TEST_F(DataFileEffects, AnUnreadableFileIsNotReplaced) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+  const std::string old = "[a]\r\nk=1\r\n";
+  Put("f.ini", old);
+  fs::permissions(t.folder.path() / "f.ini", fs::perms::none);
+  Run(74, "{a}{f}{2}{k}");
+  Run(77, "{x}{a}{f}");
+  fs::permissions(t.folder.path() / "f.ini", fs::perms::owner_all);
+  EXPECT_EQ(Get("f.ini"), old);
+  EXPECT_EQ(t.logs.size(), 2u);
+}
+#endif
+
+}  // namespace
+}  // namespace wyrel

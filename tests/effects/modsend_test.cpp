@@ -1,0 +1,168 @@
+#include "effects/modSend.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "effect_fixture.h"
+
+namespace wyrel {
+namespace {
+
+using test::EffectTest;
+
+class ModSendTest : public EffectTest {};
+
+TEST_F(ModSendTest, EveryComposerSendsItsCommandOnItsChannel) {
+  struct Case {
+    const char* what;
+    std::function<void(Bot&)> send;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"raw", [](Bot& b) { SendRaw(b, "who"); }, "who\n"},
+      {"speech", [](Bot& b) { SendSpeech(b, "hi there"); }, "\"hi there\n"},
+      {"onln", [](Bot& b) { SendOnln(b, "Ann"); }, "onln Ann\n"},
+      {"eject", [](Bot& b) { SendEject(b, "Ann"); }, "\"eject Ann\n"},
+      {"emitloud", [](Bot& b) { SendEmitLoud(b, "boom"); }, "\"emitloud boom\n"},
+      {"emit", [](Bot& b) { SendEmit(b, "soft"); }, "\"emit soft\n"},
+      {"emote", [](Bot& b) { SendEmote(b, "waves"); }, ":waves\n"},
+      {"entrytext", [](Bot& b) { SendEntryText(b, "Welcome"); }, "\"entrytext Welcome\n"},
+      {"entrymusic", [](Bot& b) { SendEntryMusic(b, -3); }, "\"entrymusic -3\n"},
+      {"give-cookie", [](Bot& b) { SendGiveCookie(b, "Ann"); }, "\"give-cookie Ann\n"},
+      {"join", [](Bot& b) { SendJoin(b, "Ann"); }, "join Ann\n"},
+      {"look", [](Bot& b) { SendLook(b, "Ann"); }, "\"look Ann\n"},
+      {"share", [](Bot& b) { SendShare(b, "Ann"); }, "\"share Ann\n"},
+      {"shout", [](Bot& b) { SendShout(b, "hey"); }, "-hey\n"},
+      {"summon", [](Bot& b) { SendSummon(b, "Ann"); }, "summon Ann\n"},
+      {"unshare", [](Bot& b) { SendUnshare(b, "Ann"); }, "\"unshare Ann\n"},
+      {"roll", [](Bot& b) { SendRoll(b, 2, 6); }, "\"roll 2d6\n"},
+      {"ROLL", [](Bot& b) { SendRollNumbers(b, 3, 20); }, "\"ROLL 3d20\n"},
+      {"cookie alone", [](Bot& b) { SendMakeCookie(b, "Ann", ""); }, "\"make-cookie Ann\n"},
+      {"cookie note", [](Bot& b) { SendMakeCookie(b, "Ann", "for you"); },
+       "\"make-cookie Ann for you\n"},
+      {"whisper", [](Bot& b) { SendWhisper(b, "Ann Lee", "psst hi"); }, "wh Ann|Lee psst hi\n"},
+      {"look at", [](Bot& b) { SendLookAt(b, 200, 5); }, "l !% %\n"},
+  };
+  for (const auto& c : cases) {
+    c.send(t.bot);
+    EXPECT_EQ(Sent(), c.expected) << c.what;
+  }
+}
+
+TEST_F(ModSendTest, DescriptionCarriesTheSignatureWhereTheLogoFlagSays) {
+  t.bot.profile.logo = true;
+  SendDesc(t.bot, "A quiet bot.");
+  EXPECT_EQ(Sent(), "desc [Tesrin Wyrel] A quiet bot.\n");
+  t.bot.profile.logo = false;
+  SendDesc(t.bot, "A quiet bot.");
+  EXPECT_EQ(Sent(), "desc A quiet bot. [Tesrin Wyrel]\n");
+}
+
+// Rows processed in table order: one pass turns [c] into [b], the next into [a], then x.
+TEST_F(ModSendTest, EachLayerSubstitutesOnceMore) {
+  t.bot.variables.set("[a]", "x");
+  t.bot.variables.set("[b]", "[a]");
+  t.bot.variables.set("[c]", "[b]");
+  SendRaw(t.bot, "[c]");
+  EXPECT_EQ(Sent(), "[b]\n");
+  SendUnshare(t.bot, "[c]");  // speech and raw only
+  EXPECT_EQ(Sent(), "\"unshare [a]\n");
+  SendEmit(t.bot, "[c]");  // composer, speech and raw
+  EXPECT_EQ(Sent(), "\"emit x\n");
+  SendMakeCookie(t.bot, "[c]", "[c]");
+  EXPECT_EQ(Sent(), "\"make-cookie x x\n");
+}
+
+TEST_F(ModSendTest, MakeCookieTestsTheMessageBeforeSubstitution) {
+  t.bot.variables.set("[empty]", "");
+  SendMakeCookie(t.bot, "Ann", "[empty]");
+  EXPECT_EQ(Sent(), "\"make-cookie Ann \n");
+}
+
+TEST_F(ModSendTest, MovesBecomeOneCommandPerCharacterInOneSend) {
+  struct Case {
+    const char* moves;
+    const char* expected;
+  } cases[] = {
+      {"9s", "m 9\nsit\n"},
+      {"S", "stand\n"},
+      {"0123456789", "m 0\nm 1\nm 2\nm 3\nm 4\nm 5\nm 6\nm 7\nm 8\nm 9\n"},
+      {"bdefglSsuw", "breath\ndragon\neagle\nflame\nget\nlie\nstand\nsit\nuse\nwings\n"},
+      {"x<", "x\n<\n"},
+      {"B", "B\n"},
+  };
+  for (const auto& c : cases) {
+    SendMoves(t.bot, c.moves);
+    ASSERT_EQ(t.server.sent.size(), 1u) << c.moves;
+    EXPECT_EQ(Sent(), c.expected) << c.moves;
+  }
+}
+
+TEST_F(ModSendTest, MovesThatAreOrBecomeEmptySendNothing) {
+  SendMoves(t.bot, "");
+  t.bot.variables.set("[none]", "");
+  SendMoves(t.bot, "[none]");
+  EXPECT_TRUE(t.server.sent.empty());
+  t.bot.variables.set("[path]", "13");
+  SendMoves(t.bot, "[path]");
+  EXPECT_EQ(Sent(), "m 1\nm 3\n");
+}
+
+TEST(ModSendClosed, NothingIsSentOrQueuedWhileTheServerIsClosed) {
+  test::TestBot t;
+  SendRaw(t.bot, "who");
+  SendSpeech(t.bot, "hi");
+  SendMoves(t.bot, "99");
+  SendDesc(t.bot, "d");
+  t.connectServer();
+  EXPECT_TRUE(t.server.sent.empty());
+  SendRaw(t.bot, "who");
+  EXPECT_EQ(t.server.sentText(), "who\n");
+}
+
+TEST_F(ModSendTest, BotMessageGoesToTheConsoleAndToAnAttachedClient) {
+  t.bot.game.wyrelColors = "0123456789";
+  t.bot.game.wyrelGender = "1";
+  t.bot.game.wyrelSpecies = "2";
+  t.bot.game.wyrelMarkings = "3";
+  t.bot.game.mapName = "Vinca";
+  t.bot.script.currentEvent = 4;
+
+  ShowBotMessage(t.bot, "on [map]");
+  EXPECT_EQ(t.shell.console, std::vector<std::string>{"on Vinca"});
+  EXPECT_TRUE(t.client.sent.empty());
+
+  t.connectClient();
+  ShowBotMessage(t.bot, "on [map]");
+  EXPECT_EQ(t.client.sentText(), "]-#A0123456789123\n(Tesrin Wyrel: on Vinca\n");
+  EXPECT_TRUE(t.server.sent.empty());
+
+  for (std::int16_t event : {2, 3}) {
+    t.client.sent.clear();
+    t.bot.script.currentEvent = event;
+    ShowBotMessage(t.bot, "quiet");
+    EXPECT_TRUE(t.client.sent.empty()) << event;
+    EXPECT_EQ(t.shell.console.back(), "quiet");
+  }
+}
+
+TEST(EncodeBase95Pair, EncodesTheQuotientAndKeepsItPrintable) {
+  struct Case {
+    std::int16_t value, divisor;
+    int first, second;
+  } cases[] = {
+      {200, 2, 33, 37},    {5, 1, 32, 37},         {5, 0, 32, 37},       {0, 1, 32, 32},
+      {9024, 1, 126, 126}, {9025, 1, 126, 126},    {32767, 1, 126, 126}, {-1, 1, 32, 32},
+      {-32768, 1, 32, 32}, {-32768, -1, 126, 126}, {-200, -2, 33, 37},   {3, 2, 32, 33},
+  };
+  for (const auto& c : cases) {
+    const std::string s = EncodeBase95Pair(c.value, c.divisor);
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_EQ(static_cast<unsigned char>(s[0]), c.first) << c.value << "/" << c.divisor;
+    EXPECT_EQ(static_cast<unsigned char>(s[1]), c.second) << c.value << "/" << c.divisor;
+  }
+}
+
+}  // namespace
+}  // namespace wyrel

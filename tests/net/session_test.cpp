@@ -1,0 +1,557 @@
+#include "net/session.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "doubles.h"
+#include "net/modRecv.h"
+#include "text/text.h"
+
+namespace wyrel::test {
+namespace {
+
+// Every event the session raises, seen through one effect line per event.
+const std::vector<std::string> kEventScript = {
+    "WSPK 01.00 Wyrel",
+    "(0:1) connected",
+    "(5:1) e2",
+    "(0:2) disconnected",
+    "(5:1) e3",
+    "(0:35) online",
+    "(5:1) e36",
+    "(0:46) typed after &",
+    "(5:1) e47",
+    "*Endtriggers* 9999 *Endtriggers*",
+    "",
+};
+
+class Handlers : public RecordingHandlers {
+ public:
+  void executeEffect(std::string& line, std::int16_t number) override {
+    RecordingHandlers::executeEffect(line, number);
+    events.push_back(line.substr(6));
+    if (onEffect) onEffect(line.substr(6));
+  }
+  std::vector<std::string> events;
+  std::function<void(const std::string&)> onEffect;
+};
+
+class SessionTest : public ::testing::Test {
+ protected:
+  SessionTest() {
+    t.bot.handlers = &handlers;
+    t.setScript(kEventScript);
+    t.bot.trace = [this](const std::string& m) { traces.push_back(m); };
+    AttachSession(t.bot);
+  }
+
+  std::string clientText() const { return t.client.sentText(); }
+  std::string serverText() const { return t.server.sentText(); }
+
+  TestBot t;
+  Handlers handlers;
+  std::vector<std::string> traces;
+};
+
+// --- Server lines -------------------------------------------------------------------------
+
+TEST_F(SessionTest, ServerLinesOfOneReceptionAreParsedAndPassedOnInOnePiece) {
+  t.connectServer();
+  t.connectClient();
+  t.server.deliver("]%1Alice\n]%1Bob\n");
+  EXPECT_EQ(handlers.events, (std::vector<std::string>{"e36", "e36"}));
+  EXPECT_EQ(t.bot.game.onlineName, "Bob");
+  ASSERT_EQ(t.client.sent.size(), 1u);
+  EXPECT_EQ(t.client.sent[0], "]%1Alice\n]%1Bob\n");
+}
+
+TEST_F(SessionTest, ServerLineCutByTheNetworkIsCompletedByTheNextReception) {
+  t.connectServer();
+  t.connectClient();
+  t.server.deliver("]%1Al");
+  EXPECT_TRUE(handlers.events.empty());
+  EXPECT_TRUE(t.client.sent.empty());
+  t.server.deliver("ice\n]%1B");
+  t.server.deliver("ob");
+  t.server.deliver("\n");
+  EXPECT_EQ(handlers.events, (std::vector<std::string>{"e36", "e36"}));
+  EXPECT_EQ(t.bot.game.onlineName, "Bob");
+  EXPECT_EQ(clientText(), "]%1Alice\n]%1Bob\n");
+}
+
+TEST_F(SessionTest, ServerLinesArePassedOnWhateverTheLineIs) {
+  t.connectServer();
+  t.connectClient();
+  // Empty lines, unknown forms, carriage returns: the client sees exactly what came.
+  const std::string bytes = "\n\nzzz unknown\r\n]qq\n(text\n";
+  t.server.deliver(bytes);
+  EXPECT_EQ(clientText(), bytes);
+}
+
+TEST_F(SessionTest, ServerLinesWithoutClientAreOnlyParsed) {
+  t.connectServer();
+  t.server.deliver("]%1Alice\n");
+  EXPECT_EQ(t.bot.game.onlineName, "Alice");
+  EXPECT_TRUE(t.client.sent.empty());
+}
+
+TEST_F(SessionTest, ReceptionOnClosedServerSocketIsIgnored) {
+  t.connectClient();
+  t.server.deliver("]%1Alice\n");
+  EXPECT_TRUE(handlers.events.empty());
+  EXPECT_TRUE(t.client.sent.empty());
+  EXPECT_TRUE(t.bot.session.serverTail.empty());
+}
+
+TEST_F(SessionTest, OverlongServerLineIsParsedCutAndPassedOnWhole) {
+  t.connectServer();
+  t.connectClient();
+  const std::string body(kMaxLineTail + 5000, 'x');
+  t.server.deliver("]%1" + body.substr(0, 40000));
+  t.server.deliver(body.substr(40000));
+  // Past the bound the parser has seen the head; the bot holds nothing more.
+  EXPECT_EQ(handlers.events.size(), 1u);
+  EXPECT_EQ(t.bot.game.onlineName, std::string(kMaxLineTail - 3, 'x'));
+  EXPECT_TRUE(t.bot.session.serverTail.empty());
+  t.server.deliver("yz\n]%1Carol\n");
+  EXPECT_EQ(handlers.events.size(), 2u);
+  EXPECT_EQ(t.bot.game.onlineName, "Carol");
+  EXPECT_EQ(clientText(), "]%1" + body + "yz\n]%1Carol\n");
+}
+
+TEST_F(SessionTest, OverlongLineReadsTheSameWhenItArrivesWhole) {
+  t.connectServer();
+  t.connectClient();
+  const std::string line = "]%1" + std::string(kMaxLineTail + 10, 'y');
+  t.server.deliver(line + "\n");
+  EXPECT_EQ(t.bot.game.onlineName, std::string(kMaxLineTail - 3, 'y'));
+  EXPECT_EQ(clientText(), line + "\n");
+}
+
+TEST_F(SessionTest, TailOfExactlyTheBoundIsKeptWhole) {
+  t.connectServer();
+  const std::string line = "]%1" + std::string(kMaxLineTail - 3, 'z');
+  t.server.deliver(line);
+  EXPECT_EQ(t.bot.session.serverTail.size(), kMaxLineTail);
+  t.server.deliver("\n");
+  EXPECT_EQ(t.bot.game.onlineName, line.substr(3));
+}
+
+TEST_F(SessionTest, NewServerConnectionForgetsTheOldTail) {
+  t.connectServer();
+  t.server.deliver("]%1Old");
+  sckServer_Connect(t.bot);
+  t.server.deliver("]%1New\n");
+  EXPECT_EQ(t.bot.game.onlineName, "New");
+}
+
+TEST_F(SessionTest, ReceptionDuringALineWaitsForTheLinesBeforeIt) {
+  t.connectServer();
+  t.connectClient();
+  std::vector<std::string> seen;
+  bool delivered = false;
+  handlers.onEffect = [&](const std::string&) {
+    seen.push_back(t.bot.game.onlineName);
+    if (!delivered) {
+      delivered = true;  // as if a box let the next notification in
+      t.server.deliver("]%1Carol\n");
+    }
+  };
+  t.server.deliver("]%1Alice\n]%1Bob\n");
+  EXPECT_EQ(seen, (std::vector<std::string>{"Alice", "Bob", "Carol"}));
+  EXPECT_EQ(clientText(), "]%1Alice\n]%1Bob\n]%1Carol\n");
+}
+
+TEST_F(SessionTest, DisconnectInsideAReceptionDropsWhatIsLeft) {
+  t.connectServer();
+  t.connectClient();
+  handlers.onEffect = [&](const std::string& e) {
+    if (e == "e36") Disconnect(t.bot);
+  };
+  t.server.deliver("]%1Alice\n]%1Part");
+  EXPECT_TRUE(t.client.sent.empty());
+  EXPECT_TRUE(t.bot.session.serverTail.empty());
+}
+
+// --- Client lines -------------------------------------------------------------------------
+
+struct ClientLineCase {
+  std::string line;
+  bool passed;
+  std::string name, colors, gender, species, markings, desc, message, panel1;
+};
+
+void PrintTo(const ClientLineCase& c, std::ostream* os) {
+  *os << '"' << c.line << '"';
+}
+
+class ClientLineTest : public SessionTest, public ::testing::WithParamInterface<ClientLineCase> {};
+
+TEST_P(ClientLineTest, SetsTheBotsFieldsAndDecidesWhetherToPass) {
+  const ClientLineCase& c = GetParam();
+  t.connectServer();
+  EXPECT_EQ(ProcessClientLine(t.bot, c.line), c.passed);
+  const GameState& g = t.bot.game;
+  EXPECT_EQ(g.wyrelName, c.name);
+  EXPECT_EQ(g.wyrelColors, c.colors);
+  EXPECT_EQ(g.wyrelGender, c.gender);
+  EXPECT_EQ(g.wyrelSpecies, c.species);
+  EXPECT_EQ(g.wyrelMarkings, c.markings);
+  EXPECT_EQ(g.wyrelDesc, c.desc);
+  EXPECT_EQ(g.messageText, c.message);
+  EXPECT_EQ(t.shell.panels[0], c.panel1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ClientLineTest,
+    ::testing::Values(
+        ClientLineCase{"connect Some|Body s3cret", true, "Some|Body", "", "", "", "", "", "",
+                       "Some Body"},
+        ClientLineCase{"CONNECT Loud pw", true, "Loud", "", "", "", "", "", "", "Loud"},
+        ClientLineCase{"connect Lonely", true, "Lonely", "", "", "", "", "", "", "Lonely"},
+        ClientLineCase{"connect ", true, "", "", "", "", "", "", "", ""},
+        ClientLineCase{"color 0123456789ABCrest", true, "", "0123456789", "A", "B", "C", "", "",
+                       ""},
+        ClientLineCase{"color short", true, "", "short", "", "", "", "", "", ""},
+        ClientLineCase{"Desc of me", false, "", "", "", "", "", "of me", "", ""},
+        ClientLineCase{"\"&hello there", false, "", "", "", "", "", "", "hello there", ""},
+        ClientLineCase{"\"&", false, "", "", "", "", "", "", "", ""},
+        ClientLineCase{"\"hello", true, "", "", "", "", "", "", "", ""},
+        ClientLineCase{"&hello", true, "", "", "", "", "", "", "", ""},
+        ClientLineCase{"desc", true, "", "", "", "", "", "", "", ""},
+        ClientLineCase{"", true, "", "", "", "", "", "", "", ""}));
+
+TEST_F(SessionTest, ClientDescLineIsReplacedByTheBotsDescription) {
+  t.connectServer();
+  t.bot.profile.logo = false;
+  EXPECT_FALSE(ProcessClientLine(t.bot, "desc A quiet fox"));
+  EXPECT_EQ(serverText(), "desc A quiet fox [Tesrin Wyrel]\n");
+}
+
+TEST_F(SessionTest, AmpersandSpeechRaisesEvent47AndIsHeldBack) {
+  t.connectServer();
+  t.connectClient();
+  t.client.deliver("\"&hello\n");
+  EXPECT_EQ(handlers.events, std::vector<std::string>{"e47"});
+  EXPECT_EQ(t.bot.game.messageText, "hello");
+  EXPECT_TRUE(t.server.sent.empty());
+}
+
+TEST_F(SessionTest, ClientReceptionPassesItsLinesOnInOnePiece) {
+  t.connectServer();
+  t.connectClient();
+  t.client.deliver("connect Fox pw\n\"&note\nm 7\n");
+  ASSERT_EQ(t.server.sent.size(), 1u);
+  EXPECT_EQ(t.server.sent[0], "connect Fox pw\nm 7\n");
+  EXPECT_EQ(t.bot.game.wyrelName, "Fox");
+}
+
+TEST_F(SessionTest, ClientLineCutByTheNetworkIsCompletedByTheNextReception) {
+  t.connectServer();
+  t.connectClient();
+  t.client.deliver("desc hal");
+  EXPECT_TRUE(t.server.sent.empty());
+  t.client.deliver("f a line\nm ");
+  t.client.deliver("3\n");
+  EXPECT_EQ(t.bot.game.wyrelDesc, "half a line");
+  EXPECT_EQ(serverText(), "desc half a line [Tesrin Wyrel]\nm 3\n");
+}
+
+TEST_F(SessionTest, OverlongClientLineFollowsTheDecisionOnItsHead) {
+  t.connectServer();
+  t.connectClient();
+  const std::string speech = "\"" + std::string(kMaxLineTail + 100, 's');
+  t.client.deliver(speech.substr(0, 50000));
+  t.client.deliver(speech.substr(50000) + "\n");
+  EXPECT_EQ(serverText(), speech + "\n");
+
+  t.server.sent.clear();
+  const std::string held = "\"&" + std::string(kMaxLineTail + 100, 'h');
+  t.client.deliver(held.substr(0, 50000));
+  t.client.deliver(held.substr(50000));
+  t.client.deliver("\nm 1\n");
+  EXPECT_EQ(t.bot.game.messageText, std::string(kMaxLineTail - 2, 'h'));
+  EXPECT_EQ(serverText(), "m 1\n");
+}
+
+TEST_F(SessionTest, ClientLinesWithoutServerAreDropped) {
+  t.connectClient();
+  t.client.deliver("m 1\n");
+  EXPECT_TRUE(t.server.sent.empty());
+}
+
+// --- Server connection and stand-alone login ----------------------------------------------
+
+class LoginTest : public SessionTest {
+ protected:
+  void writeCharacter(const std::string& name, const std::string& bytes) {
+    t.folder.write(name, bytes);
+    t.bot.profile.setFurcadiaCharacter((t.folder.path() / name).string());
+  }
+  void connect() {
+    t.connectServer();
+    t.server.listener()->onConnect();
+  }
+};
+
+TEST_F(LoginTest, StandAloneLoginSendsTheCharacterThenRaisesEvent2) {
+  writeCharacter("fox.ini",
+                 "Name=Some|Body\r\npassword=s3cr=t\r\ndesc=A [quiet] fox\r\n"
+                 "colors=0123456789extra\r\nspec=105\r\nnoise\r\n");
+  t.bot.profile.connectClient = 0;
+  t.bot.profile.logo = true;
+  std::vector<std::string> sentAtEvent;
+  handlers.onEffect = [&](const std::string&) { sentAtEvent = t.server.sent; };
+  connect();
+  ASSERT_EQ(t.server.sent.size(), 2u);
+  EXPECT_EQ(t.server.sent[0], "connect Some|Body s3cr=t\ncolor 0123456789! %\n\n");
+  EXPECT_EQ(t.server.sent[1], "desc [Tesrin Wyrel] A [quiet] fox\n");
+  EXPECT_EQ(handlers.events, std::vector<std::string>{"e2"});
+  EXPECT_EQ(sentAtEvent, t.server.sent);
+  EXPECT_EQ(t.shell.panels[0], "Some Body");
+  EXPECT_EQ(t.bot.game.wyrelPassword, "s3cr=t");
+}
+
+TEST_F(LoginTest, EveryConnectClientValueButOneLogsInAlone) {
+  writeCharacter("fox.ini", "name=Fox\npassword=pw\n");
+  for (const std::int16_t mode : {0, 2, -1, 1}) {
+    SCOPED_TRACE(mode);
+    t.server.sent.clear();
+    t.bot.profile.connectClient = mode;
+    connect();
+    if (mode == 1) {
+      EXPECT_TRUE(t.server.sent.empty());
+    } else {
+      ASSERT_FALSE(t.server.sent.empty());
+      EXPECT_EQ(t.server.sent[0].rfind("connect Fox pw\n", 0), 0u);
+    }
+  }
+}
+
+TEST_F(LoginTest, LaterLinesWinAndShortValuesDoNotStopTheLogin) {
+  writeCharacter("fox.ini", "name=First\nNAME=Second\ncolors=abc\nspec=7x\n");
+  t.bot.profile.logo = false;
+  connect();
+  ASSERT_EQ(t.server.sent.size(), 2u);
+  EXPECT_EQ(t.server.sent[0], "connect Second \ncolor abc'  \n\n");
+  EXPECT_EQ(t.server.sent[1], "desc  [Tesrin Wyrel]\n");
+}
+
+TEST_F(LoginTest, RelativeCharacterPathResolvesAgainstTheCurrentDirectoryInAnyCase) {
+  t.folder.write("chars/Fox.INI", "name=Fox\npassword=pw\n");
+  t.bot.profile.setFurcadiaCharacter("chars/fox.ini");
+  connect();
+  ASSERT_FALSE(t.server.sent.empty());
+  EXPECT_EQ(t.server.sent[0].rfind("connect Fox pw\n", 0), 0u);
+}
+
+TEST_F(LoginTest, MissingCharacterFileSendsNothingAndStillRaisesEvent2) {
+  t.bot.profile.setFurcadiaCharacter((t.folder.path() / "gone.ini").string());
+  connect();
+  EXPECT_TRUE(t.server.sent.empty());
+  EXPECT_EQ(handlers.events, std::vector<std::string>{"e2"});
+  EXPECT_EQ(t.logs.size(), 1u);
+}
+
+TEST_F(LoginTest, PasswordNeverReachesConsoleLogOrTrace) {
+  writeCharacter("fox.ini", "name=Fox\npassword=hunter2\n");
+  connect();
+  t.client.setState(Socket::kConnected);
+  t.client.deliver("connect Fox hunter2\n");
+  sckServer_Error(t.bot, 1, "boom", 2, "sckServer");
+  std::vector<std::string> seen = t.shell.console;
+  seen.insert(seen.end(), t.logs.begin(), t.logs.end());
+  seen.insert(seen.end(), traces.begin(), traces.end());
+  seen.insert(seen.end(), std::begin(t.shell.panels), std::end(t.shell.panels));
+  for (const auto& s : seen) EXPECT_EQ(s.find("hunter2"), std::string::npos) << s;
+}
+
+TEST_F(LoginTest, ConnectionResetsStateClockAndConsole) {
+  t.bot.profile.connectClient = 1;
+  t.bot.game.speakerName = "old";
+  t.bot.game.dreamX = 12;
+  t.bot.script.scriptClockSeconds = 30;
+  t.bot.script.scriptClockMinutes = 7;
+  t.shell.console = {"old line"};
+  connect();
+  EXPECT_EQ(t.bot.game.speakerName, "");
+  EXPECT_EQ(t.bot.game.dreamX, 12);
+  EXPECT_EQ(t.bot.script.scriptClockSeconds, 0);
+  EXPECT_EQ(t.bot.script.scriptClockMinutes, 0);
+  EXPECT_TRUE(t.shell.console.empty());
+  EXPECT_EQ(t.shell.panels[1], "Connected");
+  EXPECT_EQ(traces, std::vector<std::string>{"event 2"});
+}
+
+// --- Menus and the ends of a session ------------------------------------------------------
+
+struct Menus {
+  bool connect, disconnect, standAlone;
+  bool operator==(const Menus&) const = default;
+};
+
+Menus MenusOf(const ScriptedShell& shell) {
+  return {shell.menu(MenuItem::Connect), shell.menu(MenuItem::Disconnect),
+          shell.menu(MenuItem::StandAloneMode)};
+}
+
+TEST_F(SessionTest, ProxySessionWalksTheMenuStates) {
+  t.bot.profile.connectClient = 1;
+  t.shell.menus[0] = false;  // as Connect in proxy mode leaves them
+  t.shell.menus[1] = true;
+  t.shell.menus[2] = true;
+  t.client.listener()->onConnectionRequest(42);
+  EXPECT_EQ(MenusOf(t.shell), (Menus{false, true, true}));
+  EXPECT_EQ(t.client.accepted, std::vector<long>{42});
+  t.server.setState(Socket::kConnected);
+  t.server.listener()->onConnect();
+  EXPECT_EQ(MenusOf(t.shell), (Menus{false, true, true}));
+  t.client.setState(0);
+  t.client.listener()->onClose();
+  EXPECT_EQ(MenusOf(t.shell), (Menus{false, true, false}));
+  EXPECT_TRUE(t.server.connected());
+  t.server.setState(0);
+  t.server.listener()->onClose();
+  EXPECT_EQ(MenusOf(t.shell), (Menus{true, false, false}));
+  EXPECT_EQ(t.shell.panels[1], "Disconnected");
+  EXPECT_EQ(handlers.events, (std::vector<std::string>{"e2", "e3"}));
+}
+
+TEST_F(SessionTest, ServerConnectedAloneLeavesStandAloneModeOff) {
+  t.bot.profile.connectClient = 1;
+  t.shell.menus[2] = true;
+  t.connectServer();
+  sckServer_Connect(t.bot);
+  EXPECT_EQ(MenusOf(t.shell), (Menus{false, true, false}));
+}
+
+TEST_F(SessionTest, ClientConnectionRequestConnectsTheDefaultServer) {
+  t.bot.profile.port = 6500;
+  t.client.listen();
+  sckClient_ConnectionRequest(t.bot, 7);
+  EXPECT_EQ(t.client.closes, 1);
+  EXPECT_EQ(t.client.accepted, std::vector<long>{7});
+  EXPECT_EQ(t.server.connects, std::vector<std::string>{"lightbringer.furcadia.com:6500"});
+  // The one client is held; a second request does not replace it.
+  sckClient_ConnectionRequest(t.bot, 8);
+  EXPECT_EQ(t.client.accepted, std::vector<long>{7});
+  EXPECT_EQ(t.server.connects.size(), 1u);
+}
+
+TEST_F(SessionTest, ClientConnectionRequestWithoutServerAddressIsReported) {
+  t.bot.settings.serverAddresses.clear();
+  sckClient_ConnectionRequest(t.bot, 7);
+  EXPECT_TRUE(t.server.connects.empty());
+  EXPECT_EQ(t.logs.size(), 1u);
+}
+
+TEST_F(SessionTest, DisconnectRaisesEvent3OnceAndOnlyWhenConnected) {
+  t.connectServer();
+  t.connectClient();
+  // The script disconnects again from event 3: nothing more happens.
+  handlers.onEffect = [&](const std::string&) { Disconnect(t.bot); };
+  Disconnect(t.bot);
+  EXPECT_EQ(handlers.events, std::vector<std::string>{"e3"});
+  EXPECT_FALSE(t.server.connected());
+  EXPECT_FALSE(t.client.connected());
+  EXPECT_EQ(MenusOf(t.shell), (Menus{true, false, false}));
+  Disconnect(t.bot);
+  EXPECT_EQ(handlers.events, std::vector<std::string>{"e3"});
+}
+
+TEST_F(SessionTest, DisconnectLeavesTheStatusPanels) {
+  t.shell.panels[1] = "Connected";
+  t.connectServer();
+  Disconnect(t.bot);
+  EXPECT_EQ(t.shell.panels[1], "Connected");
+}
+
+TEST_F(SessionTest, ServerErrorClosesWithoutEventOrMenuChange) {
+  t.connectServer();
+  t.shell.menus[0] = false;
+  t.shell.menus[1] = true;
+  sckServer_Error(t.bot, 10061, "Connection refused", 10061, "sckServer");
+  EXPECT_FALSE(t.server.connected());
+  EXPECT_EQ(
+      t.shell.console,
+      std::vector<std::string>{"Server Socket Error 10061: Connection refused (10061: sckServer)"});
+  EXPECT_TRUE(handlers.events.empty());
+  EXPECT_EQ(MenusOf(t.shell), (Menus{false, true, false}));
+}
+
+TEST_F(SessionTest, ClientErrorIsReportedAndTheSocketStaysOpen) {
+  t.connectClient();
+  t.client.listener()->onError(-5, "Reset", 3, "sckClient");
+  EXPECT_EQ(t.shell.console,
+            std::vector<std::string>{"Client Socket Error -5: Reset (3: sckClient)"});
+  EXPECT_TRUE(t.client.connected());
+  EXPECT_EQ(t.client.closes, 0);
+}
+
+TEST_F(SessionTest, StandAloneModeLetsTheClientGoAndKeepsTheServer) {
+  t.connectServer();
+  t.connectClient();
+  t.shell.menus[2] = true;
+  StandAloneMode(t.bot);
+  EXPECT_FALSE(t.shell.menu(MenuItem::StandAloneMode));
+  EXPECT_FALSE(t.client.connected());
+  EXPECT_TRUE(t.server.connected());
+  EXPECT_TRUE(handlers.events.empty());
+}
+
+// The window handling shared by every way the client side ends.
+struct WindowCase {
+  const char* name;
+  std::function<void(TestBot&)> end;
+};
+
+void PrintTo(const WindowCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ClientWindowTest : public SessionTest, public ::testing::WithParamInterface<WindowCase> {};
+
+TEST_P(ClientWindowTest, EndsTheStartedClientOnlyWhenTheProfileSaysSo) {
+  for (const std::int16_t closeClient : {0, 1, 2}) {
+    for (const bool started : {false, true}) {
+      SCOPED_TRACE(std::to_string(closeClient) + (started ? " started" : " not started"));
+      t.processes.ends = 0;
+      t.bot.profile.closeClient = closeClient;
+      t.bot.session.clientStarted = started;
+      t.connectServer();
+      t.connectClient();
+      GetParam().end(t);
+      const bool ends = closeClient == 1 && started;
+      EXPECT_EQ(t.processes.ends, ends ? 1 : 0);
+      EXPECT_EQ(t.bot.session.clientStarted, started && !ends);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, ClientWindowTest,
+    ::testing::Values(WindowCase{"Disconnect", [](TestBot& b) { Disconnect(b.bot); }},
+                      WindowCase{"StandAlone", [](TestBot& b) { StandAloneMode(b.bot); }},
+                      WindowCase{"ClientClosed", [](TestBot& b) { sckClient_Close(b.bot); }},
+                      WindowCase{"ServerClosed", [](TestBot& b) { sckServer_Close(b.bot); }},
+                      WindowCase{"ClientError",
+                                 [](TestBot& b) { sckClient_Error(b.bot, 1, "x", 1, "y"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SessionTest, AttachSessionFollowsAReplacedSocket) {
+  RecordingSocket other;
+  t.bot.sckServer = &other;
+  AttachSession(t.bot);
+  other.setState(Socket::kConnected);
+  t.connectClient();
+  other.deliver("]%1Dana\n");
+  EXPECT_EQ(t.bot.game.onlineName, "Dana");
+  EXPECT_EQ(clientText(), "]%1Dana\n");
+}
+
+}  // namespace
+}  // namespace wyrel::test

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <memory>
+#include <vector>
+
+#include "platform/qt/qt_socket.h"
+#include "qt_wait.h"
+
+namespace wyrel::qt {
+namespace {
+
+using test::Settle;
+using test::WaitFor;
+
+struct Recorder : SocketListener {
+  explicit Recorder(Socket& s) : socket(s) { socket.setListener(this); }
+  void onConnectionRequest(long id) override {
+    events.push_back("request");
+    if (acceptRequests) {
+      socket.close();
+      socket.accept(id);
+    }
+  }
+  void onConnect() override { events.push_back("connect"); }
+  void onDataArrival() override { data += socket.receive(); }
+  void onClose() override { events.push_back("close"); }
+  void onError(int number, const std::string& description, long code,
+               const std::string& source) override {
+    events.push_back("error");
+    errorNumber = number;
+    errorDescription = description;
+    errorCode = code;
+    errorSource = source;
+  }
+  int count(const std::string& e) const {
+    return static_cast<int>(std::count(events.begin(), events.end(), e));
+  }
+  Socket& socket;
+  bool acceptRequests = true;
+  std::vector<std::string> events;
+  std::string data;
+  int errorNumber = 0;
+  long errorCode = 0;
+  std::string errorDescription, errorSource;
+};
+
+// A listening QtSocket on a free loopback port.
+int ListenSomewhere(QtSocket& socket) {
+  for (int port = 20000 + (QCoreApplication::applicationPid() % 5000); port < 65000; port += 7) {
+    socket.setLocalPort(port);
+    if (socket.listen()) return port;
+  }
+  return 0;
+}
+
+// A plain peer standing in for the game client.
+struct Peer {
+  explicit Peer(int port) {
+    socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
+  }
+  std::string all() {
+    received += socket.readAll().toStdString();
+    return received;
+  }
+  QTcpSocket socket;
+  std::string received;
+};
+
+TEST(QtSocket, ClientSideAcceptsOneConnectionAndCarriesBytesBothWays) {
+  QtSocket client("sckClient");
+  Recorder r(client);
+  const int port = ListenSomewhere(client);
+  ASSERT_NE(port, 0);
+  EXPECT_EQ(client.state(), 2);
+
+  Peer peer(port);
+  ASSERT_TRUE(WaitFor([&] { return client.connected(); }));
+  EXPECT_EQ(r.events, std::vector<std::string>{"request"});
+
+  peer.socket.write("connect Bot pw\n");
+  peer.socket.write("color abc\npartial");
+  ASSERT_TRUE(WaitFor([&] { return r.data.size() == 32; }));
+  EXPECT_EQ(r.data, "connect Bot pw\ncolor abc\npartial");
+
+  const std::string bytes = std::string("(a\xe9\x01\n", 5) + "b\n";
+  client.send(bytes);
+  ASSERT_TRUE(WaitFor([&] { return peer.all().size() == bytes.size(); }));
+  EXPECT_EQ(peer.all(), bytes);
+
+  // Accepting ended the listening: no second client gets in.
+  Peer second(port);
+  EXPECT_FALSE(second.socket.waitForConnected(3000));
+  Settle();
+  EXPECT_EQ(r.count("request"), 1);
+}
+
+TEST(QtSocket, ListensOnLoopbackOnly) {
+  QHostAddress outside;
+  for (const QHostAddress& a : QNetworkInterface::allAddresses()) {
+    if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) outside = a;
+  }
+  if (outside.isNull()) GTEST_SKIP() << "this machine has no address besides loopback";
+  QtSocket client("sckClient");
+  Recorder r(client);
+  const int port = ListenSomewhere(client);
+  ASSERT_NE(port, 0);
+  QTcpSocket stranger;
+  stranger.connectToHost(outside, static_cast<quint16>(port));
+  EXPECT_FALSE(stranger.waitForConnected(3000));
+  Settle();
+  EXPECT_EQ(r.count("request"), 0);
+}
+
+TEST(QtSocket, AnUnacceptedRequestIsTurnedAway) {
+  QtSocket client("sckClient");
+  Recorder r(client);
+  r.acceptRequests = false;
+  const int port = ListenSomewhere(client);
+  ASSERT_NE(port, 0);
+  Peer peer(port);
+  ASSERT_TRUE(WaitFor([&] { return r.count("request") == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return peer.socket.state() == QAbstractSocket::UnconnectedState; }));
+  EXPECT_FALSE(client.connected());
+}
+
+TEST(QtSocket, OnlyThePeersCloseIsNotified) {
+  for (const bool peerCloses : {true, false}) {
+    QtSocket client("sckClient");
+    Recorder r(client);
+    const int port = ListenSomewhere(client);
+    ASSERT_NE(port, 0);
+    Peer peer(port);
+    ASSERT_TRUE(WaitFor([&] { return client.connected(); }));
+    if (peerCloses) {
+      peer.socket.write("last words\n");
+      peer.socket.disconnectFromHost();
+      ASSERT_TRUE(WaitFor([&] { return r.count("close") == 1; }));
+      EXPECT_EQ(r.data, "last words\n");
+    } else {
+      client.close();
+      ASSERT_TRUE(
+          WaitFor([&] { return peer.socket.state() == QAbstractSocket::UnconnectedState; }));
+    }
+    Settle();
+    EXPECT_EQ(r.count("close"), peerCloses ? 1 : 0);
+    EXPECT_EQ(r.count("error"), 0) << "a close is no error";
+    EXPECT_FALSE(client.connected());
+  }
+}
+
+TEST(QtSocket, ServerSideConnectsAndReportsFailuresAsErrors) {
+  QTcpServer game;
+  ASSERT_TRUE(game.listen(QHostAddress::LocalHost));
+  QtSocket server("sckServer");
+  Recorder r(server);
+  server.connect("127.0.0.1", game.serverPort());
+  ASSERT_TRUE(WaitFor([&] { return r.count("connect") == 1; }));
+  EXPECT_TRUE(server.connected());
+
+  const quint16 closedPort = game.serverPort();
+  game.close();
+  QtSocket refused("sckServer");
+  Recorder e(refused);
+  refused.connect("127.0.0.1", closedPort);
+  ASSERT_TRUE(WaitFor([&] { return e.count("error") == 1; }));
+  EXPECT_EQ(e.errorNumber, 10061);
+  EXPECT_EQ(e.errorCode, QAbstractSocket::ConnectionRefusedError);
+  EXPECT_FALSE(e.errorDescription.empty());
+  EXPECT_EQ(e.errorSource, "sckServer");
+  EXPECT_EQ(e.count("close"), 0);
+  EXPECT_FALSE(refused.connected());
+}
+
+TEST(QtSocket, SendsBeforeACloseStillArrive) {
+  QTcpServer game;
+  ASSERT_TRUE(game.listen(QHostAddress::LocalHost));
+  QtSocket server("sckServer");
+  Recorder r(server);
+  server.connect("127.0.0.1", game.serverPort());
+  ASSERT_TRUE(WaitFor([&] { return server.connected(); }));
+  ASSERT_TRUE(WaitFor([&] { return game.hasPendingConnections(); }));
+  std::unique_ptr<QTcpSocket> far(game.nextPendingConnection());
+
+  std::string big;
+  for (int i = 0; i < 20000; ++i) big += "wh Owner line " + std::to_string(i) + "\n";
+  server.send(big);
+  server.close();
+  EXPECT_FALSE(server.connected());
+  server.send("dropped\n");
+  std::string got;
+  ASSERT_TRUE(WaitFor([&] {
+    got += far->readAll().toStdString();
+    return far->state() == QAbstractSocket::UnconnectedState && far->bytesAvailable() == 0;
+  }));
+  EXPECT_EQ(got, big);
+  EXPECT_EQ(r.count("close"), 0);
+}
+
+TEST(QtSocket, ReconnectingReplacesTheOldConnectionQuietly) {
+  QTcpServer game;
+  ASSERT_TRUE(game.listen(QHostAddress::LocalHost));
+  QtSocket server("sckServer");
+  Recorder r(server);
+  server.connect("127.0.0.1", game.serverPort());
+  ASSERT_TRUE(WaitFor([&] { return r.count("connect") == 1; }));
+  server.connect("127.0.0.1", game.serverPort());
+  ASSERT_TRUE(WaitFor([&] { return r.count("connect") == 2; }));
+  Settle();
+  EXPECT_EQ(r.count("close"), 0);
+  EXPECT_TRUE(server.connected());
+}
+
+TEST(QtSocket, WinsockNumbers) {
+  EXPECT_EQ(WinsockErrorNumber(QAbstractSocket::ConnectionRefusedError), 10061);
+  EXPECT_EQ(WinsockErrorNumber(QAbstractSocket::HostNotFoundError), 11001);
+  EXPECT_EQ(WinsockErrorNumber(QAbstractSocket::SocketTimeoutError), 10060);
+  EXPECT_EQ(WinsockErrorNumber(QAbstractSocket::AddressInUseError), 10048);
+}
+
+}  // namespace
+}  // namespace wyrel::qt

@@ -1,0 +1,27 @@
+// Running the event loop until something has happened, with a generous bound so that a broken
+// build fails instead of hanging.
+#pragma once
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
+namespace wyrel::test {
+
+template <typename Done>
+bool WaitFor(Done done, int milliseconds = 10000) {
+  QDeadlineTimer deadline(milliseconds);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(1);
+  }
+  return true;
+}
+
+// Lets pending events run for a while, for checks that something does NOT happen.
+inline void Settle(int milliseconds = 200) {
+  WaitFor([] { return false; }, milliseconds);
+}
+
+}  // namespace wyrel::test
