@@ -122,6 +122,9 @@ TEST(Loopback, ProxyStartsTheClientAndRelaysBothWays) {
                    "\"&hello", "<pause>", "<raw>\"hi a", "<pause>", "<raw>ll\\n",
                    "<wait>(bye for now\n"});
   t.bot.profile.closeClient = 1;
+  t.bot.script.setScriptText(
+      Script({"(0:46) When the client's user types an ampersand line,",
+              "(5:68) set the variable {typed} and store {[message]} in it."}));
   Connect(t.bot);
   EXPECT_TRUE(t.shell.menu(MenuItem::StandAloneMode));
 
@@ -138,7 +141,8 @@ TEST(Loopback, ProxyStartsTheClientAndRelaysBothWays) {
             "connect Tester|Bot secret\ncolor abcdefghij !\"\n"
             "desc typed in the client [Tesrin Wyrel]\n\"hi all\n");
   EXPECT_EQ(t.events(47), 1);
-  EXPECT_EQ(t.bot.game.messageText, "hello");
+  ASSERT_NE(t.bot.variables.find("[typed]"), nullptr);
+  EXPECT_EQ(t.bot.variables.find("[typed]")->value, "hello");
   EXPECT_EQ(t.bot.game.wyrelName, "Tester|Bot");
   EXPECT_EQ(t.shell.panels[0], "Tester Bot");
 
