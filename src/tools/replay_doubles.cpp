@@ -67,6 +67,19 @@ BoxAnswer ReplayShell::messageBox(const std::string& text, BoxButtons buttons, B
   return buttons == BoxButtons::Ok ? BoxAnswer::Ok : BoxAnswer::No;
 }
 
+bool TracingHandlers::evaluateCondition(std::string& line, std::int16_t n) {
+  const std::string before = line;
+  const bool holds = inner_.evaluateCondition(line, n);
+  trace_("condition " + text::Decimal(n) + (holds ? " holds: " : " fails: ") + before);
+  return holds;
+}
+
+void TracingHandlers::executeEffect(std::string& line, std::int16_t number) {
+  trace_("effect " + text::Decimal(number) + " for event " +
+         text::Decimal(bot_.script.currentEvent) + ": " + line);
+  inner_.executeEffect(line, number);
+}
+
 bool ReplayProcesses::start(const std::string& program, const std::vector<std::string>& arguments,
                             const std::string& workingDirectory) {
   std::string line = "start " + program;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bot/bot.h"
 #include "platform/clock.h"
 #include "platform/processes.h"
 #include "platform/shell.h"
@@ -102,6 +103,20 @@ class ReplayRandom : public Random {
  private:
   std::optional<std::uint32_t> seed_;
   StdRandom inner_;
+};
+
+// The engine's trigger handlers with a trace of every condition asked and effect run.
+class TracingHandlers : public TriggerHandlers {
+ public:
+  TracingHandlers(const Bot& bot, TriggerHandlers& inner, Output trace)
+      : bot_(bot), inner_(inner), trace_(std::move(trace)) {}
+  bool evaluateCondition(std::string& line, std::int16_t n) override;
+  void executeEffect(std::string& line, std::int16_t number) override;
+
+ private:
+  const Bot& bot_;
+  TriggerHandlers& inner_;
+  Output trace_;
 };
 
 // Programs are never started; the trace says what would have been.

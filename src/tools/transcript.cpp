@@ -262,7 +262,11 @@ bool RunTranscript(const std::vector<Step>& steps, const ReplayOptions& options,
   bot.programFolder = options.folder;
   bot.currentDirectory = options.folder;
   bot.log = [&err](const std::string& m) { err << "wyrel-replay: " << m << '\n'; };
-  if (options.trace) bot.trace = trace;
+  TracingHandlers tracing(bot, *bot.handlers, trace);
+  if (options.trace) {
+    bot.trace = trace;
+    bot.handlers = &tracing;
+  }
   AttachSession(bot);
   NoDialog scriptDialog;
   ScriptEditor editor(scriptDialog);

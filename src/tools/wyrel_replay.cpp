@@ -6,7 +6,8 @@
 //   console: LINE  a console line
 //   box: TITLE: TEXT  a message box (questions are answered No)
 //   closed         the bot closed the server connection itself
-//   trace: ...     with --trace: events raised, what the session did
+//   trace: ...     with --trace: the events the session raises, conditions asked, effects
+//                  run (with the event they ran for), programs started and ended
 // Exit status: 0 done, 1 a step could not be carried out, 2 bad arguments or transcript.
 #include <cstdint>
 #include <filesystem>
@@ -30,7 +31,8 @@ constexpr const char* kUsage =
     "  ignore NAME          adds NAME to the ignore list\n"
     "  file NAME            the lines up to \"end\" become the file NAME in the program folder\n"
     "  script               the lines up to \"end\" become the running script; event 1 runs\n"
-    "  client               a game client is attached\n"
+    "  client               a game client is attached (while the bot listens for one, as a\n"
+    "                       connection request)\n"
     "  connect              the server connection opens\n"
     "  < TEXT               the server sends TEXT and a line feed\n"
     "  > TEXT               the game client sends TEXT and a line feed\n"
@@ -38,8 +40,8 @@ constexpr const char* kUsage =
     "  >> BYTES             the game client sends BYTES as they are\n"
     "  tick [N]             the script timer ticks N times (default 1)\n"
     "  move [N]             the move timer ticks N times, each while it is enabled\n"
-    "  close                the server closes the connection\n"
-    "  client-close         the game client closes its connection\n"
+    "  close                the server closes the connection (while it is open)\n"
+    "  client-close         the game client closes its connection (while it is open)\n"
     "  error server|client NUMBER CODE SOURCE DESCRIPTION   a socket reports an error\n"
     "  menu connect|disconnect|standalone                   the menu item is chosen\n"
     "\n"

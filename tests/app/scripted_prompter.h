@@ -34,17 +34,11 @@ class ScriptedPrompter : public app::Prompter {
   std::optional<QString> inputBox(QWidget*, const QString& prompt, const QString& title,
                                   const QString&) override {
     inputs.push_back(title + QStringLiteral(": ") + prompt);
-    if (inputAnswers.empty()) return std::nullopt;
-    auto a = inputAnswers.front();
-    inputAnswers.pop_front();
-    return a;
+    return Next(inputAnswers);
   }
   std::optional<QString> chooseFile(const app::FileRequest& request) override {
     files.push_back(request);
-    if (fileAnswers.empty()) return std::nullopt;
-    auto a = fileAnswers.front();
-    fileAnswers.pop_front();
-    return a;
+    return Next(fileAnswers);
   }
   void openUrl(const QUrl& url) override { opened.push_back(url); }
 
@@ -55,6 +49,17 @@ class ScriptedPrompter : public app::Prompter {
   std::vector<app::FileRequest> files;
   std::deque<std::optional<QString>> fileAnswers;
   std::vector<QUrl> opened;
+
+ private:
+  // The next answer; an empty queue cancels.
+  static std::optional<QString> Next(std::deque<std::optional<QString>>& queue) {
+    if (queue.empty()) return std::nullopt;
+    const bool given = queue.front().has_value();
+    const QString answer = given ? *queue.front() : QString();
+    queue.pop_front();
+    if (!given) return std::nullopt;
+    return answer;
+  }
 };
 
 }  // namespace wyrel::test

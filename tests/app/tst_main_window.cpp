@@ -50,7 +50,7 @@ class MainWindowTest : public QObject {
   Q_OBJECT
 
   struct Rig {
-    explicit Rig(bool tray = false) {
+    explicit Rig(bool tray = false, bool recordOffers = true) {
       bot.programFolder = folder.path().toStdString();
       bot.currentDirectory = folder.path().toStdString();
       bot.sckServer = &server;
@@ -60,10 +60,12 @@ class MainWindowTest : public QObject {
       options.checkForUpdate = false;
       bot.shell = &shell;  // until the window takes over
       window = std::make_unique<frmWyrel>(bot, prompter, options);
-      window->offerLine = [this](wyrel::Bot&, const std::string& line) {
-        offered << QString::fromStdString(line);
-        return passLines;
-      };
+      if (recordOffers) {
+        window->offerLine = [this](wyrel::Bot&, const std::string& line) {
+          offered << QString::fromStdString(line);
+          return passLines;
+        };
+      }
     }
     QString settingsPath() const { return folder.filePath(QStringLiteral("tWyrel.cfg")); }
     template <class T>
@@ -138,6 +140,25 @@ class MainWindowTest : public QObject {
     QCOMPARE(rig.offered, QStringList{QStringLiteral("desc A quiet dragon")});
     QVERIFY(rig.server.sent.empty());
     QCOMPARE(box->text(), QString());
+  }
+
+  void typedLinesGoThroughTheClientLineHandling_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("description") << "desc A quiet dragon"
+                                 << "desc A quiet dragon [Tesrin Wyrel]\n";
+    QTest::newRow("speech") << "hello"
+                            << "\"hello\n";
+  }
+  void typedLinesGoThroughTheClientLineHandling() {
+    QFETCH(QString, typed);
+    QFETCH(QString, sent);
+    Rig rig(false, false);
+    rig.server.setState(wyrel::Socket::kConnected);
+    auto* box = rig.find<QLineEdit>(QStringLiteral("txtSend"));
+    box->setText(typed);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(QString::fromStdString(rig.server.sentText()), sent);
   }
 
   void smileysAppendInClickOrderAndGoOutWithEnter() {

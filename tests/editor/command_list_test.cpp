@@ -139,5 +139,48 @@ TEST(ShippedCommandList, EffectsShowTheirTwoParameterForms) {
   EXPECT_NE(tree.effects[41].find("{}"), std::string::npos);
 }
 
+// How many brace pairs each command's parameter form takes: {first, last, pairs} over the
+// numbers of a category; a line must show exactly that many placeholders.
+struct PairRun {
+  int first, last, pairs;
+};
+
+int BracePairs(const std::string& line) {
+  int pairs = 0;
+  for (char ch : line) pairs += ch == '{';
+  return pairs;
+}
+
+TEST(ShippedCommandList, EveryLineShowsThePlaceholdersItsFormReads) {
+  const CommandTree tree = ParseCommandList(ReadData("wslist.ws"));
+  const std::vector<PairRun> causes{{0, 44, 0}, {45, 45, 1}, {46, 48, 0}};
+  const std::vector<PairRun> conditions{{0, 13, 1},    {14, 69, 0},   {70, 81, 1},   {82, 83, 0},
+                                        {84, 85, 1},   {86, 95, 2},   {96, 97, 1},   {98, 99, 2},
+                                        {100, 101, 1}, {102, 106, 2}, {107, 111, 1}, {112, 122, 2},
+                                        {123, 124, 3}, {125, 126, 0}, {127, 132, 1}, {133, 134, 2}};
+  const std::vector<PairRun> effects{
+      {0, 1, 0},   {2, 2, 1},   {3, 7, 0},   {8, 10, 1},  {11, 11, 2}, {12, 15, 1}, {16, 21, 0},
+      {22, 23, 1}, {24, 24, 2}, {25, 31, 0}, {32, 32, 1}, {33, 33, 0}, {34, 34, 1}, {35, 35, 0},
+      {36, 37, 1}, {38, 39, 0}, {40, 44, 1}, {45, 45, 0}, {46, 46, 1}, {47, 52, 0}, {53, 54, 2},
+      {55, 61, 0}, {62, 63, 1}, {64, 64, 2}, {65, 65, 0}, {66, 66, 1}, {67, 67, 0}, {68, 72, 2},
+      {73, 74, 4}, {75, 78, 3}, {79, 79, 2}, {80, 81, 0}, {82, 85, 1}, {86, 86, 2}, {87, 89, 0},
+      {90, 90, 1}, {91, 91, 3}};
+  const struct {
+    const std::vector<std::string>& lines;
+    const std::vector<PairRun>& runs;
+  } categories[] = {{tree.causes, causes}, {tree.conditions, conditions}, {tree.effects, effects}};
+  for (const auto& c : categories) {
+    std::size_t covered = 0;
+    for (const PairRun& run : c.runs) {
+      for (int n = run.first; n <= run.last; ++n, ++covered) {
+        ASSERT_LT(static_cast<std::size_t>(n), c.lines.size());
+        const std::string& line = c.lines[static_cast<std::size_t>(n)];
+        EXPECT_EQ(BracePairs(line), run.pairs) << line;
+      }
+    }
+    EXPECT_EQ(covered, c.lines.size());
+  }
+}
+
 }  // namespace
 }  // namespace wyrel

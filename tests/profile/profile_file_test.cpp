@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,14 @@ TEST_F(ProfileFileTest, SavingAppendsTheExtensionUnlessTheNameEndsWithIt) {
     EXPECT_EQ(profileDialog.FileTitle, c.written);
     EXPECT_TRUE(fs::exists(t.folder.path() / c.written));
   }
+}
+
+TEST_F(ProfileFileTest, SavingOverAFileInOtherCapitalsReplacesThatFile) {
+  write("Bot.TWM", "old");
+  profileDialog.choose(at("bot.twm"));
+  SaveProfileAs(t.bot, files);
+  EXPECT_EQ(read("Bot.TWM").rfind("[General]\r\n", 0), 0u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(t.folder.path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(ProfileFileTest, SaveWithoutAFileShowsSaveAsEvenAfterACancel) {

@@ -1,0 +1,173 @@
+// The update check: reading the published version, comparing it field by field, and the
+// question at startup against a small local HTTP server, including one that never answers.
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "app/frmWyrel.h"
+#include "app/modNews.h"
+#include "bot/bot.h"
+#include "doubles.h"
+#include "scripted_prompter.h"
+
+using wyrel::BoxAnswer;
+using wyrel::BoxButtons;
+
+namespace {
+
+// Answers every request with one fixed response, or holds the connection open without a word.
+class TinyHttpServer : public QObject {
+ public:
+  TinyHttpServer() {
+    server_.listen(QHostAddress::LocalHost, 0);
+    connect(&server_, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+          request_ += socket->readAll();
+          if (!request_.contains("\r\n\r\n") || silent) return;
+          socket->write("HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\nContent-Length: " +
+                        QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+          socket->disconnectFromHost();
+        });
+      }
+    });
+  }
+  QString url() const {
+    return QStringLiteral("http://127.0.0.1:%1/version.txt").arg(server_.serverPort());
+  }
+  const QByteArray& request() const { return request_; }
+
+  QByteArray status = "200 OK";
+  QByteArray body;
+  bool silent = false;
+
+ private:
+  QTcpServer server_;
+  QByteArray request_;
+};
+
+}  // namespace
+
+class UpdateTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void publishedVersionIsComparedFieldByField_data() {
+    QTest::addColumn<QString>("published");
+    QTest::addColumn<bool>("newer");
+    QTest::newRow("next revision") << "0.9.24" << true;
+    QTest::newRow("next revision and a line break") << "0.9.24\r\n" << true;
+    QTest::newRow("same") << "0.9.23" << false;
+    QTest::newRow("older") << "0.9.2" << false;
+    QTest::newRow("next major") << "1.0.0" << true;
+    QTest::newRow("two-digit minor") << "0.10.0" << true;
+    QTest::newRow("leading blanks") << " 0. 9. 30" << true;
+    QTest::newRow("missing revision") << "0.9" << false;
+    QTest::newRow("not a number") << "abc" << false;
+    QTest::newRow("empty") << "" << false;
+  }
+  void publishedVersionIsComparedFieldByField() {
+    QFETCH(QString, published);
+    QFETCH(bool, newer);
+    using wyrel::app::IsNewer;
+    using wyrel::app::ParsePublishedVersion;
+    QCOMPARE(IsNewer(ParsePublishedVersion(published.toStdString()), {0, 9, 23}), newer);
+  }
+
+  void checkReadsOnlyTheFirstNineBytes_data() {
+    QTest::addColumn<QByteArray>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("newer");
+    QTest::newRow("newer") << QByteArray("200 OK") << QByteArray("0.9.24\n") << true;
+    QTest::newRow("same") << QByteArray("200 OK") << QByteArray("0.9.23\n") << false;
+    // "0.9.23   " are the nine bytes; what follows is never read.
+    QTest::newRow("long text") << QByteArray("200 OK") << QByteArray("0.9.23   9.9.9") << false;
+    QTest::newRow("cut inside the revision")
+        << QByteArray("200 OK") << QByteArray("0.9.23456789") << true;
+    QTest::newRow("empty answer") << QByteArray("200 OK") << QByteArray() << false;
+    QTest::newRow("not found") << QByteArray("404 Not Found") << QByteArray("9.9.9") << false;
+  }
+  void checkReadsOnlyTheFirstNineBytes() {
+    QFETCH(QByteArray, status);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, newer);
+    TinyHttpServer server;
+    server.status = status;
+    server.body = body;
+    QCOMPARE(wyrel::app::CheckForUpdate(server.url().toStdString(), 10000), newer);
+    QVERIFY(server.request().startsWith("GET /version.txt HTTP/1.1\r\n"));
+    QVERIFY(server.request().contains("User-Agent: Tesrin Wyrel\r\n"));
+  }
+
+  void checkGivesUpOnASilentServer() {
+    TinyHttpServer server;
+    server.silent = true;
+    QVERIFY(!wyrel::app::CheckForUpdate(server.url().toStdString(), 200));
+  }
+
+  void checkFailsQuietlyWithoutAServer() {
+    quint16 port;
+    {
+      QTcpServer closed;
+      QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+      port = closed.serverPort();
+    }
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/version.txt";
+    QVERIFY(!wyrel::app::CheckForUpdate(url, 10000));
+    QVERIFY(!wyrel::app::CheckForUpdate("", 10000));
+  }
+
+  void startupAsksAndHandsThePackageToTheBrowser_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("newer, yes") << QByteArray("0.9.24\n") << false << int(BoxAnswer::Yes) << true
+                                << true;
+    QTest::newRow("newer, no") << QByteArray("0.9.24\n") << false << int(BoxAnswer::No) << true
+                               << false;
+    QTest::newRow("same") << QByteArray("0.9.23") << false << int(BoxAnswer::Yes) << false << false;
+    QTest::newRow("timeout") << QByteArray() << true << int(BoxAnswer::Yes) << false << false;
+  }
+  void startupAsksAndHandsThePackageToTheBrowser() {
+    QFETCH(QByteArray, body);
+    QFETCH(bool, silent);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, opened);
+    TinyHttpServer server;
+    server.body = body;
+    server.silent = silent;
+    QTemporaryDir folder;
+    wyrel::Bot bot;
+    wyrel::test::ScriptedShell shell;
+    bot.shell = &shell;
+    bot.programFolder = folder.path().toStdString();
+    bot.settings.updateVersionUrl = server.url().toStdString();
+    bot.settings.updatePackageUrl = "https://downloads.example/wyrel-setup";
+    wyrel::test::ScriptedPrompter prompter;
+    prompter.answers.push_back(static_cast<BoxAnswer>(answer));
+    wyrel::app::AppOptions options;
+    options.trayAvailable = false;
+    options.updateTimeoutMs = silent ? 200 : 10000;
+    wyrel::app::frmWyrel window(bot, prompter, options);
+    window.Form_Load();
+    QCOMPARE(prompter.boxes.size(), std::size_t{asked ? 1u : 0u});
+    if (asked) {
+      QCOMPARE(prompter.boxes[0].text,
+               QStringLiteral("There is an update for Tesrin Wyrel.  Do you want to get it now?"));
+      QCOMPARE(prompter.boxes[0].title, QStringLiteral("Update"));
+      QCOMPARE(prompter.boxes[0].buttons, BoxButtons::YesNo);
+    }
+    QCOMPARE(prompter.opened.size(), std::size_t{opened ? 1u : 0u});
+    if (opened)
+      QCOMPARE(prompter.opened[0], QUrl(QStringLiteral("https://downloads.example/wyrel-setup")));
+    QVERIFY(window.mainWindowRunning());
+  }
+};
+
+QTEST_MAIN(UpdateTest)
+#include "tst_update.moc"
