@@ -16,7 +16,7 @@ std::string SafeFileName(const std::string& name);
 
 // The data file for a name: SafeFileName(name) + ".ini" in the program folder, matched without
 // regard to letter case when such a file exists. nullopt when the safe name still cannot be a
-// plain file name there (an embedded NUL byte, ".", "..").
+// plain file name there (an embedded NUL byte).
 std::optional<std::filesystem::path> DataFilePath(const Bot& bot, const std::string& name);
 
 // The lines of a data file: a line ends at CR LF or at a lone CR. false when the file does not

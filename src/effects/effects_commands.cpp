@@ -13,14 +13,16 @@ namespace wyrel {
 
 namespace {
 
-// What the row takes from the line.
+// What the row takes from the line. "[player]" is handed on as it stands: the composer's
+// substitution turns it into the player of the event.
 enum class Take {
   Nothing,
-  Argument,    // Form A: the composer's argument
-  Message,     // Form A: the message of a cookie
-  MessageTo,   // Form B: message, then recipient
-  BracesOnly,  // Form A must be there; its content is not used
-  Numbers,     // Form C: two numbers
+  Argument,          // Form A: the composer's argument
+  Player,            // "[player]" as the argument
+  BracesThenPlayer,  // "[player]", but only when the line holds a brace pair (Form A)
+  MessageToPlayer,   // Form A: a cookie's message; "[player]" as the recipient
+  MessageTo,         // Form B: message, then recipient
+  Numbers,           // Form C: two numbers
 };
 
 // Which composer gets what was taken.
@@ -43,9 +45,6 @@ struct CommandEffect {
   Send send;
   const char* text = "";
   Command command = Command::Onln;
-  // The argument is "[player]", which the composer's substitution turns into the player of
-  // the event.
-  bool toPlayer = false;
 };
 
 constexpr Gate N = Gate::None;
@@ -74,21 +73,21 @@ constexpr std::array kRows{
     CommandEffect{31, N, Take::Nothing, Send::Speech, "pads-shared"},
     CommandEffect{32, N, Take::Nothing, Send::Speech, "pads-all"},
     CommandEffect{33, N, Take::Argument, Send::Composer, "", Command::Share},
-    CommandEffect{34, N, Take::Nothing, Send::Composer, "", Command::Share, true},
+    CommandEffect{34, N, Take::Player, Send::Composer, "", Command::Share},
     CommandEffect{35, N, Take::Argument, Send::Composer, "", Command::Eject},
-    CommandEffect{36, N, Take::Nothing, Send::Composer, "", Command::Eject, true},
+    CommandEffect{36, N, Take::Player, Send::Composer, "", Command::Eject},
     CommandEffect{37, N, Take::Argument, Send::Composer, "", Command::EntryText},
     CommandEffect{38, N, Take::Argument, Send::EntryMusic},
     CommandEffect{39, N, Take::Nothing, Send::Raw, "unload"},
     CommandEffect{40, N, Take::Nothing, Send::Raw, "unload all"},
     CommandEffect{41, N, Take::Argument, Send::Raw, "unload "},
-    CommandEffect{42, N, Take::BracesOnly, Send::Composer, "", Command::Unshare, true},
+    CommandEffect{42, N, Take::BracesThenPlayer, Send::Composer, "", Command::Unshare},
     CommandEffect{43, N, Take::Argument, Send::Composer, "", Command::Unshare},
     CommandEffect{44, N, Take::Argument, Send::Composer, "", Command::Onln},
     CommandEffect{45, N, Take::Argument, Send::Composer, "", Command::Join},
-    CommandEffect{46, N, Take::Nothing, Send::Composer, "", Command::Join, true},
+    CommandEffect{46, N, Take::Player, Send::Composer, "", Command::Join},
     CommandEffect{47, N, Take::Argument, Send::Composer, "", Command::Summon},
-    CommandEffect{48, N, Take::Nothing, Send::Composer, "", Command::Summon, true},
+    CommandEffect{48, N, Take::Player, Send::Composer, "", Command::Summon},
     CommandEffect{49, N, Take::Nothing, Send::Raw, "parental"},
     CommandEffect{50, N, Take::Nothing, Send::Speech, "desctags"},
     CommandEffect{51, N, Take::Nothing, Send::Speech, "time"},
@@ -102,14 +101,29 @@ constexpr std::array kRows{
     CommandEffect{59, N, Take::Nothing, Send::Raw, "eagle"},
     CommandEffect{60, N, Take::Nothing, Send::Raw, "breath"},
     CommandEffect{61, N, Take::Nothing, Send::Raw, "flame"},
-    CommandEffect{62, M, Take::Nothing, Send::MakeCookie, "", Command::Onln, true},
+    CommandEffect{62, M, Take::Player, Send::MakeCookie},
     CommandEffect{63, M, Take::Argument, Send::MakeCookie},
-    CommandEffect{64, M, Take::Message, Send::MakeCookie, "", Command::Onln, true},
+    CommandEffect{64, M, Take::MessageToPlayer, Send::MakeCookie},
     CommandEffect{65, M, Take::MessageTo, Send::MakeCookie},
-    CommandEffect{66, M, Take::Nothing, Send::Composer, "", Command::GiveCookie, true},
+    CommandEffect{66, M, Take::Player, Send::Composer, "", Command::GiveCookie},
     CommandEffect{67, M, Take::Argument, Send::Composer, "", Command::GiveCookie},
     CommandEffect{68, N, Take::Nothing, Send::Speech, "eat-cookie"},
 };
+
+// Every number of the group exactly once, so that no row silently replaces another.
+constexpr bool CoversTheGroupOnce() {
+  std::array<int, 93> seen{};
+  for (const auto& row : kRows) {
+    if (row.number > 92) return false;
+    ++seen[row.number];
+  }
+  for (std::size_t n = 1; n <= 92; ++n) {
+    const bool inGroup = (n >= 4 && n <= 8) || (n >= 17 && n <= 68);
+    if (seen[n] != (inGroup ? 1 : 0)) return false;
+  }
+  return true;
+}
+static_assert(CoversTheGroupOnce());
 
 struct Taken {
   std::string argument, message;
@@ -117,41 +131,47 @@ struct Taken {
 };
 
 // false when a delimiter the row needs is missing.
-bool TakeParameters(const CommandEffect& row, const std::string& line, Taken& out) {
-  switch (row.take) {
+bool TakeParameters(Take take, const std::string& line, Taken& out) {
+  switch (take) {
     case Take::Nothing:
-      break;
+      return true;
+    case Take::Player:
+      out.argument = "[player]";
+      return true;
     case Take::Argument:
-    case Take::Message:
-    case Take::BracesOnly: {
+    case Take::BracesThenPlayer:
+    case Take::MessageToPlayer: {
       const auto p = FormA(line);
       if (!p) return false;
-      if (row.take == Take::Argument) out.argument = *p;
-      if (row.take == Take::Message) out.message = *p;
-      break;
+      if (take == Take::Argument) {
+        out.argument = *p;
+      } else {
+        out.argument = "[player]";
+        if (take == Take::MessageToPlayer) out.message = *p;
+      }
+      return true;
     }
     case Take::MessageTo: {
       const auto p = FormB(line);
       if (!p) return false;
       out.message = p->first;
       out.argument = p->second;
-      break;
+      return true;
     }
     case Take::Numbers: {
       const auto p = FormC(line);
       if (!p) return false;
       out.first = p->first;
       out.second = p->second;
-      break;
+      return true;
     }
   }
-  if (row.toPlayer) out.argument = "[player]";
-  return true;
+  return false;
 }
 
 void Run(const CommandEffect& row, EffectContext& c) {
   Taken p;
-  if (!TakeParameters(row, c.line, p)) return;
+  if (!TakeParameters(row.take, c.line, p)) return;
   Bot& bot = c.bot;
   switch (row.send) {
     case Send::Raw:

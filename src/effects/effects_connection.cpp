@@ -17,6 +17,11 @@ void Reconnect(EffectContext& c) {
   Connect(c.bot);
 }
 
+// 2: disconnect; an open server connection raises event 3 before this returns.
+void Leave(EffectContext& c) {
+  Disconnect(c.bot);
+}
+
 void UseStandAlone(EffectContext& c) {
   c.bot.profile.connectClient = 0;
 }
@@ -59,6 +64,7 @@ void EditList(EffectContext& c) {
 
 void InstallConnectionEffects(EffectTable& table) {
   table[1] = {Gate::None, Reconnect};
+  table[2] = {Gate::None, Leave};
   table[81] = {Gate::None, UseStandAlone};
   table[82] = {Gate::None, UseClient};
   table[83] = {Gate::None, EditList<AddName, &BotProfile::owners>};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -88,7 +89,7 @@ struct DataFile {
 std::optional<DataFile> OpenDataFile(const Bot& bot, const std::string& name) {
   const auto path = DataFilePath(bot, name);
   if (!path) {
-    bot.Log("data file name not usable: " + SafeFileName(name) + ".ini");
+    bot.Log("data file name not usable (it holds a NUL byte)");
     return std::nullopt;
   }
   DataFile file{*path, files::Exists(*path), {}};
@@ -109,6 +110,18 @@ void Write(const Bot& bot, const fs::path& path, const NewLines& lines) {
   Write(bot, path, lines.bytes());
 }
 
+// A CR would end the line when the file is read again: the rest would become a line of its own
+// (a forged key or header), so such text is not written at all.
+bool Writable(const Bot& bot, std::initializer_list<const std::string*> parts) {
+  for (const std::string* part : parts) {
+    if (part->find('\r') != std::string::npos) {
+      bot.Log("data file not changed: a carriage return would split the line");
+      return false;
+    }
+  }
+  return true;
+}
+
 void Create(const Bot& bot, const fs::path& path, const std::string& first,
             const std::string& second) {
   Write(bot, path, first + "\r\n" + second + "\r\n");
@@ -122,6 +135,7 @@ void WriteKey(EffectContext& c) {
   const std::string& value = (*p)[2];
   const std::string keyEq = (*p)[3] + "=";
   const std::string keyLine = keyEq + value;
+  if (!Writable(c.bot, {&section, &keyLine})) return;
   const auto file = OpenDataFile(c.bot, (*p)[1]);
   if (!file) return;
   if (!file->exists) return Create(c.bot, file->path, Header(section), keyLine);
@@ -151,11 +165,7 @@ void WriteKey(EffectContext& c) {
     out.add(line);
   }
   if (!written) {
-    if (out.empty()) {
-      out.add(Header(section));
-    } else if (!cursor.inWanted()) {
-      out.add(Header(section));
-    }
+    if (out.empty() || !cursor.inWanted()) out.add(Header(section));
     out.add(keyLine);
   }
   Write(c.bot, file->path, out);
@@ -207,6 +217,7 @@ void AddLine(EffectContext& c) {
   if (!p) return;
   const std::string& entry = (*p)[0];
   const std::string& section = (*p)[1];
+  if (!Writable(c.bot, {&section, &entry})) return;
   const auto file = OpenDataFile(c.bot, (*p)[2]);
   if (!file) return;
   if (!file->exists) return Create(c.bot, file->path, Header(section), entry);

@@ -63,7 +63,10 @@ class clsCD {
   }
 
  protected:
-  // Shows the dialog; the full path of the chosen file, or nullopt on cancel or failure.
+  // Shows the dialog; the full path of the chosen file, or nullopt on cancel or failure. Paths
+  // of any length are taken whole. The dialog adds no extension (the callers do), accepts the
+  // name of a file that does not exist (the callers test for it) and does not ask before a file
+  // is replaced.
   virtual std::optional<std::string> pick(const Request& request) = 0;
 
  private:

@@ -1,6 +1,7 @@
 #include "profile/window_settings.h"
 
 #include "bot/bot.h"
+#include "platform/clsCD.h"
 #include "platform/files.h"
 #include "profile/modCfg.h"
 #include "text/text.h"
@@ -50,6 +51,24 @@ bool ReadWindowSettings(Bot& bot, ProfileFiles& files, const std::function<void(
   ParseWindowSettings(
       content, {[&](const std::string& recent) { LoadProfile(bot, files, recent); }, top, left});
   return true;
+}
+
+void SetUpFileDialog(clsCD& dialog, const std::string& filter, const std::filesystem::path& folder,
+                     std::intptr_t parent) {
+  dialog.Parent = parent;
+  dialog.Filter = filter;
+  dialog.FilterIndex = 1;
+  dialog.InitDir = folder.string();
+}
+
+void SaveAtShutdown(Bot& bot, ProfileFiles& files, const WindowPosition& position) {
+  WriteWindowSettings(bot, files.profileFileDialog.FileName, position);
+  if (!bot.profile.profileChanged) return;
+  bot.profile.profileChanged = false;
+  if (bot.shell->messageBox("Do you want to save any changes to your bot's configuration?",
+                            BoxButtons::YesNo, BoxIcon::Question, "Save Wyrel") == BoxAnswer::Yes) {
+    SaveProfile(bot, files);
+  }
 }
 
 }  // namespace wyrel

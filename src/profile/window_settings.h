@@ -3,12 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 
 namespace wyrel {
 
 class Bot;
+class clsCD;
 struct ProfileFiles;
 
 inline constexpr const char* kWindowSettingsFile = "tWyrel.cfg";
@@ -43,5 +45,14 @@ void ParseWindowSettings(const std::string& content, const WindowSettingsKeys& k
 // "Top=" and "Left=" move the window. false when there is no file or it cannot be read (logged).
 bool ReadWindowSettings(Bot& bot, ProfileFiles& files, const std::function<void(std::int32_t)>& top,
                         const std::function<void(std::int32_t)>& left);
+
+// Startup: a long-lived file dialog (the profile's or the script's) with its filter, the first
+// filter chosen, starting in the program folder.
+void SetUpFileDialog(clsCD& dialog, const std::string& filter, const std::filesystem::path& folder,
+                     std::intptr_t parent);
+
+// Shutdown, before the windows close: the settings file records the current profile and the
+// window's place, then unsaved profile changes are offered for saving (once).
+void SaveAtShutdown(Bot& bot, ProfileFiles& files, const WindowPosition& position);
 
 }  // namespace wyrel

@@ -120,6 +120,10 @@ bool NameLike(std::string_view textIn, std::string_view patternIn) {
   return reach[s.size()] != 0;
 }
 
+bool IsNamePattern(std::string_view pattern) {
+  return ParsePattern(std::string(pattern)).has_value();
+}
+
 bool ContainsText(std::string_view textIn, std::string_view parameter) {
   return text::ToUpper(textIn).find(text::ToUpper(parameter)) != std::string::npos;
 }

@@ -25,6 +25,7 @@ template <Test kTest, const std::string GameState::*kField, bool kNegated>
 bool FieldCondition(const ConditionContext& c) {
   const auto p = TextParameter(c.line);
   if (!p) return false;
+  if (kTest == Test::Like && !IsNamePattern(*p)) return false;
   return Compare(kTest, c.bot.game.*kField, *p) != kNegated;
 }
 

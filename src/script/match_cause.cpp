@@ -6,25 +6,30 @@
 
 namespace wyrel {
 
-bool TimerPeriodMatches(const std::string& line, int t) {
+std::optional<long long> TimerPeriod(const std::string& line) {
   // The period is the first run of digits behind the blank that ends the prefix.
   const auto blank = line.find(' ', 4);
-  if (blank == std::string::npos) return false;
+  if (blank == std::string::npos) return 0;
   std::size_t at = blank;
   while (at < line.size() && !text::IsDigit(line[at])) ++at;
-  if (at == line.size()) return false;
   long long period = 0;
   for (; at < line.size() && text::IsDigit(line[at]); ++at) {
     period = period * 10 + (line[at] - '0');
     // Beyond the 32-bit range no division is made: such a period never matches.
-    if (period > 2147483647LL) return false;
+    if (period > 2147483647LL) return std::nullopt;
   }
-  return period > 0 && t % period == 0;
+  return period;
+}
+
+bool TimerPeriodMatches(const std::string& line, int t) {
+  const auto period = TimerPeriod(line);
+  return period && *period > 0 && t % *period == 0;
 }
 
 bool MatchCause(Bot& bot, std::string& line, std::int16_t number, std::int16_t event) {
   line = SubstituteVariables(bot, line);
   bot.script.currentEvent = event;
+  // number + 1 is taken without 16-bit wrap, so (0:32767) answers no event.
   if (event != 46) return number != 32767 && event == number + 1;
   return TimerPeriodMatches(line, ScriptClockValue(bot));
 }

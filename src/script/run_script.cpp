@@ -1,62 +1,251 @@
-// The trigger runner. This first version follows the runner's rules line by line; it becomes
-// the reference that the prepared-script runner is checked against.
-#include <optional>
+// The trigger runner. The script is read once per change of its text; a run then walks from
+// one line that can matter to the next (a cause the event can match, a footer, a line that a
+// handler rewrote) and replays the line-by-line rules only there. What a skipped stretch of
+// lines would have done to currentEvent is set in one step.
+#include <algorithm>
+#include <map>
 
 #include "bot/bot.h"
 #include "script/modScript.h"
+#include "script/run_script_impl.h"
 #include "script/substitute_variables.h"
 #include "script/trigger_line.h"
 #include "text/text.h"
 
 namespace wyrel {
 
-void RunScript(Bot& bot, std::int16_t event) {
-  // The run keeps its own copy: a script replaced while an effect runs takes effect next time.
-  std::vector<std::string> lines = text::SplitCrLf(bot.script.scriptText());
-  const long long U = static_cast<long long>(lines.size()) - 1;
-  if (U < 1) return;
-  if (text::ToUpper(lines[0]) != "WSPK 01.00 WYREL") return;
-  std::int16_t& currentEvent = bot.script.currentEvent;
-
-  for (long long i = 1; i <= U; ++i) {
-    if (IsFooter(lines[static_cast<std::size_t>(i)])) return;
-    currentEvent = -1;
-    std::string& cause = lines[static_cast<std::size_t>(i)];
-    cause = text::TrimBlanks(cause);
-    const auto head = ReadCauseScanLine(cause);
-    if (!head || head->category != 0) continue;
-    if (!MatchCause(bot, cause, head->number, event)) continue;
-
-    int conditions = 0, held = 0;
-    long long j = i + 1;
-    for (; j < U; ++j) {
-      std::string& line = lines[static_cast<std::size_t>(j)];
-      line = text::TrimBlanks(line);
-      if (line.empty() || line[0] != '(') continue;
-      const auto cond = ReadTriggerLine(line);
-      if (!cond) continue;
-      if (cond->category != 1) break;
-      ++conditions;
-      if (bot.handlers->evaluateCondition(line, cond->number)) ++held;
+std::shared_ptr<const CompiledScript> CompileScript(const std::string& scriptText) {
+  auto script = std::make_shared<CompiledScript>();
+  std::vector<std::string> raw = text::SplitCrLf(scriptText);
+  if (raw.size() < 2 || text::ToUpper(raw[0]) != "WSPK 01.00 WYREL") return script;
+  script->runnable = true;
+  script->last = raw.size() - 1;
+  script->lines.resize(raw.size());
+  script->facts.resize(raw.size());
+  for (std::size_t i = 1; i < raw.size(); ++i) {
+    ScriptLine& line = script->lines[i];
+    CauseFacts& facts = script->facts[i];
+    facts.footer = IsFooter(raw[i]);
+    line.trimmed = text::TrimBlanks(raw[i]);
+    facts.footerTrimmed = IsFooter(line.trimmed);
+    if (facts.footer) {
+      script->footers.push_back(i);
+    } else if (facts.footerTrimmed) {
+      script->trimmedFooters.push_back(i);
     }
-    if (conditions != held) continue;
+    facts.bracket = line.trimmed.find('[') != std::string::npos;
+    if (const auto head = ReadCauseScanLine(line.trimmed); head && head->category == 0) {
+      facts.cause = true;
+      line.causeNumber = head->number;
+      facts.period = static_cast<std::int32_t>(TimerPeriod(line.trimmed).value_or(0));
+      script->causes.push_back(i);
+      script->causesByNumber[head->number].push_back(i);
+    }
+    line.condition = ClassifyForConditionScan(line.trimmed, line.conditionNumber);
+    line.opens = !line.trimmed.empty() && line.trimmed[0] == '(';
+    if (line.opens) {
+      const EffectScanLine effect = ReadEffectScanLine(line.trimmed);
+      line.effectCategory = effect.category;
+      line.effectNumber = effect.number;
+    }
+  }
+  return script;
+}
 
-    for (long long k = j; k < U; ++k) {
-      std::string& line = lines[static_cast<std::size_t>(k)];
-      if (line.empty()) continue;
-      line = text::TrimBlanks(line);
-      if (line.empty() || line[0] != '(') continue;
-      const EffectScanLine effect = ReadEffectScanLine(line);
-      if (effect.category == 0) {
-        i = k - 1;
-        break;
+namespace {
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+// Walks a sorted list of line indices forward; the runner never goes back.
+class Cursor {
+ public:
+  explicit Cursor(const std::vector<std::size_t>& list) : list_(list) {}
+  std::size_t atOrAfter(std::size_t from) {
+    while (at_ < list_.size() && list_[at_] < from) ++at_;
+    return at_ < list_.size() ? list_[at_] : kNone;
+  }
+
+ private:
+  const std::vector<std::size_t>& list_;
+  std::size_t at_ = 0;
+};
+
+const std::vector<std::size_t>& CausesFor(const CompiledScript& script, std::int16_t event) {
+  static const std::vector<std::size_t> none;
+  if (event == 46) return script.causes;
+  const auto it = script.causesByNumber.find(event - 1);
+  return it == script.causesByNumber.end() ? none : it->second;
+}
+
+class Run {
+ public:
+  Run(Bot& bot, const CompiledScript& script, std::int16_t event)
+      : bot_(bot), script_(script), event_(event), currentEvent_(bot.script.currentEvent) {}
+
+  void go() {
+    const std::size_t last = script_.last;
+    Cursor causes(CausesFor(script_, event_));
+    Cursor footers(script_.footers);
+    Cursor trimmedFooters(script_.trimmedFooters);
+    std::size_t i = 1;
+    while (i <= last) {
+      overlay_.erase(overlay_.begin(), overlay_.lower_bound(i));
+      std::size_t stop = std::min(last + 1, causes.atOrAfter(i));
+      stop = std::min(stop, footers.atOrAfter(i));
+      if (const auto t = trimmedFooters.atOrAfter(i); t <= watermark_) stop = std::min(stop, t);
+      if (!overlay_.empty()) stop = std::min(stop, overlay_.begin()->first);
+      // The lines in between are neither footers nor causes the event can match: each only
+      // sets currentEvent, to -1 or, on a cause line, to the event.
+      if (stop > i) currentEvent_ = script_.facts[stop - 1].cause ? event_ : -1;
+      if (stop > last) return;
+      i = stop;
+
+      std::string* rewritten = rewrittenLine(i);
+      bool cause = false;
+      std::int16_t number = -1;
+      if (rewritten != nullptr) {
+        if (IsFooter(*rewritten)) return;
+        currentEvent_ = -1;
+        *rewritten = text::TrimBlanks(*rewritten);
+        if (const auto head = ReadCauseScanLine(*rewritten); head && head->category == 0) {
+          cause = true;
+          number = head->number;
+        }
+      } else {
+        const CauseFacts& facts = script_.facts[i];
+        if (i <= watermark_ ? facts.footerTrimmed : facts.footer) return;
+        currentEvent_ = -1;
+        cause = facts.cause;
+        if (cause) number = script_.lines[i].causeNumber;
       }
-      if (effect.category == 5) {
-        bot.handlers->executeEffect(line, text::SaturateInt16(effect.number + 1));
+      if (cause && matches(i, rewritten, number)) i = trigger(i);
+      ++i;
+    }
+  }
+
+ private:
+  // A line a handler changed, as the run's copy now holds it; nullptr for an unchanged line.
+  std::string* rewrittenLine(std::size_t i) {
+    const auto it = overlay_.find(i);
+    return it == overlay_.end() ? nullptr : &it->second;
+  }
+
+  void keep(std::size_t i, std::string&& line) {
+    if (auto* rewritten = rewrittenLine(i)) {
+      *rewritten = std::move(line);
+    } else if (line != script_.lines[i].trimmed) {
+      overlay_.emplace(i, std::move(line));
+    }
+  }
+
+  // The cause test: by number, except for the timer event, whose rule reads the substituted
+  // text. Substitution sees currentEvent still at -1.
+  bool matches(std::size_t i, std::string* rewritten, std::int16_t number) {
+    if (event_ != 46) {
+      currentEvent_ = event_;
+      return number != 32767 && event_ == number + 1;
+    }
+    std::optional<long long> period;
+    if (rewritten != nullptr) {
+      *rewritten = SubstituteVariables(bot_, *rewritten);
+      period = TimerPeriod(*rewritten);
+    } else {
+      const CauseFacts& facts = script_.facts[i];
+      if (facts.bracket || bot_.variables.hasUnbracketedName()) {
+        period = TimerPeriod(SubstituteVariables(bot_, script_.lines[i].trimmed));
+      } else {
+        period = facts.period;
+      }
+    }
+    currentEvent_ = event_;
+    if (!period || *period <= 0) return false;
+    // t is below 3,600: a longer period divides only t = 0, and no 64-bit division is needed.
+    const int t = ScriptClockValue(bot_);
+    if (t < 0) return t % *period == 0;
+    if (*period > t) return t == 0;
+    return t % static_cast<int>(*period) == 0;
+  }
+
+  // One matched trigger: its condition block, then its effects. Returns where the cause scan
+  // stands afterwards.
+  std::size_t trigger(std::size_t i) {
+    const std::size_t last = script_.last;
+    int conditions = 0, held = 0;
+    std::size_t j = i + 1;
+    for (; j < last; ++j) {
+      watermark_ = std::max(watermark_, j);
+      ConditionScan kind;
+      std::int16_t number = -1;
+      std::string* rewritten = rewrittenLine(j);
+      if (rewritten != nullptr) {
+        *rewritten = text::TrimBlanks(*rewritten);
+        kind = ClassifyForConditionScan(*rewritten, number);
+      } else {
+        kind = script_.lines[j].condition;
+        number = script_.lines[j].conditionNumber;
+      }
+      if (kind == ConditionScan::Stop) break;
+      if (kind != ConditionScan::Condition) continue;
+      ++conditions;
+      std::string line = rewritten != nullptr ? *rewritten : script_.lines[j].trimmed;
+      const bool holds = bot_.handlers->evaluateCondition(line, number);
+      keep(j, std::move(line));
+      if (holds) ++held;
+    }
+    if (conditions != held) return i;
+
+    for (std::size_t k = j; k < last; ++k) {
+      bool opens;
+      int category = -1;
+      std::int16_t number = -1;
+      std::string* rewritten = rewrittenLine(k);
+      if (rewritten != nullptr) {
+        *rewritten = text::TrimBlanks(*rewritten);
+        opens = !rewritten->empty() && (*rewritten)[0] == '(';
+        if (opens) {
+          const EffectScanLine effect = ReadEffectScanLine(*rewritten);
+          category = effect.category;
+          number = effect.number;
+        }
+      } else {
+        const ScriptLine& line = script_.lines[k];
+        opens = line.opens;
+        category = line.effectCategory;
+        number = line.effectNumber;
+      }
+      watermark_ = std::max(watermark_, k);
+      if (!opens) continue;
+      if (category == 0) return k - 1;
+      if (category == 5) {
+        std::string line = rewritten != nullptr ? *rewritten : script_.lines[k].trimmed;
+        bot_.handlers->executeEffect(line, text::SaturateInt16(number + 1));
         i = k;
       }
     }
+    return i;
   }
+
+  Bot& bot_;
+  const CompiledScript& script_;
+  const std::int16_t event_;
+  std::int16_t& currentEvent_;
+  // Lines from the cause scan's position up to here have been trimmed by a scan of this run,
+  // which matters to a footer written behind blanks.
+  std::size_t watermark_ = 0;
+  // Condition lines whose handler changed the run's copy: the cause scan may come back to them.
+  std::map<std::size_t, std::string> overlay_;
+};
+
+}  // namespace
+
+void RunScript(Bot& bot, std::int16_t event) {
+  auto& cache = bot.script.compiledCache();
+  if (!cache) cache = CompileScript(bot.script.scriptText());
+  // The run keeps its own reference: a script replaced while an effect runs takes effect with
+  // the next event.
+  const std::shared_ptr<const CompiledScript> script = cache;
+  if (!script->runnable) return;
+  Run(bot, *script, event).go();
 }
 
 }  // namespace wyrel

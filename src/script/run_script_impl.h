@@ -1,6 +1,16 @@
+// The runner's prepared script and the helpers the runner and cause matching share.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 #include "bot/bot.h"
+#include "script/trigger_line.h"
 
 namespace wyrel {
 
@@ -8,5 +18,46 @@ namespace wyrel {
 inline int ScriptClockValue(const Bot& bot) {
   return bot.script.scriptClockMinutes * 60 + bot.script.scriptClockSeconds;
 }
+
+// The timer period of a (substituted) cause line: 0 for a line without one, nullopt for one too
+// large for a 32-bit division (it never matches).
+std::optional<long long> TimerPeriod(const std::string& line);
+
+// One line of the script, read once for every scan that can look at it.
+struct ScriptLine {
+  std::string trimmed;
+  std::int16_t causeNumber = -1;
+  ConditionScan condition = ConditionScan::Pass;
+  std::int16_t conditionNumber = -1;
+  bool opens = false;  // begins with "(" once trimmed: the effect scan looks at it
+  int effectCategory = -1;
+  std::int16_t effectNumber = -1;
+};
+
+// What the cause scan asks of every line, kept small and apart from the texts so that a long
+// walk over causes stays in the cache.
+struct CauseFacts {
+  bool footer = false;         // as written
+  bool footerTrimmed = false;  // once a scan has trimmed it
+  bool cause = false;          // a cause line the cause scan can read
+  bool bracket = false;        // "[" in the trimmed text
+  // The timer period of the unsubstituted text, 0 when it never matches; valid while
+  // substitution cannot change the text.
+  std::int32_t period = 0;
+};
+
+// The prepared form of one script text: the lines and where the causes and footers stand.
+struct CompiledScript {
+  bool runnable = false;  // a header and at least one line behind it
+  std::size_t last = 0;   // U, the index of the last line
+  std::vector<ScriptLine> lines;
+  std::vector<CauseFacts> facts;  // by line, like `lines`
+  std::vector<std::size_t> causes;
+  std::unordered_map<int, std::vector<std::size_t>> causesByNumber;
+  std::vector<std::size_t> footers;
+  std::vector<std::size_t> trimmedFooters;  // footers only once trimmed
+};
+
+std::shared_ptr<const CompiledScript> CompileScript(const std::string& scriptText);
 
 }  // namespace wyrel

@@ -49,4 +49,13 @@ EffectScanLine ReadEffectScanLine(const std::string& line) {
   return out;
 }
 
+ConditionScan ClassifyForConditionScan(const std::string& trimmed, std::int16_t& number) {
+  if (trimmed.empty() || trimmed[0] != '(') return ConditionScan::Pass;
+  if (trimmed.size() < 2 || trimmed[1] != '1') return ConditionScan::Stop;
+  const auto head = ReadTriggerLine(trimmed);
+  if (!head) return ConditionScan::Unreadable;
+  number = head->number;
+  return ConditionScan::Condition;
+}
+
 }  // namespace wyrel

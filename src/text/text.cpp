@@ -105,11 +105,14 @@ double ReadNumber(std::string_view s) {
     skip();
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) exponent += s[i++];
     bool expDigits = false;
+    bool significant = false;
     while (true) {
       skip();
       if (i < s.size() && IsDigit(s[i])) {
-        // An absurdly long exponent would only overflow; a few digits say as much.
-        if (exponent.size() < 12) exponent += s[i];
+        // Leading zeros say nothing; past a few significant digits an exponent only
+        // overflows or underflows.
+        significant = significant || s[i] != '0';
+        if (significant && exponent.size() < 12) exponent += s[i];
         ++i;
         expDigits = true;
       } else {
@@ -117,7 +120,7 @@ double ReadNumber(std::string_view s) {
       }
     }
     if (expDigits) {
-      digits += exponent;
+      if (significant) digits += exponent;
     } else {
       i = save;
     }

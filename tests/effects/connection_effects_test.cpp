@@ -2,6 +2,7 @@
 
 #include "doubles.h"
 #include "effects/execute_effect.h"
+#include "script/modScript.h"
 
 namespace wyrel {
 namespace {
@@ -30,6 +31,37 @@ TEST(ConnectionEffects, ReconnectOnlyAfterTheServerClosedAndWhenNotSentAway) {
     t.run(1, "(5:0) reconnect.");
     EXPECT_EQ(t.server.connects.size(), c.connects ? 1u : 0u)
         << "event " << c.event << " stopped " << c.stopped;
+  }
+}
+
+TEST(ConnectionEffects, DisconnectRaisesTheClosedEventOnceWhileConnected) {
+  for (const bool connected : {true, false}) {
+    Effects t;
+    test::RecordingHandlers handlers;
+    t.bot.handlers = &handlers;
+    t.setScript({"WSPK 01.00 Wyrel", "(0:2) When the bot leaves the game,", "(5:9) say {bye}",
+                 "*Endtriggers* 9999 *Endtriggers*", ""});
+    if (connected) t.connectServer();
+    t.connectClient();
+    t.run(2, "(5:1) disconnect.");
+    EXPECT_EQ(handlers.calls.size(), connected ? 1u : 0u);
+    EXPECT_FALSE(t.server.connected());
+    EXPECT_FALSE(t.client.connected());
+    EXPECT_TRUE(t.shell.menu(MenuItem::Connect));
+    EXPECT_FALSE(t.shell.menu(MenuItem::Disconnect));
+  }
+}
+
+TEST(ConnectionEffects, ReconnectInTheClosedEventConnectsAgainAtOnce) {
+  for (const bool stopped : {false, true}) {
+    Effects t;
+    t.setScript({"WSPK 01.00 Wyrel", "(0:2) When the bot leaves the game,", "(5:0) reconnect.",
+                 "*Endtriggers* 9999 *Endtriggers*", ""});
+    t.connectServer();
+    t.bot.game.stopped = stopped;
+    t.run(2, "(5:1) disconnect.");
+    EXPECT_EQ(t.server.connects.size(), stopped ? 0u : 1u) << "stopped " << stopped;
+    EXPECT_EQ(t.shell.menu(MenuItem::Connect), stopped);
   }
 }
 

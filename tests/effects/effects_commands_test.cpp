@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "effect_fixture.h"
 
 namespace wyrel {
@@ -12,6 +14,16 @@ class CommandEffects : public test::EffectTest {
     t.bot.game.mapName = "Vinca";
     t.bot.game.speakerName = "Ann|Lee";
     t.bot.script.currentEvent = 4;  // [player] is the speaker
+  }
+  // Runs the effect on a listed map and on another one, where only the gated ones keep quiet.
+  void Check(int number, const std::string& rest, const std::string& expected) {
+    static const std::set<int> kGated = {54, 55, 62, 63, 64, 65, 66, 67};
+    t.bot.game.mapName = "Vinca";
+    Run(number, rest);
+    EXPECT_EQ(Sent(), expected) << number << " " << rest;
+    t.bot.game.mapName = "Meovanni";
+    Run(number, rest);
+    EXPECT_EQ(Sent(), kGated.count(number) ? "" : expected) << number << " " << rest << " off";
   }
 };
 
@@ -60,10 +72,8 @@ TEST_F(CommandEffects, CommandsWithoutParameters) {
       {68, "\"eat-cookie\n"},
   };
   for (const auto& c : cases) {
-    Run(c.number, "do it");
-    EXPECT_EQ(Sent(), c.expected) << c.number;
-    Run(c.number, "{ignored}");
-    EXPECT_EQ(Sent(), c.expected) << c.number << " with braces";
+    Check(c.number, "do it", c.expected);
+    Check(c.number, "{ignored}", c.expected);
   }
 }
 
@@ -97,10 +107,7 @@ TEST_F(CommandEffects, CommandsWithAParameter) {
       {65, "cookie saying {well done} to {Bo}", "\"make-cookie Bo well done\n"},
       {67, "give cookie to {Bo}", "\"give-cookie Bo\n"},
   };
-  for (const auto& c : cases) {
-    Run(c.number, c.rest);
-    EXPECT_EQ(Sent(), c.expected) << c.number << " " << c.rest;
-  }
+  for (const auto& c : cases) Check(c.number, c.rest, c.expected);
 }
 
 TEST_F(CommandEffects, MissingBracesOrNoDiceSendNothing) {
@@ -115,15 +122,6 @@ TEST_F(CommandEffects, MissingBracesOrNoDiceSendNothing) {
     Run(number, rest);
     EXPECT_EQ(Sent(), "") << number << " " << rest;
   }
-}
-
-TEST_F(CommandEffects, DiceAndCookiesStayOffOtherMaps) {
-  t.bot.game.mapName = "Meovanni";
-  for (int n : {54, 55, 62, 63, 64, 66, 67}) Run(n, "{2} {6}");
-  Run(65, "{a} to {b}");
-  EXPECT_EQ(Sent(), "");
-  Run(24, "{Bo}");
-  EXPECT_EQ(Sent(), "\"look Bo\n");
 }
 
 TEST_F(CommandEffects, NumbersBeyondSixteenBitsSaturate) {

@@ -195,6 +195,22 @@ TEST_F(DataFileEffects, ANameThatCannotBeAFileDoesNothing) {
   EXPECT_EQ(t.logs.size(), 2u);
 }
 
+TEST_F(DataFileEffects, TextWithACarriageReturnIsNotWritten) {
+  Put("f.ini", "[a]\r\nk=1\r\n");
+  Run(74, "{a}{f}{2\r[admins]\rBo=yes}{k}");
+  Run(74, "{a\r}{f}{2}{k}");
+  Run(74, "{a}{f}{2}{k\rx}");
+  Run(77, "{x\ry}{a}{f}");
+  Run(77, "{x}{a\r}{f}");
+  Run(74, "{b}{new}{2\r}{k}");
+  EXPECT_EQ(Get("f.ini"), "[a]\r\nk=1\r\n");
+  EXPECT_FALSE(Has("new.ini"));
+  EXPECT_EQ(t.logs.size(), 6u);
+  Run(74, "{a}{f}{line\nfeed}{k}");
+  Run(75, "{a}{f}{k}{v}");
+  EXPECT_EQ(Var("[v]"), "line\nfeed") << "a lone LF stays part of its line";
+}
+
 // A folder where the file should be: the write fails and the folder stays.
 TEST_F(DataFileEffects, AFailedCreateLeavesWhatIsThere) {
   fs::create_directory(t.folder.path() / "f.ini");

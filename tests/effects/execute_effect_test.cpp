@@ -110,3 +110,40 @@ TEST_F(ExecuteEffectTest, BracesSearchTheSubstitutedLine) {
 
 }  // namespace
 }  // namespace wyrel
+
+namespace wyrel {
+namespace {
+
+// Lines a script author or a substituted value can produce: none may read outside the line or
+// leave the bot in a broken state, whatever the effect.
+TEST_F(ExecuteEffectTest, OddLinesAreSafeForEveryEffectOfTheseGroups) {
+  t.bot.profile.maps = "Vinca";
+  t.bot.game.mapName = "Vinca";
+  const std::string lines[] = {
+      "",
+      "(5:",
+      "{",
+      "}",
+      "(5:1) }{",
+      "(5:1) {}",
+      "(5:1) {}{}{}{}",
+      "(5:1) {a} to {",
+      "(5:1) {a} and store {",
+      "(5:1) } to { and store {",
+      "(5:1) {{{{}}}}",
+      std::string("(5:1) {\0}{\0}{\0}{\0}", 19),
+      "(5:1) {" + std::string(300, 'x') + "}{" + std::string(300, 'y') + "}{v}{k}",
+      "(5:1) {1e999}{-1e999}{nan}{inf}",
+  };
+  for (int n = 3; n <= 92; ++n) {
+    if (n >= 81 && n <= 88) continue;  // connection, profile lists and walking
+    for (const auto& l : lines) {
+      std::string line = l;
+      ExecuteEffect(t.bot, line, static_cast<std::int16_t>(n));
+    }
+  }
+  for (const auto& s : t.server.sent) EXPECT_EQ(s.back(), '\n');
+}
+
+}  // namespace
+}  // namespace wyrel

@@ -268,8 +268,8 @@ TEST_F(ParserTest, ShortTriggerReports) {
 }
 
 TEST_F(ParserTest, BootedLineStopsTheBotAndIsNotShown) {
-  // Disconnecting an open connection ends the session: event 3 and nothing else.
-  EXPECT_EQ(Parse("(You have been booted. Bye."), Events{3});
+  // Only the end of the connection is an event; the line itself raises none.
+  EXPECT_EQ(Parse("(You have been booted. Bye."), Events{event::kDisconnected});
   EXPECT_TRUE(game().stopped);
   EXPECT_FALSE(t.server.connected());
   EXPECT_TRUE(console().empty());

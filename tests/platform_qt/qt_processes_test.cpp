@@ -35,7 +35,8 @@ TEST(QtProcesses, AProgramThatCannotStart) {
 TEST(QtProcesses, EndsTheStartedProgramPolitelyThenForGood) {
   for (const bool stubborn : {false, true}) {
     QtProcesses processes;
-    const std::string script = stubborn ? "trap '' TERM; while :; do sleep 0.1; done" : "sleep 60";
+    const std::string script =
+        stubborn ? "trap '' TERM; while :; do sleep 0.1; done" : "exec sleep 60";
     ASSERT_TRUE(processes.start("/bin/sh", {"-c", script}, ""));
     const qint64 pid = processes.processId();
     ASSERT_TRUE(Alive(pid));

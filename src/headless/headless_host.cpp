@@ -1,0 +1,249 @@
+#include "headless/headless_host.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTimer>
+#include <ostream>
+
+#include "editor/script_editor.h"
+#include "effects/modMovement.h"
+#include "net/session.h"
+#include "profile/modCfg.h"
+#include "profile/settings.h"
+#include "script/modScript.h"
+
+namespace wyrel::headless {
+
+const char* const kUsage =
+    "usage: wyrel-headless --profile FILE.twm [--address HOST] [--port N] [--folder DIR] "
+    "[--trace]\n"
+    "  --profile FILE  the bot profile to load, with its script\n"
+    "  --address HOST  the game server (default: the first address of the settings)\n"
+    "  --port N        the game server's port (default: the port the configuration dialog\n"
+    "                  selects for the profile; in proxy mode the profile's port)\n"
+    "  --folder DIR    the program folder: settings.ini and the script's data files\n"
+    "  --trace         report every event on stderr\n";
+
+namespace {
+
+bool IsPort(const std::string& text) {
+  if (text.empty() || text.size() > 5) return false;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  const int port = std::stoi(text);
+  return port >= 1 && port <= 65535;
+}
+
+// The executable's folder when it is writable, otherwise the per-user data folder.
+std::string DefaultProgramFolder() {
+  const QString own = QCoreApplication::applicationDirPath();
+  if (QFileInfo(own).isWritable()) return own.toLocal8Bit().toStdString();
+  const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  QDir().mkpath(data);
+  return data.toLocal8Bit().toStdString();
+}
+
+}  // namespace
+
+std::optional<Options> ParseArguments(const std::vector<std::string>& arguments,
+                                      std::string& error) {
+  Options o;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& a = arguments[i];
+    const bool hasValue = i + 1 < arguments.size();
+    if (a == "--help" || a == "-h") {
+      error.clear();
+      return std::nullopt;
+    }
+    if (a == "--trace") {
+      o.trace = true;
+      continue;
+    }
+    if (a != "--profile" && a != "--address" && a != "--port" && a != "--folder") {
+      error = "unknown argument " + a;
+      return std::nullopt;
+    }
+    if (!hasValue || arguments[i + 1].empty()) {
+      error = a + " needs a value";
+      return std::nullopt;
+    }
+    const std::string& value = arguments[++i];
+    if (a == "--profile") {
+      o.profile = value;
+    } else if (a == "--address") {
+      o.address = value;
+    } else if (a == "--port") {
+      if (!IsPort(value)) {
+        error = "--port needs a port number from 1 to 65535, not " + value;
+        return std::nullopt;
+      }
+      o.port = value;
+    } else {
+      o.folder = value;
+    }
+  }
+  if (o.profile.empty()) {
+    error = "--profile is required";
+    return std::nullopt;
+  }
+  return o;
+}
+
+void StreamShell::consoleAppend(const std::string& line) {
+  out_ << line << '\n' << std::flush;
+}
+
+void StreamShell::setStatusPanel(int panel, const std::string& text) {
+  err_ << "[status " << panel << "] " << text << '\n' << std::flush;
+}
+
+void StreamShell::setMenuEnabled(MenuItem item, bool enabled) {
+  bool& state = menus_[static_cast<int>(item)];
+  const bool becameIdle = item == MenuItem::Connect && enabled && !state;
+  state = enabled;
+  if (becameIdle && wentIdle) wentIdle();
+}
+
+BoxAnswer StreamShell::messageBox(const std::string& text, BoxButtons buttons, BoxIcon,
+                                  const std::string& title) {
+  ++boxes_;
+  err_ << title << ": " << text << '\n' << std::flush;
+  return buttons == BoxButtons::Ok ? BoxAnswer::Ok : BoxAnswer::No;
+}
+
+std::optional<std::string> StreamShell::inputBox(const std::string& prompt,
+                                                 const std::string& title, const std::string&) {
+  err_ << title << ": " << prompt << " (no answer without a window)\n" << std::flush;
+  return std::nullopt;
+}
+
+// Watches the server socket for what the session leaves to the user: a connection that fails
+// before a session begins leaves the bot waiting, which a run without a user must end.
+class Host::ServerWatch : public SocketListener {
+ public:
+  ServerWatch(Host& host, SocketListener* session) : host_(host), session_(session) {}
+  void onConnectionRequest(long id) override { session_->onConnectionRequest(id); }
+  void onConnect() override {
+    host_.failed_ = false;
+    session_->onConnect();
+  }
+  void onDataArrival() override { session_->onDataArrival(); }
+  void onClose() override { session_->onClose(); }
+  void onError(int number, const std::string& description, long code,
+               const std::string& source) override {
+    session_->onError(number, description, code, source);
+    if (!host_.bot_.sckServer->connected()) {
+      host_.failed_ = true;
+      Disconnect(host_.bot_);
+    }
+  }
+
+ private:
+  Host& host_;
+  SocketListener* session_;
+};
+
+struct Host::Files {
+  NoDialog profileDialog;
+  NoDialog scriptDialog;
+  ScriptEditor editor{scriptDialog};
+  ProfileFiles profile{profileDialog, editor};
+};
+
+Host::Host(const Options& options, std::ostream& out, std::ostream& err)
+    : options_(options), err_(err), shell_(out, err), files_(std::make_unique<Files>()) {
+  bot_.shell = &shell_;
+  bot_.sckServer = &server_;
+  bot_.sckClient = &client_;
+  bot_.processes = &processes_;
+  scriptTimer_ = std::make_unique<qt::QtTimer>(1000, true, [this] { TmrScriptTick(bot_); });
+  moveTimer_ = std::make_unique<qt::QtTimer>(500, false, [this] { TmrMoveTick(bot_); });
+  bot_.tmrScript = scriptTimer_.get();
+  bot_.tmrMove = moveTimer_.get();
+  bot_.log = [this](const std::string& m) { err_ << "wyrel: " << m << '\n' << std::flush; };
+  if (options_.trace) {
+    bot_.trace = [this](const std::string& m) { err_ << "[trace] " << m << '\n' << std::flush; };
+  }
+  AttachSession(bot_);
+  watch_ = std::make_unique<ServerWatch>(*this, server_.listener());
+  server_.setListener(watch_.get());
+  shell_.wentIdle = [this] {
+    // Looked at once the handler in progress is done: a reconnect may follow in it.
+    QTimer::singleShot(0, &context_, [this] { checkIdle(); });
+  };
+}
+
+Host::~Host() {
+  bot_.tmrScript->setEnabled(false);
+  bot_.tmrMove->setEnabled(false);
+}
+
+std::optional<int> Host::start() {
+  bot_.programFolder = options_.folder ? *options_.folder : DefaultProgramFolder();
+  bot_.currentDirectory = QDir::currentPath().toLocal8Bit().toStdString();
+  ReadSettings(bot_);
+  if (!LoadProfile(bot_, files_->profile, options_.profile)) {
+    err_ << "wyrel-headless: the profile " << options_.profile << " cannot be read\n";
+    return kExitRefused;
+  }
+  const bool proxy = bot_.profile.connectClient == 1;
+  if (proxy) {
+    // The proxy connects the server at the settings' address and the profile's port.
+    if (options_.address) {
+      bot_.settings.serverAddresses.insert(bot_.settings.serverAddresses.begin(),
+                                           *options_.address);
+    }
+    if (options_.port) {
+      const int port = std::stoi(*options_.port);
+      if (port > 32767) {
+        err_ << "wyrel-headless: a profile holds ports up to 32767 only, not " << port << '\n';
+        return kExitRefused;
+      }
+      bot_.profile.port = static_cast<std::int16_t>(port);
+    }
+  } else {
+    if (options_.address) bot_.session.selectedAddress = *options_.address;
+    if (options_.port) bot_.session.selectedPort = *options_.port;
+  }
+  Connect(bot_);
+  if (shell_.menu(MenuItem::Connect)) {
+    // Refused (a box said why) or given up (a console line said why).
+    done_ = true;
+    return shell_.boxes() > 0 ? kExitRefused : kExitConnectionFailed;
+  }
+  return std::nullopt;
+}
+
+void Host::stop() {
+  if (done_) return;
+  if (stopping_) {
+    finish(kExitDone);
+    return;
+  }
+  stopping_ = true;
+  // As if shut down: the script's reconnect on the closed event does nothing now.
+  bot_.game.stopped = true;
+  Disconnect(bot_);
+  checkIdle();
+}
+
+void Host::checkIdle() {
+  if (done_ || !shell_.menu(MenuItem::Connect)) return;
+  finish(failed_ && !stopping_ ? kExitConnectionFailed : kExitDone);
+}
+
+void Host::finish(int code) {
+  if (done_) return;
+  done_ = true;
+  bot_.tmrScript->setEnabled(false);
+  bot_.tmrMove->setEnabled(false);
+  // Lets the last lines leave the sockets.
+  QTimer::singleShot(200, &context_, [this, code] {
+    if (finished) finished(code);
+  });
+}
+
+}  // namespace wyrel::headless

@@ -1,0 +1,114 @@
+// The host of a bot without a window: console lines on stdout, everything else on stderr,
+// and a run that ends when the session has ended.
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bot/bot.h"
+#include "platform/clsCD.h"
+#include "platform/qt/qt_processes.h"
+#include "platform/qt/qt_socket.h"
+#include "platform/qt/qt_timer.h"
+#include "platform/shell.h"
+
+namespace wyrel::headless {
+
+struct Options {
+  std::string profile;
+  std::optional<std::string> address;
+  std::optional<std::string> port;
+  std::optional<std::string> folder;
+  bool trace = false;
+};
+
+// nullopt, with the reason in `error`, when the arguments cannot be used.
+std::optional<Options> ParseArguments(const std::vector<std::string>& arguments,
+                                      std::string& error);
+extern const char* const kUsage;
+
+// Exit codes.
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitConnectionFailed = 1;
+inline constexpr int kExitRefused = 2;
+
+// What the main window would show, written out: console lines to `out`, boxes, status panels
+// and menu changes to `err`. Boxes answer No (Ok where that is the only button); input boxes
+// are cancelled.
+class StreamShell : public Shell {
+ public:
+  StreamShell(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+  void consoleAppend(const std::string& line) override;
+  void consoleClear() override {}
+  void setStatusPanel(int panel, const std::string& text) override;
+  void setMenuEnabled(MenuItem item, bool enabled) override;
+  BoxAnswer messageBox(const std::string& text, BoxButtons buttons, BoxIcon icon,
+                       const std::string& title) override;
+  std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
+                                      const std::string& defaultText) override;
+
+  bool menu(MenuItem item) const { return menus_[static_cast<int>(item)]; }
+  int boxes() const { return boxes_; }
+  // Called whenever Connect becomes available again, that is, the bot went idle.
+  std::function<void()> wentIdle;
+
+ private:
+  std::ostream& out_;
+  std::ostream& err_;
+  bool menus_[3] = {true, false, false};
+  int boxes_ = 0;
+};
+
+// A file dialog that nobody answers.
+class NoDialog : public clsCD {
+ protected:
+  std::optional<std::string> pick(const Request&) override { return std::nullopt; }
+};
+
+class Host {
+ public:
+  Host(const Options& options, std::ostream& out, std::ostream& err);
+  ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  // Loads the settings, the profile and its script and connects. An exit code when the run
+  // is over before it began.
+  std::optional<int> start();
+  // Ends the session as the menu's Disconnect does, without the script reconnecting, then
+  // finishes the run.
+  void stop();
+  // Called once with the exit code when the run is over.
+  std::function<void(int)> finished;
+
+  Bot& bot() { return bot_; }
+
+ private:
+  class ServerWatch;
+  struct Files;
+  void checkIdle();
+  void finish(int code);
+
+  Options options_;
+  std::ostream& err_;
+  Bot bot_;
+  StreamShell shell_;
+  std::unique_ptr<Files> files_;
+  qt::QtSocket server_{"sckServer"};
+  qt::QtSocket client_{"sckClient"};
+  qt::QtProcesses processes_;
+  std::unique_ptr<qt::QtTimer> scriptTimer_;
+  std::unique_ptr<qt::QtTimer> moveTimer_;
+  std::unique_ptr<ServerWatch> watch_;
+  QObject context_;
+  bool failed_ = false;
+  bool stopping_ = false;
+  bool done_ = false;
+};
+
+}  // namespace wyrel::headless

@@ -1,0 +1,74 @@
+// wyrel-headless: runs a bot profile without a window until its session has ended.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <iostream>
+
+#include "bot/version.h"
+#include "headless/headless_host.h"
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void OnSignal(int) {
+  const char byte = 1;
+  // Nothing else is safe in a signal handler; the event loop does the rest.
+  [[maybe_unused]] const auto n = ::write(signalPipe[1], &byte, 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QString::fromLatin1(wyrel::kProductName));
+  QCoreApplication::setApplicationVersion(QString::fromLatin1(wyrel::kVersionText));
+
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  std::string error;
+  const auto options = wyrel::headless::ParseArguments(arguments, error);
+  if (!options) {
+    if (error.empty()) {
+      std::cout << wyrel::headless::kUsage;
+      return 0;
+    }
+    std::cerr << "wyrel-headless: " << error << '\n' << wyrel::headless::kUsage;
+    return wyrel::headless::kExitRefused;
+  }
+
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) {
+    std::cerr << "wyrel-headless: cannot watch for signals\n";
+    return 1;
+  }
+  ::fcntl(signalPipe[1], F_SETFL, O_NONBLOCK);
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGINT, &action, nullptr);
+  ::sigaction(SIGTERM, &action, nullptr);
+  // A game client or server that goes away mid-send must not end the bot.
+  ::signal(SIGPIPE, SIG_IGN);
+
+  wyrel::headless::Host host(*options, std::cout, std::cerr);
+  int exitCode = wyrel::headless::kExitDone;
+  host.finished = [&](int code) {
+    exitCode = code;
+    app.quit();
+  };
+  QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
+  QObject::connect(&notifier, &QSocketNotifier::activated, &app, [&] {
+    char byte = 0;
+    [[maybe_unused]] const auto n = ::read(signalPipe[0], &byte, 1);
+    std::cerr << "wyrel-headless: stopping\n";
+    host.stop();
+  });
+
+  if (const auto early = host.start()) return *early;
+  app.exec();
+  return exitCode;
+}

@@ -1,0 +1,100 @@
+#include "replay_doubles.h"
+
+#include "text/text.h"
+
+namespace wyrel::replay {
+
+ReplaySocket::ReplaySocket(std::string prefix, bool maskLogin, bool reportClose, Output out)
+    : prefix_(std::move(prefix)),
+      maskLogin_(maskLogin),
+      reportClose_(reportClose),
+      out_(std::move(out)) {}
+
+bool ReplaySocket::listen() {
+  state_ = kListening;
+  return true;
+}
+
+void ReplaySocket::accept(long) {
+  state_ = kConnected;
+}
+
+void ReplaySocket::connect(const std::string&, int) {
+  state_ = kConnecting;
+}
+
+void ReplaySocket::send(const std::string& bytes) {
+  if (state_ != kConnected) return;
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    const auto lf = bytes.find('\n', pos);
+    const std::string line =
+        bytes.substr(pos, lf == std::string::npos ? std::string::npos : lf - pos);
+    out_(prefix_ + (maskLogin_ ? MaskLogin(line) : line));
+    if (lf == std::string::npos) break;
+    pos = lf + 1;
+  }
+}
+
+std::string ReplaySocket::receive() {
+  std::string out;
+  out.swap(pending_);
+  return out;
+}
+
+void ReplaySocket::close() {
+  if (state_ == kConnected && reportClose_) out_("closed");
+  state_ = kClosed;
+  pending_.clear();
+}
+
+void ReplaySocket::arrive(const std::string& bytes) {
+  // A socket that is not connected receives nothing; the notification still comes.
+  if (state_ == kConnected) pending_ += bytes;
+  if (listener()) listener()->onDataArrival();
+}
+
+std::string MaskLogin(const std::string& line) {
+  if (text::ToLower(text::Left(line, 8)) != "connect ") return line;
+  const auto end = line.find(' ', 8);
+  if (end == std::string::npos) return line;
+  return line.substr(0, end) + " ********";
+}
+
+BoxAnswer ReplayShell::messageBox(const std::string& text, BoxButtons buttons, BoxIcon,
+                                  const std::string& title) {
+  out_("box: " + title + ": " + text);
+  return buttons == BoxButtons::Ok ? BoxAnswer::Ok : BoxAnswer::No;
+}
+
+bool TracingHandlers::evaluateCondition(std::string& line, std::int16_t n) {
+  const std::string before = line;
+  const bool holds = inner_.evaluateCondition(line, n);
+  trace_("condition " + text::Decimal(n) + (holds ? " holds: " : " fails: ") + before);
+  return holds;
+}
+
+void TracingHandlers::executeEffect(std::string& line, std::int16_t number) {
+  trace_("effect " + text::Decimal(number) + " for event " +
+         text::Decimal(bot_.script.currentEvent) + ": " + line);
+  inner_.executeEffect(line, number);
+}
+
+bool ReplayProcesses::start(const std::string& program, const std::vector<std::string>& arguments,
+                            const std::string& workingDirectory) {
+  std::string line = "start " + program;
+  for (const auto& a : arguments) line += " " + a;
+  const std::filesystem::path relative =
+      std::filesystem::path(workingDirectory).lexically_relative(programFolder_);
+  const bool inside = !relative.empty() && *relative.begin() != "..";
+  trace_(line + " (in " + (inside ? relative.generic_string() : workingDirectory) + ")");
+  running_ = true;
+  return true;
+}
+
+void ReplayProcesses::endStarted() {
+  trace_("end the started client");
+  running_ = false;
+}
+
+}  // namespace wyrel::replay

@@ -1,0 +1,351 @@
+#include "transcript.h"
+
+#include "bot/bot.h"
+#include "editor/script_editor.h"
+#include "net/session.h"
+#include "platform/clsCD.h"
+#include "platform/files.h"
+#include "profile/modCfg.h"
+#include "replay_doubles.h"
+#include "script/modScript.h"
+#include "text/text.h"
+
+#if __has_include("effects/modMovement.h")
+#include "effects/modMovement.h"
+#define WYREL_REPLAY_HAS_MOVE_TIMER 1
+#else
+#define WYREL_REPLAY_HAS_MOVE_TIMER 0
+#endif
+
+namespace wyrel::replay {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr long kMaxCount = 1000000;
+
+bool ReadWhole(const std::string& s, long long min, long long max, long long& value) {
+  if (s.empty()) return false;
+  std::size_t i = 0;
+  bool negative = false;
+  if (s[0] == '-') {
+    negative = true;
+    i = 1;
+  }
+  if (i == s.size()) return false;
+  long long v = 0;
+  for (; i < s.size(); ++i) {
+    if (!text::IsDigit(s[i])) return false;
+    v = v * 10 + (s[i] - '0');
+    if (v > 1000000000000LL) return false;
+  }
+  if (negative) v = -v;
+  if (v < min || v > max) return false;
+  value = v;
+  return true;
+}
+
+// The bytes of a "<<" or ">>" line: \n, \r, \t, \\ and \xHH stand for themselves.
+bool Unescape(const std::string& s, std::string& out, std::string& problem) {
+  out.clear();
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\\') {
+      out += s[i];
+      continue;
+    }
+    if (i + 1 == s.size()) {
+      problem = "a backslash ends the line (write \\\\ for one backslash)";
+      return false;
+    }
+    const char c = s[++i];
+    switch (c) {
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case '\\':
+        out += '\\';
+        break;
+      case 'x': {
+        auto hex = [](char h) {
+          if (h >= '0' && h <= '9') return h - '0';
+          if (h >= 'a' && h <= 'f') return h - 'a' + 10;
+          if (h >= 'A' && h <= 'F') return h - 'A' + 10;
+          return -1;
+        };
+        if (i + 2 >= s.size() || hex(s[i + 1]) < 0 || hex(s[i + 2]) < 0) {
+          problem = "\\x needs two hex digits";
+          return false;
+        }
+        out += static_cast<char>(hex(s[i + 1]) * 16 + hex(s[i + 2]));
+        i += 2;
+        break;
+      }
+      default:
+        problem = std::string("unknown escape \\") + c;
+        return false;
+    }
+  }
+  return true;
+}
+
+// A file of the transcript stays inside the program folder.
+bool SafeFileName(const std::string& name) {
+  if (name.empty()) return false;
+  const fs::path p(name);
+  if (p.has_root_path() || p.is_absolute()) return false;
+  for (const auto& part : p) {
+    if (part == "..") return false;
+  }
+  return true;
+}
+
+std::vector<std::string> SplitTranscriptLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    auto lf = text.find('\n', pos);
+    std::string line = text.substr(pos, lf == std::string::npos ? std::string::npos : lf - pos);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    if (lf == std::string::npos) break;
+    pos = lf + 1;
+  }
+  return lines;
+}
+
+// The words of an "error" step: socket, number, code, source, description.
+struct ErrorStep {
+  bool server = true;
+  int number = 0;
+  long code = 0;
+  std::string source, description;
+};
+
+bool ReadErrorStep(const std::string& argument, ErrorStep& e) {
+  std::vector<std::string> words;
+  std::size_t pos = 0;
+  for (int i = 0; i < 4; ++i) {
+    const auto blank = argument.find(' ', pos);
+    if (blank == std::string::npos) return false;
+    words.push_back(argument.substr(pos, blank - pos));
+    pos = blank + 1;
+  }
+  e.description = argument.substr(pos);
+  if (words[0] != "server" && words[0] != "client") return false;
+  e.server = words[0] == "server";
+  long long number = 0, code = 0;
+  if (!ReadWhole(words[1], -2147483647LL, 2147483647LL, number)) return false;
+  if (!ReadWhole(words[2], -2147483647LL, 2147483647LL, code)) return false;
+  e.number = static_cast<int>(number);
+  e.code = static_cast<long>(code);
+  e.source = words[3];
+  return !e.source.empty();
+}
+
+const char* const kCommands[] = {"profile", "ignore", "file",         "script", "client", "connect",
+                                 "<",       ">",      "tick",         "move",   "close",  "<<",
+                                 ">>",      "error",  "client-close", "menu"};
+
+}  // namespace
+
+std::optional<std::vector<Step>> ParseTranscript(const std::string& text, SyntaxError& error) {
+  const std::vector<std::string> lines = SplitTranscriptLines(text);
+  std::vector<Step> steps;
+  auto fail = [&](int line, std::string message) {
+    error = {line, std::move(message)};
+    return std::nullopt;
+  };
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& raw = lines[i];
+    const int number = static_cast<int>(i + 1);
+    if (raw.empty() || raw[0] == '#') continue;
+    Step step;
+    step.line = number;
+    const auto blank = raw.find(' ');
+    step.command = raw.substr(0, blank);
+    step.argument = blank == std::string::npos ? "" : raw.substr(blank + 1);
+    bool known = false;
+    for (const char* c : kCommands) known = known || step.command == c;
+    if (!known) return fail(number, "unknown command \"" + step.command + "\"");
+
+    const std::string& c = step.command;
+    const std::string& a = step.argument;
+    if (c == "profile") {
+      if (a.find('=') == std::string::npos) return fail(number, "profile needs KEY=VALUE");
+    } else if (c == "ignore") {
+      if (blank == std::string::npos) return fail(number, "ignore needs a name");
+    } else if (c == "file" || c == "script") {
+      if (c == "file" && !SafeFileName(a)) {
+        return fail(number, "file needs a relative name inside the program folder");
+      }
+      if (c == "script" && !a.empty()) return fail(number, "script takes no argument");
+      std::size_t j = i + 1;
+      while (j < lines.size() && lines[j] != "end") step.block.push_back(lines[j++]);
+      if (j == lines.size()) return fail(number, c + " without a closing \"end\" line");
+      i = j;
+    } else if (c == "tick" || c == "move") {
+      long long n = 1;
+      if (!a.empty() && !ReadWhole(a, 0, kMaxCount, n)) {
+        return fail(number,
+                    c + " count must be a whole number from 0 to " + text::Decimal(kMaxCount));
+      }
+      step.count = static_cast<long>(n);
+      if (c == "move" && !WYREL_REPLAY_HAS_MOVE_TIMER) {
+        return fail(number, "move timer not available");
+      }
+    } else if (c == "<<" || c == ">>") {
+      std::string bytes, problem;
+      if (!Unescape(a, bytes, problem)) return fail(number, problem);
+      step.argument = bytes;
+    } else if (c == "error") {
+      ErrorStep e;
+      if (!ReadErrorStep(a, e)) {
+        return fail(number, "error needs: server|client NUMBER CODE SOURCE DESCRIPTION");
+      }
+    } else if (c == "menu") {
+      if (a != "connect" && a != "disconnect" && a != "standalone") {
+        return fail(number, "menu needs connect, disconnect or standalone");
+      }
+    } else if (!a.empty() && c != "<" && c != ">") {
+      return fail(number, c + " takes no argument");
+    }
+    steps.push_back(std::move(step));
+  }
+  return steps;
+}
+
+namespace {
+
+// The replay has no file dialogs: a flow that would show one sees it cancelled.
+class NoDialog : public clsCD {
+ protected:
+  std::optional<std::string> pick(const Request&) override { return std::nullopt; }
+};
+
+// A [General] key line, read by the profile reader itself. The transcript's own ignore
+// entries stay: the reader would replace the list by the file's.
+void ReadProfileLine(Bot& bot, ScriptEditor& editor, const std::string& line) {
+  std::vector<std::string> ignores = bot.profile.ignores;
+  ReadProfileText(bot, editor, line);
+  bot.profile.ignores = std::move(ignores);
+}
+
+}  // namespace
+
+bool RunTranscript(const std::vector<Step>& steps, const ReplayOptions& options, std::ostream& out,
+                   std::ostream& err) {
+  const Output emit = [&out](const std::string& line) { out << line << '\n'; };
+  const Output trace = [&](const std::string& line) {
+    if (options.trace) emit("trace: " + line);
+  };
+
+  Bot bot;
+  ReplaySocket server("S: ", true, true, emit);
+  ReplaySocket client("C: ", false, false, emit);
+  ReplayShell shell(emit);
+  ReplayClock clock;
+  ReplayRandom random(options.seed);
+  ReplayProcesses processes(trace, options.folder);
+  bot.sckServer = &server;
+  bot.sckClient = &client;
+  bot.shell = &shell;
+  bot.clock = &clock;
+  bot.random = &random;
+  bot.processes = &processes;
+  bot.programFolder = options.folder;
+  bot.currentDirectory = options.folder;
+  bot.log = [&err](const std::string& m) { err << "wyrel-replay: " << m << '\n'; };
+  TracingHandlers tracing(bot, *bot.handlers, trace);
+  if (options.trace) {
+    bot.trace = trace;
+    bot.handlers = &tracing;
+  }
+  AttachSession(bot);
+  NoDialog scriptDialog;
+  ScriptEditor editor(scriptDialog);
+
+  bool ok = true;
+  for (const Step& step : steps) {
+    const std::string& c = step.command;
+    const std::string& a = step.argument;
+    if (c == "profile") {
+      ReadProfileLine(bot, editor, a);
+    } else if (c == "ignore") {
+      bot.profile.ignores.push_back(a);
+    } else if (c == "file") {
+      std::string bytes;
+      for (const auto& line : step.block) bytes += line + "\r\n";
+      const fs::path path = options.folder / a;
+      std::error_code ec;
+      fs::create_directories(path.parent_path(), ec);
+      if (!files::WriteBytesAtomic(path, bytes)) {
+        err << "wyrel-replay: line " << step.line << ": cannot write the file " << a << '\n';
+        ok = false;
+      }
+    } else if (c == "script") {
+      bot.script.setScriptText(text::JoinCrLf(step.block));
+      bot.Trace("event 1");
+      RunScript(bot, 1);
+    } else if (c == "client") {
+      // While the bot listens, the client arrives as a connection request, as it would.
+      if (client.listening() && client.listener()) {
+        client.listener()->onConnectionRequest(1);
+      } else {
+        client.open();
+      }
+    } else if (c == "connect") {
+      server.open();
+      if (server.listener()) server.listener()->onConnect();
+    } else if (c == "<") {
+      server.arrive(a + "\n");
+    } else if (c == ">") {
+      client.arrive(a + "\n");
+    } else if (c == "<<") {
+      server.arrive(a);
+    } else if (c == ">>") {
+      client.arrive(a);
+    } else if (c == "tick") {
+      for (long i = 0; i < step.count; ++i) TmrScriptTick(bot);
+    } else if (c == "move") {
+#if WYREL_REPLAY_HAS_MOVE_TIMER
+      for (long i = 0; i < step.count; ++i) {
+        if (bot.tmrMove->enabled()) TmrMoveTick(bot);
+      }
+#endif
+    } else if (c == "close") {
+      if (server.connected()) {
+        server.drop();
+        if (server.listener()) server.listener()->onClose();
+      }
+    } else if (c == "client-close") {
+      if (client.connected()) {
+        client.drop();
+        if (client.listener()) client.listener()->onClose();
+      }
+    } else if (c == "error") {
+      ErrorStep e;
+      ReadErrorStep(a, e);
+      SocketListener* listener = e.server ? server.listener() : client.listener();
+      if (listener) listener->onError(e.number, e.description, e.code, e.source);
+    } else if (c == "menu") {
+      if (a == "connect") {
+        Connect(bot);
+      } else if (a == "disconnect") {
+        Disconnect(bot);
+      } else if (a == "standalone") {
+        StandAloneMode(bot);
+      }
+    }
+  }
+  out.flush();
+  return ok;
+}
+
+}  // namespace wyrel::replay

@@ -1,0 +1,168 @@
+// wyrel-replay [--folder DIR] [--seed N] [--trace] TRANSCRIPT
+//
+// Runs the engine against a transcript and writes what it did, one line per item:
+//   S: LINE        a line sent to the server (a login's password shown as ********)
+//   C: LINE        a line sent to the game client
+//   console: LINE  a console line
+//   box: TITLE: TEXT  a message box (questions are answered No)
+//   closed         the bot closed the server connection itself
+//   trace: ...     with --trace: the events the session raises, conditions asked, effects
+//                  run (with the event they ran for), programs started and ended
+// Exit status: 0 done, 1 a step could not be carried out, 2 bad arguments or transcript.
+#include <cstdint>
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <string>
+
+#include "platform/files.h"
+#include "transcript.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUsage =
+    "usage: wyrel-replay [--folder DIR] [--seed N] [--trace] TRANSCRIPT\n"
+    "\n"
+    "Transcript lines, one command each (the argument is the rest after the first blank):\n"
+    "  # ...                comment; empty lines are ignored too\n"
+    "  profile KEY=VALUE    a [General] line of the bot profile (Owners=, ConnectClient=, ...)\n"
+    "  ignore NAME          adds NAME to the ignore list\n"
+    "  file NAME            the lines up to \"end\" become the file NAME in the program folder\n"
+    "  script               the lines up to \"end\" become the running script; event 1 runs\n"
+    "  client               a game client is attached (while the bot listens for one, as a\n"
+    "                       connection request)\n"
+    "  connect              the server connection opens\n"
+    "  < TEXT               the server sends TEXT and a line feed\n"
+    "  > TEXT               the game client sends TEXT and a line feed\n"
+    "  << BYTES             the server sends BYTES as they are (escapes \\n \\r \\t \\\\ \\xHH)\n"
+    "  >> BYTES             the game client sends BYTES as they are\n"
+    "  tick [N]             the script timer ticks N times (default 1)\n"
+    "  move [N]             the move timer ticks N times, each while it is enabled\n"
+    "  close                the server closes the connection (while it is open)\n"
+    "  client-close         the game client closes its connection (while it is open)\n"
+    "  error server|client NUMBER CODE SOURCE DESCRIPTION   a socket reports an error\n"
+    "  menu connect|disconnect|standalone                   the menu item is chosen\n"
+    "\n"
+    "Without --folder a fresh temporary program folder is used and removed afterwards.\n"
+    "Without --seed the random numbers start from a fixed state. The clock shows\n"
+    "01/01/26 12:00:00 PM.\n";
+
+int Usage(const std::string& problem) {
+  if (!problem.empty()) std::cerr << "wyrel-replay: " << problem << "\n\n";
+  std::cerr << kUsage;
+  return 2;
+}
+
+bool ReadSeed(const std::string& s, std::uint32_t& seed) {
+  if (s.empty() || s.size() > 10) return false;
+  unsigned long long v = 0;
+  for (const char c : s) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + static_cast<unsigned>(c - '0');
+  }
+  if (v > 0xFFFFFFFFULL) return false;
+  seed = static_cast<std::uint32_t>(v);
+  return true;
+}
+
+// A fresh folder below the system's temporary folder, removed again on the way out.
+class TemporaryFolder {
+ public:
+  bool make() {
+    std::error_code ec;
+    const fs::path base = fs::temp_directory_path(ec);
+    if (ec) return false;
+    std::random_device rd;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+      const fs::path p = base / ("wyrel-replay-" + std::to_string(rd()));
+      if (fs::create_directory(p, ec) && !ec) {
+        path_ = p;
+        return true;
+      }
+    }
+    return false;
+  }
+  ~TemporaryFolder() {
+    if (path_.empty()) return;
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  wyrel::replay::ReplayOptions options;
+  std::string folder, transcriptPath;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage;
+      return 0;
+    } else if (arg == "--trace") {
+      options.trace = true;
+    } else if (arg == "--folder" || arg == "--seed") {
+      if (i + 1 == argc) return Usage(arg + " needs a value");
+      const std::string value = argv[++i];
+      if (arg == "--folder") {
+        folder = value;
+      } else {
+        std::uint32_t seed = 0;
+        if (!ReadSeed(value, seed)) return Usage("--seed needs a number from 0 to 4294967295");
+        options.seed = seed;
+      }
+    } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
+      return Usage("unknown option " + arg);
+    } else if (transcriptPath.empty()) {
+      transcriptPath = arg;
+    } else {
+      return Usage("only one transcript can be replayed at a time");
+    }
+  }
+  if (transcriptPath.empty()) return Usage("no transcript given");
+
+  std::string text;
+  if (!wyrel::files::ReadBytes(transcriptPath, text)) {
+    std::cerr << "wyrel-replay: cannot read " << transcriptPath << '\n';
+    return 2;
+  }
+  wyrel::replay::SyntaxError error;
+  const auto steps = wyrel::replay::ParseTranscript(text, error);
+  if (!steps) {
+    std::cerr << "wyrel-replay: " << transcriptPath << ":" << error.line << ": " << error.message
+              << '\n';
+    return 2;
+  }
+
+  TemporaryFolder temporary;
+  std::error_code ec;
+  if (folder.empty()) {
+    if (!temporary.make()) {
+      std::cerr << "wyrel-replay: cannot make a temporary program folder\n";
+      return 1;
+    }
+    options.folder = temporary.path();
+  } else {
+    options.folder = fs::absolute(folder, ec);
+    if (ec || !fs::is_directory(options.folder)) {
+      std::cerr << "wyrel-replay: no such folder: " << folder << '\n';
+      return 2;
+    }
+  }
+  const fs::path previous = fs::current_path(ec);
+  fs::current_path(options.folder, ec);
+  if (ec) {
+    std::cerr << "wyrel-replay: cannot enter the folder " << options.folder.string() << '\n';
+    return 1;
+  }
+
+  const bool ok = wyrel::replay::RunTranscript(*steps, options, std::cout, std::cerr);
+  if (!previous.empty()) fs::current_path(previous, ec);
+  return ok ? 0 : 1;
+}

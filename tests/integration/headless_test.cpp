@@ -1,0 +1,179 @@
+// wyrel-headless as a user runs it: the sample bot against the stand-in game server.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "doubles.h"
+#include "fake_server.h"
+#include "qt_wait.h"
+
+namespace wyrel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::WaitFor;
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The shipped sample profile, pointed at files of this machine.
+std::string SampleProfile(const std::string& client, const std::string& character,
+                          int connectClient) {
+  std::stringstream in(ReadAll(fs::path(WYREL_DATA_DIR) / "sample.twm"));
+  std::string out, line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("FurcadiaClient=", 0) == 0) line = "FurcadiaClient=" + client;
+    if (line.rfind("FurcadiaCharacter=", 0) == 0) line = "FurcadiaCharacter=" + character;
+    if (line.rfind("ConnectClient=", 0) == 0)
+      line = "ConnectClient=" + std::to_string(connectClient);
+    out += line + "\r\n";
+  }
+  return out;
+}
+
+struct Headless {
+  explicit Headless(std::vector<std::string> serverScript) : game(fake::ParseScript(serverScript)) {
+    EXPECT_TRUE(game.listen());
+    folder.write("sample.ws", ReadAll(fs::path(WYREL_DATA_DIR) / "sample.ws"));
+    character = folder
+                    .write("Sample Bot.ini",
+                           "name=Sample|Bot\r\npassword=pw\r\ndesc=The sample bot.\r\n"
+                           "colors=##########\r\nspec=123\r\n")
+                    .string();
+    client = folder.write("Furcadia.exe", "").string();
+    profile(0);
+  }
+  void profile(int connectClient) {
+    folder.write("sample.twm", SampleProfile(client, character, connectClient));
+  }
+  void start(std::vector<std::string> extra = {}) {
+    QStringList args{"--profile", "sample.twm", "--folder",
+                     QString::fromStdString(folder.path().string())};
+    for (const auto& e : extra) args << QString::fromStdString(e);
+    process.setWorkingDirectory(QString::fromStdString(folder.path().string()));
+    process.start(WYREL_HEADLESS, args);
+    ASSERT_TRUE(process.waitForStarted());
+  }
+  void startAgainstServer() {
+    start({"--address", "127.0.0.1", "--port", std::to_string(game.port())});
+  }
+  bool ended(int milliseconds = 20000) {
+    return WaitFor([&] { return process.state() == QProcess::NotRunning; }, milliseconds);
+  }
+  std::string out() { return process.readAllStandardOutput().toStdString(); }
+  std::string err() { return process.readAllStandardError().toStdString(); }
+  std::string received(std::size_t i) const {
+    const auto all = game.received();
+    return i < all.size() ? all[i] : std::string();
+  }
+
+  test::TempFolder folder;
+  fake::FakeGameServer game;
+  std::string character, client;
+  QProcess process;
+};
+
+TEST(Headless, RunsTheSampleBotUntilTheServerEndsTheSession) {
+  Headless h({"<wait>desc ", "([ Sample|Owner whispers, \"sit\" to you. ]", "<wait>sit\n",
+              "(The test session ends here.", "<pause>", "<close>"});
+  h.startAgainstServer();
+  ASSERT_TRUE(h.ended()) << h.err();
+  EXPECT_EQ(h.process.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(h.process.exitCode(), 0) << h.err();
+  EXPECT_EQ(h.received(0),
+            "connect Sample|Bot pw\ncolor ##########!\"#\n\ndesc The sample bot. [Tesrin Wyrel]\n"
+            "sit\n");
+  const std::string out = h.out();
+  EXPECT_NE(out.find("The sample script is running.\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("[ Sample Owner whispers, \"sit\" to you. ]\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("The test session ends here.\n"), std::string::npos) << out;
+  EXPECT_TRUE(fs::exists(h.folder.path() / "guestbook.ini")) << "data files go to --folder";
+}
+
+TEST(Headless, RefusesWhatConnectRefuses) {
+  Headless h({});
+  fs::remove(h.character);
+  h.startAgainstServer();
+  ASSERT_TRUE(h.ended());
+  EXPECT_EQ(h.process.exitCode(), 2);
+  EXPECT_NE(
+      h.err().find(
+          "Invalid Selection: Select a valid Furcadia character before attempting to connect."),
+      std::string::npos);
+  EXPECT_EQ(h.game.connections(), 0);
+}
+
+TEST(Headless, RefusesBadArgumentsAndMissingProfiles) {
+  const std::vector<std::vector<std::string>> cases = {{"--port", "80"},
+                                                       {"--profile", "missing.twm"},
+                                                       {"--profile", "sample.twm", "--port", "x"},
+                                                       {"--profile", "sample.twm", "--bogus"}};
+  for (const auto& args : cases) {
+    Headless h({});
+    QStringList list;
+    for (const auto& a : args) list << QString::fromStdString(a);
+    h.process.setWorkingDirectory(QString::fromStdString(h.folder.path().string()));
+    h.process.start(WYREL_HEADLESS, list);
+    ASSERT_TRUE(h.ended());
+    EXPECT_EQ(h.process.exitCode(), 2) << args.back();
+    EXPECT_FALSE(h.err().empty());
+    EXPECT_EQ(h.game.connections(), 0);
+  }
+}
+
+TEST(Headless, ATerminateSignalDisconnectsCleanly) {
+  Headless h({});
+  h.startAgainstServer();
+  ASSERT_TRUE(WaitFor([&] { return h.received(0).find("[Tesrin Wyrel]\n") != std::string::npos; }));
+  h.process.terminate();
+  ASSERT_TRUE(h.ended());
+  EXPECT_EQ(h.process.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(h.process.exitCode(), 0) << h.err();
+  EXPECT_TRUE(WaitFor([&] { return h.game.closedConnections() == 1; }));
+}
+
+TEST(Headless, AFailedConnectionEndsTheRun) {
+  Headless h({});
+  int port = 0;
+  {
+    fake::FakeGameServer gone({});
+    ASSERT_TRUE(gone.listen());
+    port = gone.port();
+  }
+  h.start({"--address", "127.0.0.1", "--port", std::to_string(port)});
+  ASSERT_TRUE(h.ended());
+  EXPECT_EQ(h.process.exitCode(), 1);
+  EXPECT_NE(h.out().find("Server Socket Error 10061: "), std::string::npos);
+}
+
+TEST(Headless, ProxyModeStartsAnyClientProgramAndRelays) {
+  Headless h(
+      {"(Welcome to the test server.", "<wait>desc ", "(Nice to see you.", "<pause>", "<close>"});
+  const fs::path clientFolder = h.folder.path() / "client";
+  fs::create_directories(clientFolder);
+  fs::copy_file(WYREL_FAKE_CLIENT, clientFolder / "fake-client");
+  h.folder.write("client/fake-client.script",
+                 "<wait>Welcome\nconnect Sample|Bot pw\n<pause>\ndesc from the client\n");
+  h.client = (clientFolder / "fake-client").string();
+  h.profile(1);
+  h.startAgainstServer();
+  ASSERT_TRUE(h.ended()) << h.err();
+  EXPECT_EQ(h.process.exitCode(), 0) << h.err();
+  EXPECT_EQ(h.received(0), "connect Sample|Bot pw\ndesc from the client [Tesrin Wyrel]\n");
+  EXPECT_TRUE(WaitFor([&] {
+    return ReadAll(clientFolder / "fake-client.received") ==
+           "(Welcome to the test server.\n(Nice to see you.\n";
+  }));
+  EXPECT_EQ(ReadAll(clientFolder / "fake-client.args"), h.character + "\n");
+}
+
+}  // namespace
+}  // namespace wyrel
