@@ -240,6 +240,10 @@ QWidget* frmWyrel::buildControlPanel(QWidget* parent) {
     fmeTab_[i]->setObjectName(QStringLiteral("fmeTab_%1").arg(i));
     fmeTab_[i]->setFrameShape(QFrame::StyledPanel);
     fmeTab_[i]->setMinimumHeight(150);
+    // Hidden pages keep their room, so that the panel does not change size with the tab.
+    QSizePolicy policy = fmeTab_[i]->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    fmeTab_[i]->setSizePolicy(policy);
     pages->addWidget(fmeTab_[i], 0, 0);
   }
 

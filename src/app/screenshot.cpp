@@ -1,10 +1,13 @@
 // wyrel-screenshot: renders the main window, the configuration dialog and the script editor
 // to PNG files, for the documentation. Run with QT_QPA_PLATFORM=offscreen.
 //   wyrel-screenshot OUTPUT_FOLDER [PROGRAM_FOLDER]
+// The program folder supplies the command list (e.g. data/); it is only read.
 #include <QApplication>
 #include <QDir>
+#include <QListWidget>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <cstdio>
 
 #include "app/frmWyrel.h"
@@ -54,18 +57,26 @@ int main(int argc, char** argv) {
   }
   bool ok = Save(window, out + QStringLiteral("/main-window.png"));
   auto* tabs = window.findChild<QTabBar*>(QStringLiteral("tsControls"));
-  tabs->setCurrentIndex(1);
-  ok = Save(window, out + QStringLiteral("/main-window-page-b.png")) && ok;
+  for (int page = 1; page < tabs->count(); ++page) {
+    tabs->setCurrentIndex(page);
+    const QString name = QStringLiteral("/main-window-page-%1.png").arg(QChar('a' + page));
+    ok = Save(window, out + name) && ok;
+  }
   tabs->setCurrentIndex(0);
 
   wyrel::app::frmCfg& cfg = window.configuration();
   cfg.RefreshFromProfile();
   cfg.adjustSize();
   ok = Save(cfg, out + QStringLiteral("/configuration.png")) && ok;
+  if (auto* pages = cfg.findChild<QListWidget*>(QStringLiteral("lstCfg"))) pages->setCurrentRow(1);
+  ok = Save(cfg, out + QStringLiteral("/configuration-options.png")) && ok;
   cfg.hide();
 
   wyrel::app::frmWS& ws = window.editor();
   ws.resize(640, 560);
+  if (auto* tree = ws.findChild<QTreeWidget*>(QStringLiteral("tvwCmds"))) {
+    tree->expandItem(tree->topLevelItem(0));
+  }
   ok = Save(ws, out + QStringLiteral("/script-editor.png")) && ok;
   ws.mainWindowRunning = false;
   ws.hide();

@@ -108,7 +108,7 @@ frmCfg::frmCfg(Bot& bot, Prompter& prompter, QWidget* parent)
   auto* lblAddress = new QLabel(QStringLiteral("Address:"), fmeConnect);
   lblAddress->setObjectName(QStringLiteral("lblAddress"));
   cmbAddress_ = DropDownList("cmbAddress", fmeConnect);
-  cmbAddress_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  cmbAddress_->setMinimumContentsLength(26);
   for (const auto& a : bot_.settings.serverAddresses) cmbAddress_->addItem(ToQ(a));
   auto* lblPort = new QLabel(QStringLiteral("Port:"), fmeConnect);
   lblPort->setObjectName(QStringLiteral("lblPort"));
