@@ -120,7 +120,7 @@ TEST(Loopback, ProxyStartsTheClientAndRelaysBothWays) {
   t.useFakeClient({"<wait>Welcome", "connect Tester|Bot secret", "<pause>", "color abcdefghij !\"",
                    "<pause>", "<raw>des", "<pause>", "<raw>c typed in the client\\n", "<pause>",
                    "\"&hello", "<pause>", "<raw>\"hi a", "<pause>", "<raw>ll\\n",
-                   "<wait>(bye for now\n"});
+                   "<wait>(bye for now"});
   t.bot.profile.closeClient = 1;
   t.bot.script.setScriptText(
       Script({"(0:46) When the client's user types an ampersand line,",
