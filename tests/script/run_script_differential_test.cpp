@@ -289,3 +289,72 @@ TEST(RunScriptDifferential, RewrittenLinesAreReadAgainAsTheCopyHoldsThem) {
 
 }  // namespace
 }  // namespace wyrel
+
+namespace wyrel {
+namespace {
+
+// Scripts whose conditions and effects go through the engine's own handlers: what the two
+// runners make the bot send, show and store must be the same.
+std::string EngineScript(std::mt19937& rng) {
+  std::vector<std::string> lines{"WSPK 01.00 Wyrel"};
+  const int count = 1 + Below(rng, 25);
+  for (int n = 0; n < count; ++n) {
+    const int kind = Below(rng, 10);
+    if (kind < 3) {
+      lines.push_back(Pick(rng, {"(0:3) someone speaks", "(0:4) shout", "(0:45) every {3}",
+                                 "(0:45) every [n]", "(0:0) start", "(0:3) [v] speaks"}));
+    } else if (kind < 5) {
+      lines.push_back(Pick(rng, {"(1:0) {[player]}", "(1:1) {Some one}", "(1:2) {hello}",
+                                 "(1:4) {*l*}", "(1:6) {b}", "(1:7) {[v]}", "(1:5) {x[}"}));
+    } else if (kind < 9) {
+      lines.push_back(Pick(rng, {"(5:2) {shown [player] [v]}", "(5:8) {said [word1]}",
+                                 "(5:68) {v} and store {[word2]}", "(5:69) {n} {1}",
+                                 "(5:68) {n} and store {{5}}", "(5:2) {[n]}"}));
+    } else {
+      lines.push_back(Pick(rng, {"", "comment", "*Endtriggers* 1 *Endtriggers*", "(7:0) x"}));
+    }
+  }
+  lines.push_back("");
+  return text::JoinCrLf(lines);
+}
+
+TEST(RunScriptDifferential, TheEngineHandlersSeeTheSameLines) {
+  int sent = 0;
+  for (unsigned seed = 1; seed <= 200; ++seed) {
+    std::mt19937 rng(seed);
+    const std::string script = EngineScript(rng);
+    test::TestBot bots[2];
+    const Runner runners[2] = {&test::ReferenceRunScript, &RunScript};
+    for (auto& t : bots) {
+      t.connectServer();
+      t.connectClient();
+      t.bot.profile.maps = "Map";
+      t.bot.game.mapName = "Map";
+      t.bot.game.speakerName = "Some|One";
+      t.bot.script.setScriptText(script);
+    }
+    for (int n = 0; n < 20; ++n) {
+      const auto event = static_cast<std::int16_t>(PickInt(rng, {1, 4, 5, 46, 46, 7}));
+      const std::string message = Pick(rng, {"hello", "a b", "hello big world", "l"});
+      const int clock = Below(rng, 3600);
+      for (int side = 0; side < 2; ++side) {
+        test::TestBot& t = bots[side];
+        t.bot.game.messageText = message;
+        t.bot.script.scriptClockMinutes = static_cast<std::int16_t>(clock / 60);
+        t.bot.script.scriptClockSeconds = static_cast<std::int16_t>(clock % 60);
+        runners[side](t.bot, event);
+      }
+      ASSERT_EQ(bots[1].server.sent, bots[0].server.sent) << "seed " << seed << "\n" << script;
+      ASSERT_EQ(bots[1].client.sent, bots[0].client.sent) << "seed " << seed << "\n" << script;
+      ASSERT_EQ(bots[1].shell.console, bots[0].shell.console) << "seed " << seed;
+      ASSERT_EQ(bots[1].bot.variables.rows(), bots[0].bot.variables.rows()) << "seed " << seed;
+      ASSERT_EQ(bots[1].bot.script.currentEvent, bots[0].bot.script.currentEvent)
+          << "seed " << seed;
+    }
+    sent += static_cast<int>(bots[0].server.sent.size() + bots[0].client.sent.size());
+  }
+  EXPECT_GT(sent, 500);
+}
+
+}  // namespace
+}  // namespace wyrel
