@@ -82,13 +82,15 @@ void SplitReception(LineBuffer& buffer, const std::string& bytes,
 // Drains a socket: every reception, also one that arrived while a line was being handled,
 // goes through in order. Bytes are dropped once the socket is no longer connected.
 void Receive(Socket* socket, std::string& tail, bool& overlong, bool& overlongPassed,
-             bool& receiving, const std::function<bool(const std::string&)>& handle,
+             bool& receiving, const unsigned& generation,
+             const std::function<bool(const std::string&)>& handle,
              const std::function<void(const std::string&)>& passOn) {
   if (!socket->connected()) return;
   if (receiving) return;  // the handler in progress reads these bytes after its own
   receiving = true;
   LineBuffer buffer{std::move(tail), overlong, overlongPassed};
   tail.clear();
+  unsigned current = generation;
   while (true) {
     const std::string bytes = socket->receive();
     if (bytes.empty()) break;
@@ -96,6 +98,11 @@ void Receive(Socket* socket, std::string& tail, bool& overlong, bool& overlongPa
     SplitReception(buffer, bytes, handle, out);
     if (!out.empty()) passOn(out);
     if (!socket->connected()) break;
+    // A new connection began while these lines were handled: its bytes start afresh.
+    if (generation != current) {
+      buffer = LineBuffer{};
+      current = generation;
+    }
   }
   receiving = false;
   // A connection that ended while its lines were handled leaves nothing for the next one.
@@ -111,12 +118,14 @@ void Receive(Socket* socket, std::string& tail, bool& overlong, bool& overlongPa
 }
 
 void ForgetServerLines(SessionState& s) {
+  ++s.serverGeneration;
   s.serverTail.clear();
   s.serverOverlong = false;
   s.serverOverlongPassed = false;
 }
 
 void ForgetClientLines(SessionState& s) {
+  ++s.clientGeneration;
   s.clientTail.clear();
   s.clientOverlong = false;
   s.clientOverlongPassed = false;
@@ -286,6 +295,7 @@ void sckServer_DataArrival(Bot& bot) {
   SessionState& s = bot.session;
   Receive(
       bot.sckServer, s.serverTail, s.serverOverlong, s.serverOverlongPassed, s.serverReceiving,
+      s.serverGeneration,
       [&bot](const std::string& line) {
         ParseServerLine(bot, line);
         return true;  // every server line reaches the client, whatever the parser did
@@ -327,7 +337,7 @@ void sckClient_DataArrival(Bot& bot) {
   SessionState& s = bot.session;
   Receive(
       bot.sckClient, s.clientTail, s.clientOverlong, s.clientOverlongPassed, s.clientReceiving,
-      [&bot](const std::string& line) { return ProcessClientLine(bot, line); },
+      s.clientGeneration, [&bot](const std::string& line) { return ProcessClientLine(bot, line); },
       [&bot](const std::string& out) {
         if (bot.sckServer->connected()) bot.sckServer->send(out);
       });

@@ -31,6 +31,10 @@ struct SessionState {
   // events run) leaves its bytes to the handler in progress, which keeps the order of lines.
   bool serverReceiving = false;
   bool clientReceiving = false;
+  // Counts the connections each socket has begun or ended, so that a handler in progress
+  // notices that the bytes it holds belong to a connection that is gone.
+  unsigned serverGeneration = 0;
+  unsigned clientGeneration = 0;
   // The listeners AttachSession puts on the two sockets.
   std::unique_ptr<SocketListener> serverListener;
   std::unique_ptr<SocketListener> clientListener;

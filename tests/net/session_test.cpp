@@ -166,6 +166,19 @@ TEST_F(SessionTest, ReceptionDuringALineWaitsForTheLinesBeforeIt) {
   EXPECT_EQ(clientText(), "]%1Alice\n]%1Bob\n]%1Carol\n");
 }
 
+TEST_F(SessionTest, ConnectionRenewedDuringAReceptionStartsWithoutTheOldTail) {
+  t.connectServer();
+  handlers.onEffect = [&](const std::string& e) {
+    if (e != "e36" || t.bot.game.onlineName != "Alice") return;
+    // A box let the next connection open and its first line arrive.
+    sckServer_Connect(t.bot);
+    t.server.deliver("]%1New\n");
+  };
+  t.server.deliver("]%1Alice\n]%1Old");
+  EXPECT_EQ(t.bot.game.onlineName, "New");
+  EXPECT_TRUE(t.bot.session.serverTail.empty());
+}
+
 TEST_F(SessionTest, DisconnectInsideAReceptionDropsWhatIsLeft) {
   t.connectServer();
   t.connectClient();
