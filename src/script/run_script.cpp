@@ -38,6 +38,11 @@ std::shared_ptr<const CompiledScript> CompileScript(const std::string& scriptTex
       facts.cause = true;
       line.causeNumber = head->number;
       facts.period = static_cast<std::int32_t>(TimerPeriod(line.trimmed).value_or(0));
+      if (facts.bracket) {
+        script->bracketCauses.push_back(i);
+      } else if (facts.period > 0 && facts.period < 3600) {
+        script->causesByPeriod[facts.period].push_back(i);
+      }
       script->causes.push_back(i);
       script->causesByNumber[head->number].push_back(i);
     }
@@ -59,16 +64,34 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 // Walks a sorted list of line indices forward; the runner never goes back.
 class Cursor {
  public:
-  explicit Cursor(const std::vector<std::size_t>& list) : list_(list) {}
+  explicit Cursor(const std::vector<std::size_t>& list) : list_(&list) {}
   std::size_t atOrAfter(std::size_t from) {
-    while (at_ < list_.size() && list_[at_] < from) ++at_;
-    return at_ < list_.size() ? list_[at_] : kNone;
+    while (at_ < list_->size() && (*list_)[at_] < from) ++at_;
+    return at_ < list_->size() ? (*list_)[at_] : kNone;
   }
 
  private:
-  const std::vector<std::size_t>& list_;
+  const std::vector<std::size_t>* list_;
   std::size_t at_ = 0;
 };
+
+// The causes that can answer the timer event at clock value t > 0 while substitution leaves
+// lines without "[" alone: those whose period divides t, and those with "[".
+void TimerCandidates(const CompiledScript& script, int t, std::vector<std::size_t>& out) {
+  out = script.bracketCauses;
+  auto add = [&](int period) {
+    if (period >= 3600) return;
+    if (const auto it = script.causesByPeriod.find(period); it != script.causesByPeriod.end()) {
+      out.insert(out.end(), it->second.begin(), it->second.end());
+    }
+  };
+  for (int d = 1; d * d <= t; ++d) {
+    if (t % d != 0) continue;
+    add(d);
+    if (d * d != t) add(t / d);
+  }
+  std::sort(out.begin(), out.end());
+}
 
 const std::vector<std::size_t>& CausesFor(const CompiledScript& script, std::int16_t event) {
   static const std::vector<std::size_t> none;
@@ -85,6 +108,7 @@ class Run {
   void go() {
     const std::size_t last = script_.last;
     Cursor causes(CausesFor(script_, event_));
+    chooseTimerCauses(causes);
     Cursor footers(script_.footers);
     Cursor trimmedFooters(script_.trimmedFooters);
     std::size_t i = 1;
@@ -118,12 +142,34 @@ class Run {
         cause = facts.cause;
         if (cause) number = script_.lines[i].causeNumber;
       }
-      if (cause && matches(i, rewritten, number)) i = trigger(i);
+      if (cause && matches(i, rewritten, number)) {
+        i = trigger(i);
+        // The handlers may have moved the clock or named a variable without "[".
+        if (event_ == 46 && (ScriptClockValue(bot_) != timerClock_ ||
+                             bot_.variables.hasUnbracketedName() != timerUnbracketed_)) {
+          chooseTimerCauses(causes);
+        }
+      }
       ++i;
     }
   }
 
  private:
+  // Which causes the timer event has to test: all of them where every period matches (t = 0),
+  // where substitution can change any line, or for a clock value outside the hour; else only
+  // those that can match at this clock value.
+  void chooseTimerCauses(Cursor& causes) {
+    if (event_ != 46) return;
+    timerClock_ = ScriptClockValue(bot_);
+    timerUnbracketed_ = bot_.variables.hasUnbracketedName();
+    if (timerUnbracketed_ || timerClock_ <= 0 || timerClock_ >= 3600) {
+      causes = Cursor(script_.causes);
+    } else {
+      TimerCandidates(script_, timerClock_, timerCauses_);
+      causes = Cursor(timerCauses_);
+    }
+  }
+
   // A line a handler changed, as the run's copy now holds it; nullptr for an unchanged line.
   std::string* rewrittenLine(std::size_t i) {
     const auto it = overlay_.find(i);
@@ -234,6 +280,9 @@ class Run {
   std::size_t watermark_ = 0;
   // Condition lines whose handler changed the run's copy: the cause scan may come back to them.
   std::map<std::size_t, std::string> overlay_;
+  std::vector<std::size_t> timerCauses_;
+  int timerClock_ = 0;
+  bool timerUnbracketed_ = false;
 };
 
 }  // namespace

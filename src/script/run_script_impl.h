@@ -54,6 +54,10 @@ struct CompiledScript {
   std::vector<CauseFacts> facts;  // by line, like `lines`
   std::vector<std::size_t> causes;
   std::unordered_map<int, std::vector<std::size_t>> causesByNumber;
+  // For the timer event: causes by their period below 3,600 (periods the clock can divide),
+  // and the causes with "[", whose period is known only once they are substituted.
+  std::unordered_map<int, std::vector<std::size_t>> causesByPeriod;
+  std::vector<std::size_t> bracketCauses;
   std::vector<std::size_t> footers;
   std::vector<std::size_t> trimmedFooters;  // footers only once trimmed
 };

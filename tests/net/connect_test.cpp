@@ -201,6 +201,18 @@ TEST(Connect, ProxyStopsListeningWhenTheClientCannotBeStarted) {
   EXPECT_TRUE(t.menusAre(true, false, false));
 }
 
+TEST(Connect, ProxyStopsWhenTheClientCannotBeToldThePort) {
+  Connecting t;
+  std::filesystem::create_directories(t.folder.path() / "game" / "proxy.ini");
+  t.bot.profile.connectClient = 1;
+  Connect(t.bot);
+  EXPECT_EQ(t.client.listens, 0);
+  EXPECT_TRUE(t.processes.starts.empty());
+  ASSERT_EQ(t.shell.console.size(), 1u);
+  EXPECT_NE(t.shell.console[0].find("proxy.ini"), std::string::npos);
+  EXPECT_TRUE(t.menusAre(true, false, false));
+}
+
 TEST(Connect, DefaultTargetFollowsTheSettings) {
   Connecting t;
   t.bot.settings.serverAddresses = {"game.example", "10.0.0.1"};

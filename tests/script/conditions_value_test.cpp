@@ -143,6 +143,13 @@ TEST_F(ValueConditions, TwoTextsKeepTheirClosingBraces) {
       {"(1:118) {abc} {a[a-c]c}", true},
       {"(1:118) {abc} {a[!b]c}", false},
       {"(1:118) {a|c} {a c}", false},
+      {"(1:118) {a*c} {a[*]c}", true},
+      {"(1:118) {abc} {a[*]c}", false},
+      {"(1:118) {a#c} {a[#]c}", true},
+      {"(1:118) {a[c} {a[[]c}", true},
+      {"(1:118) {ab} {a[]b}", true},
+      {"(1:118) {aBc} {a[A-Z]c}", true},
+      {"(1:118) {abc} {a[A-Z]c}", false},
       {"(1:118) {abc} {a[b}", false},  // unclosed list: matches nothing
       {"(1:121) {abc} {a[b}", true},
       {"(1:121) {abc} {a*}", false},

@@ -168,9 +168,11 @@ struct Side {
     if (unbracketed) {
       t.bot.variables.set("(1:", "*endtriggers* ");
       t.bot.variables.set("1:", "0:");
+      t.bot.variables.set("every", "4");
     } else {
       t.bot.variables.remove("(1:");
       t.bot.variables.remove("1:");
+      t.bot.variables.remove("every");
     }
     runner_(t.bot, event);
   }

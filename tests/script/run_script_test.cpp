@@ -267,5 +267,35 @@ TEST(RunScript, AScriptReplacedDuringARunTakesEffectWithTheNextEvent) {
   }
 }
 
+// The timer's causes are tested against the state as the earlier effects left it.
+TEST(RunScript, TheTimerEventSeesWhatEarlierEffectsChanged) {
+  struct Case {
+    const char* name;
+    std::string laterCause;
+    std::function<void(Bot&)> effect;
+  } cases[] = {
+      {"the clock moved on", "(0:45) every {5} seconds",
+       [](Bot& bot) { bot.script.scriptClockSeconds = 10; }},
+      {"a variable without brackets appeared", "(0:45) every x",
+       [](Bot& bot) { bot.variables.set("every", "{4}"); }},
+      {"a bracketed variable changed", "(0:45) every [n]",
+       [](Bot& bot) { bot.variables.set("[n]", "{2}"); }},
+  };
+  for (const auto& c : cases) {
+    for (int r = 0; r < 2; ++r) {
+      test::TestBot t;
+      HookedHandlers handlers(t.bot);
+      t.bot.handlers = &handlers;
+      t.bot.script.scriptClockSeconds = 8;
+      t.setScript(
+          {kHeader, "(0:45) each {1}", "(5:2) change", c.laterCause, "(5:3) later", kFooter, ""});
+      handlers.hooks["(5:2) change"] = [&] { c.effect(t.bot); };
+      kRunners[r](t.bot, 46);
+      EXPECT_EQ(handlers.calls, (std::vector<std::string>{"E 3 (5:2) change", "E 4 (5:3) later"}))
+          << c.name << " (" << kRunnerNames[r] << ")";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace wyrel
