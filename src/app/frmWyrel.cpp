@@ -507,6 +507,7 @@ void frmWyrel::cmdEmoticon_Click(int index) {
   if (index < 0 || index >= 16) return;
   txtSend_->setText(txtSend_->text() + QString::fromLatin1(kSmileys[index]));
   txtSend_->setCursorPosition(static_cast<int>(txtSend_->text().size()));
+  txtSend_->setFocus();
 }
 
 void frmWyrel::cmdC_Click(int index) {
