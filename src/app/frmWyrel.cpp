@@ -400,8 +400,16 @@ void frmWyrel::Form_Load() {
                              QStringLiteral(".  Do you want to get it now?");
     if (prompter_.messageBox(this, question, BoxButtons::YesNo, BoxIcon::Question,
                              QStringLiteral("Update")) == BoxAnswer::Yes) {
-      // The package goes to the user's browser; the program never runs it.
-      prompter_.openUrl(QUrl(ToQ(bot_.settings.updatePackageUrl)));
+      // The package goes to the user's browser; the program never runs it. Only a web address
+      // is handed on: anything else could make the desktop open a local program.
+      const QUrl package(ToQ(bot_.settings.updatePackageUrl));
+      if (package.isValid() && (package.scheme() == QStringLiteral("https") ||
+                                package.scheme() == QStringLiteral("http"))) {
+        prompter_.openUrl(package);
+      } else {
+        bot_.Log("the update package address is not a web address: " +
+                 bot_.settings.updatePackageUrl);
+      }
     }
   }
 }
@@ -487,7 +495,7 @@ void frmWyrel::mnuCfg_Click() {
 }
 
 void frmWyrel::mnuScript_Click() {
-  RestoreWindow(ws_.get());
+  if (ws_) RestoreWindow(ws_.get());
 }
 
 void frmWyrel::txtSend_Enter() {
@@ -499,6 +507,7 @@ void frmWyrel::cmdEmoticon_Click(int index) {
   if (index < 0 || index >= 16) return;
   txtSend_->setText(txtSend_->text() + QString::fromLatin1(kSmileys[index]));
   txtSend_->setCursorPosition(static_cast<int>(txtSend_->text().size()));
+  txtSend_->setFocus();
 }
 
 void frmWyrel::cmdC_Click(int index) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/modNews.h"
 #include "app/qt_file_dialog.h"
 #include "app/send_box.h"
 #include "platform/shell.h"
@@ -36,7 +37,7 @@ struct AppOptions {
   // Without a notification area, minimizing leaves the window minimized instead of hiding it.
   bool trayAvailable = true;
   bool checkForUpdate = true;
-  int updateTimeoutMs = 5000;
+  int updateTimeoutMs = kUpdateTimeoutMs;
 };
 
 class frmWyrel : public QMainWindow, public Shell {

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -30,6 +31,13 @@ std::string EditorText(const QString& shown) {
 
 QString ShownText(const std::string& editorText) {
   return ToQ(text::ReplaceAll(editorText, "\r\n", "\n"));
+}
+
+// The box's text as typed: toPlainText() would turn no-break spaces into blanks.
+QString BoxText(const QPlainTextEdit* box) {
+  QString raw = box->document()->toRawText();
+  raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  return raw;
 }
 
 std::size_t EditorCaret(const QString& shown, int position) {
@@ -162,7 +170,25 @@ frmWS::~frmWS() {
 void frmWS::showEditorState() {
   showing_ = true;
   const QString shown = ShownText(editor_.txtScript);
-  if (txtScript_->toPlainText() != shown) txtScript_->setPlainText(shown);
+  const QString old = BoxText(txtScript_);
+  if (old != shown) {
+    const qsizetype common = std::min(old.size(), shown.size());
+    qsizetype prefix = 0;
+    while (prefix < common && old[prefix] == shown[prefix]) ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < common - prefix &&
+           old[old.size() - 1 - suffix] == shown[shown.size() - 1 - suffix]) {
+      ++suffix;
+    }
+    if (prefix + suffix == old.size()) {
+      // An insertion (a command from the tree): one step the user can undo.
+      QTextCursor at(txtScript_->document());
+      at.setPosition(static_cast<int>(prefix));
+      at.insertText(shown.mid(prefix, shown.size() - prefix - suffix));
+    } else {
+      txtScript_->setPlainText(shown);
+    }
+  }
   QTextCursor cursor = txtScript_->textCursor();
   cursor.setPosition(
       std::min(ShownCaret(editor_.txtScript, editor_.caret), static_cast<int>(shown.size())));
@@ -172,7 +198,7 @@ void frmWS::showEditorState() {
 }
 
 void frmWS::takeUserEdit() {
-  const QString shown = txtScript_->toPlainText();
+  const QString shown = BoxText(txtScript_);
   editor_.userEdited(EditorText(shown), EditorCaret(shown, txtScript_->textCursor().position()));
 }
 

@@ -315,6 +315,20 @@ void frmCfg::cmdCancel_Click() {
   QDialog::reject();
 }
 
+void frmCfg::showEvent(QShowEvent* event) {
+  // The ignore list belongs to the profile, which a New or an Open may have replaced since
+  // the dialog was filled; the list box shows what is there now.
+  QStringList current;
+  for (const auto& name : bot_.profile.ignores) current << ToQ(name);
+  QStringList shown;
+  for (int i = 0; i < lstIgnores_->count(); ++i) shown << lstIgnores_->item(i)->text();
+  if (shown != current) {
+    lstIgnores_->clear();
+    lstIgnores_->addItems(current);
+  }
+  QDialog::showEvent(event);
+}
+
 void frmCfg::reject() {
   // Escape and the close box leave the dialog as Cancel does.
   cmdCancel_Click();

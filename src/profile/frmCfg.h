@@ -56,6 +56,7 @@ class frmCfg : public QDialog {
 
  protected:
   void reject() override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void fillList(QComboBox* box, const std::string& joined);

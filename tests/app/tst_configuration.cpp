@@ -347,6 +347,14 @@ class ConfigurationTest : public QObject {
     QVERIFY(!rig.bot.profile.profileChanged);
   }
 
+  void ignoreListShowsTheProfileWhenShown() {
+    Rig rig;
+    frmCfg& cfg = rig.create();
+    rig.bot.profile.ignores = {"After New"};  // a new or opened profile replaced the list
+    cfg.show();
+    QCOMPARE(Entries(rig.find<QListWidget>("lstIgnores")), QStringList{"After New"});
+  }
+
   void ignoreListRemove() {
     Rig rig;
     rig.create();

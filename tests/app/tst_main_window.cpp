@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -10,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -534,6 +536,50 @@ class MainWindowTest : public QObject {
     QVERIFY(!rig.bot.profile.profileChanged);
     QVERIFY(!rig.window->editor().isVisible());
     QVERIFY(!rig.window->mainWindowRunning());
+  }
+
+  void everyWayOutRunsTheSameShutdown_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("close box") << "close";
+    QTest::newRow("Exit button") << "cmdExit";
+    QTest::newRow("File menu") << "mnuExit";
+  }
+  void everyWayOutRunsTheSameShutdown() {
+    QFETCH(QString, way);
+    Rig rig;
+    rig.window->Form_Load();
+    rig.window->show();
+    rig.bot.profile.profileChanged = true;
+    QSignalSpy finished(rig.window.get(), &frmWyrel::shutdownFinished);
+    if (way == QStringLiteral("close")) {
+      rig.window->close();
+    } else if (way == QStringLiteral("cmdExit")) {
+      rig.find<QPushButton>(way)->click();
+    } else {
+      rig.find<QAction>(way)->trigger();
+    }
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(rig.prompter.boxes.size(), std::size_t{1});
+    QVERIFY(QFile::exists(rig.settingsPath()));
+    QVERIFY(!rig.window->isVisible());
+  }
+
+  void runMenuReachesTheSession() {
+    Rig rig;
+    rig.window->Form_Load();
+    rig.find<QAction>(QStringLiteral("mnuConnect"))->trigger();
+    QCOMPARE(rig.prompter.boxes.size(), std::size_t{1});
+    QCOMPARE(rig.prompter.boxes[0].text,
+             QStringLiteral("Select a valid Furcadia client and character before attempting to "
+                            "connect."));
+    QCOMPARE(rig.prompter.boxes[0].title, QStringLiteral("Invalid Selection"));
+    QCOMPARE(rig.prompter.boxes[0].icon, BoxIcon::Critical);
+    QVERIFY(rig.find<QAction>(QStringLiteral("mnuConnect"))->isEnabled());
+    // The session drives the menus and the status bar through the window.
+    rig.bot.shell->setMenuEnabled(wyrel::MenuItem::Disconnect, true);
+    rig.bot.shell->setStatusPanel(2, "Connected");
+    QVERIFY(rig.find<QAction>(QStringLiteral("mnuDisconnect"))->isEnabled());
+    QCOMPARE(rig.find<QLabel>(QStringLiteral("sbWyrel_2"))->text(), QStringLiteral("Connected"));
   }
 
   void trayMenuOffersItsFiveItems() {

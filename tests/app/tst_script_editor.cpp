@@ -137,6 +137,18 @@ class ScriptEditorTest : public QObject {
     QCOMPARE(QString::fromStdString(rig.window->editor().txtScript),
              QString(expected).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
     QVERIFY(rig.window->editor().scriptChanged);
+    // The insertion is one step of the box's undo.
+    box->undo();
+    QCOMPARE(box->toPlainText(), QStringLiteral("WSPK 01.00 Wyrel\n\n*End*"));
+  }
+
+  void noBreakSpacesSurviveTheBox() {
+    Rig rig;
+    const QString file = rig.folder.filePath(QStringLiteral("nbsp.ws"));
+    WriteFile(file, "say\xA0this\r\n");
+    rig.window->LoadScriptFile(file.toStdString());
+    QTest::keyClicks(rig.text(), QStringLiteral("x"));
+    QCOMPARE(rig.window->editor().txtScript, std::string("xsay\xA0this"));
   }
 
   void doubleClickOnARootInsertsNothing() {

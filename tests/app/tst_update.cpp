@@ -125,12 +125,19 @@ class UpdateTest : public QObject {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("asked");
     QTest::addColumn<bool>("opened");
+    QTest::addColumn<QString>("package");
+    const QString web = QStringLiteral("https://downloads.example/wyrel-setup");
     QTest::newRow("newer, yes") << QByteArray("0.9.24\n") << false << int(BoxAnswer::Yes) << true
-                                << true;
+                                << true << web;
+    QTest::newRow("newer, yes, not a web address")
+        << QByteArray("0.9.24\n") << false << int(BoxAnswer::Yes) << true << false
+        << QStringLiteral("file:///usr/bin/setup");
     QTest::newRow("newer, no") << QByteArray("0.9.24\n") << false << int(BoxAnswer::No) << true
-                               << false;
-    QTest::newRow("same") << QByteArray("0.9.23") << false << int(BoxAnswer::Yes) << false << false;
-    QTest::newRow("timeout") << QByteArray() << true << int(BoxAnswer::Yes) << false << false;
+                               << false << web;
+    QTest::newRow("same") << QByteArray("0.9.23") << false << int(BoxAnswer::Yes) << false << false
+                          << web;
+    QTest::newRow("timeout") << QByteArray() << true << int(BoxAnswer::Yes) << false << false
+                             << web;
   }
   void startupAsksAndHandsThePackageToTheBrowser() {
     QFETCH(QByteArray, body);
@@ -138,6 +145,7 @@ class UpdateTest : public QObject {
     QFETCH(int, answer);
     QFETCH(bool, asked);
     QFETCH(bool, opened);
+    QFETCH(QString, package);
     TinyHttpServer server;
     server.body = body;
     server.silent = silent;
@@ -147,7 +155,8 @@ class UpdateTest : public QObject {
     bot.shell = &shell;
     bot.programFolder = folder.path().toStdString();
     bot.settings.updateVersionUrl = server.url().toStdString();
-    bot.settings.updatePackageUrl = "https://downloads.example/wyrel-setup";
+    bot.settings.updatePackageUrl = package.toStdString();
+    bot.log = [](const std::string&) {};
     wyrel::test::ScriptedPrompter prompter;
     prompter.answers.push_back(static_cast<BoxAnswer>(answer));
     wyrel::app::AppOptions options;
