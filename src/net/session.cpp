@@ -24,7 +24,6 @@ void SetMenus(Bot& bot, bool connect, bool disconnect, bool standAlone) {
 }
 
 void Raise(Bot& bot, std::int16_t event) {
-  bot.Trace("event " + text::Decimal(event));
   RunScript(bot, event);
 }
 

@@ -288,6 +288,7 @@ class Run {
 }  // namespace
 
 void RunScript(Bot& bot, std::int16_t event) {
+  if (bot.trace) bot.Trace("event " + text::Decimal(event));
   auto& cache = bot.script.compiledCache();
   if (!cache) cache = CompileScript(bot.script.scriptText());
   // The run keeps its own reference: a script replaced while an effect runs takes effect with

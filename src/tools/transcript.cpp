@@ -291,7 +291,6 @@ bool RunTranscript(const std::vector<Step>& steps, const ReplayOptions& options,
       }
     } else if (c == "script") {
       bot.script.setScriptText(text::JoinCrLf(step.block));
-      bot.Trace("event 1");
       RunScript(bot, 1);
     } else if (c == "client") {
       // While the bot listens, the client arrives as a connection request, as it would.
