@@ -50,6 +50,10 @@ Bot::Bot() : defaults_(std::make_unique<Defaults>(*this)) {
 
 Bot::~Bot() = default;
 
+TriggerHandlers* Bot::engineHandlers() {
+  return &defaults_->handlers;
+}
+
 void Bot::Log(const std::string& message) const {
   if (log) log(message);
 }

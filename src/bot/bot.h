@@ -87,6 +87,9 @@ class Bot {
   // What happened, for transcripts and debugging (events raised, triggers fired).
   std::function<void(const std::string&)> trace;
 
+  // The handlers that run the real conditions and effects, to plug back in after a double.
+  TriggerHandlers* engineHandlers();
+
   void Log(const std::string& message) const;
   void Trace(const std::string& message) const;
 

@@ -53,9 +53,21 @@ std::string Subst(const Bot& bot, long long number) {
 
 }  // namespace
 
+namespace {
+// Lines of a reception still waiting to be passed on go out before anything the bot sends.
+void SendAfterPending(Socket& socket, std::string& pending, const std::string& bytes) {
+  if (!pending.empty()) {
+    const std::string before = std::move(pending);
+    pending.clear();
+    socket.send(before);
+  }
+  socket.send(bytes);
+}
+}  // namespace
+
 void SendRaw(Bot& bot, const std::string& text) {
   if (!bot.sckServer->connected()) return;
-  bot.sckServer->send(Subst(bot, text) + "\n");
+  SendAfterPending(*bot.sckServer, bot.session.pendingToServer, Subst(bot, text) + "\n");
 }
 
 void SendSpeech(Bot& bot, const std::string& text) {
@@ -165,8 +177,9 @@ void ShowBotMessage(Bot& bot, const std::string& text) {
   const auto event = bot.script.currentEvent;
   if (!bot.sckClient->connected() || event == 2 || event == 3) return;
   const GameState& g = bot.game;
-  bot.sckClient->send("]-#A" + g.wyrelColors + g.wyrelGender + g.wyrelSpecies + g.wyrelMarkings +
-                      "\n(" + kProductName + ": " + Subst(bot, text) + "\n");
+  SendAfterPending(*bot.sckClient, bot.session.pendingToClient,
+                   "]-#A" + g.wyrelColors + g.wyrelGender + g.wyrelSpecies + g.wyrelMarkings +
+                       "\n(" + kProductName + ": " + Subst(bot, text) + "\n");
 }
 
 std::string EncodeBase95Pair(std::int16_t value, std::int16_t divisor) {

@@ -80,8 +80,8 @@ void SplitReception(LineBuffer& buffer, const std::string& bytes,
 
 // Drains a socket: every reception, also one that arrived while a line was being handled,
 // goes through in order. Bytes are dropped once the socket is no longer connected.
-void Receive(Socket* socket, std::string& tail, bool& overlong, bool& overlongPassed,
-             bool& receiving, const unsigned& generation,
+void Receive(Socket* socket, std::string& tail, std::string& pending, bool& overlong,
+             bool& overlongPassed, bool& receiving, const unsigned& generation,
              const std::function<bool(const std::string&)>& handle,
              const std::function<void(const std::string&)>& passOn) {
   if (!socket->connected()) return;
@@ -93,9 +93,12 @@ void Receive(Socket* socket, std::string& tail, bool& overlong, bool& overlongPa
   while (true) {
     const std::string bytes = socket->receive();
     if (bytes.empty()) break;
-    std::string out;
-    SplitReception(buffer, bytes, handle, out);
-    if (!out.empty()) passOn(out);
+    SplitReception(buffer, bytes, handle, pending);
+    if (!pending.empty()) {
+      const std::string out = std::move(pending);
+      pending.clear();
+      passOn(out);
+    }
     if (!socket->connected()) break;
     // A new connection began while these lines were handled: its bytes start afresh.
     if (generation != current) {
@@ -119,6 +122,7 @@ void Receive(Socket* socket, std::string& tail, bool& overlong, bool& overlongPa
 void ForgetServerLines(SessionState& s) {
   ++s.serverGeneration;
   s.serverTail.clear();
+  s.pendingToClient.clear();
   s.serverOverlong = false;
   s.serverOverlongPassed = false;
 }
@@ -126,6 +130,7 @@ void ForgetServerLines(SessionState& s) {
 void ForgetClientLines(SessionState& s) {
   ++s.clientGeneration;
   s.clientTail.clear();
+  s.pendingToServer.clear();
   s.clientOverlong = false;
   s.clientOverlongPassed = false;
 }
@@ -293,8 +298,8 @@ void sckServer_Connect(Bot& bot) {
 void sckServer_DataArrival(Bot& bot) {
   SessionState& s = bot.session;
   Receive(
-      bot.sckServer, s.serverTail, s.serverOverlong, s.serverOverlongPassed, s.serverReceiving,
-      s.serverGeneration,
+      bot.sckServer, s.serverTail, s.pendingToClient, s.serverOverlong, s.serverOverlongPassed,
+      s.serverReceiving, s.serverGeneration,
       [&bot](const std::string& line) {
         ParseServerLine(bot, line);
         return true;  // every server line reaches the client, whatever the parser did
@@ -335,8 +340,9 @@ void sckClient_ConnectionRequest(Bot& bot, long requestId) {
 void sckClient_DataArrival(Bot& bot) {
   SessionState& s = bot.session;
   Receive(
-      bot.sckClient, s.clientTail, s.clientOverlong, s.clientOverlongPassed, s.clientReceiving,
-      s.clientGeneration, [&bot](const std::string& line) { return ProcessClientLine(bot, line); },
+      bot.sckClient, s.clientTail, s.pendingToServer, s.clientOverlong, s.clientOverlongPassed,
+      s.clientReceiving, s.clientGeneration,
+      [&bot](const std::string& line) { return ProcessClientLine(bot, line); },
       [&bot](const std::string& out) {
         if (bot.sckServer->connected()) bot.sckServer->send(out);
       });

@@ -21,6 +21,10 @@ struct SessionState {
   // The unterminated tail of the last reception on each socket, completed by the next one.
   std::string serverTail;
   std::string clientTail;
+  // Lines of the reception in progress that wait to be passed on in one piece. Whatever the bot
+  // sends on that socket meanwhile goes after them, so nothing overtakes a line that came first.
+  std::string pendingToServer;
+  std::string pendingToClient;
   // A line has outgrown the tail bound: its head went to the line handling, and the rest up to
   // its line feed is passed on (or held back) as that line was, without being read again.
   bool serverOverlong = false;

@@ -263,6 +263,27 @@ TEST_F(SessionTest, ClientReceptionPassesItsLinesOnInOnePiece) {
   EXPECT_EQ(t.bot.game.wyrelName, "Fox");
 }
 
+TEST_F(SessionTest, WhatALineSendsItselfNeverOvertakesTheLinesBeforeIt) {
+  // A game client sends its login, colours and description in one burst: the server must see
+  // the login first, as it would without the bot in between.
+  t.connectServer();
+  t.connectClient();
+  t.bot.profile.logo = false;
+  t.client.deliver("connect Fox pw\ncolor 0123456789abc\ndesc A fox\nm 7\n");
+  EXPECT_EQ(t.server.sent, (std::vector<std::string>{"connect Fox pw\ncolor 0123456789abc\n",
+                                                     "desc A fox [Tesrin Wyrel]\n", "m 7\n"}));
+
+  // The same holds towards the client: a message a line's script shows comes after the lines
+  // the server sent before that line.
+  t.setScript(
+      {"WSPK 01.00 Wyrel", "(0:35) online", "(5:2) {hi}", "*Endtriggers* 9999 *Endtriggers*", ""});
+  t.bot.handlers = t.bot.engineHandlers();
+  t.server.deliver("first\n]%1Fox\nlast\n");
+  const std::string sent = clientText();
+  EXPECT_LT(sent.find("first\n"), sent.find("(Tesrin Wyrel: hi"));
+  EXPECT_LT(sent.find("(Tesrin Wyrel: hi"), sent.find("]%1Fox\n"));
+}
+
 TEST_F(SessionTest, ClientLineCutByTheNetworkIsCompletedByTheNextReception) {
   t.connectServer();
   t.connectClient();
