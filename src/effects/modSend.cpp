@@ -70,6 +70,11 @@ void SendRaw(Bot& bot, const std::string& text) {
   SendAfterPending(*bot.sckServer, bot.session.pendingToServer, Subst(bot, text) + "\n");
 }
 
+void SendRawVerbatim(Bot& bot, const std::string& text) {
+  if (!bot.sckServer->connected()) return;
+  SendAfterPending(*bot.sckServer, bot.session.pendingToServer, text + "\n");
+}
+
 void SendSpeech(Bot& bot, const std::string& text) {
   SendRaw(bot, "\"" + Subst(bot, text));
 }

@@ -12,6 +12,9 @@ class Bot;
 
 // Sends Subst(text) and a line feed while the server socket is connected; drops it otherwise.
 void SendRaw(Bot& bot, const std::string& text);
+// As SendRaw, but the text goes out exactly as given: for the login, whose name and password
+// are the character's own and never script text.
+void SendRawVerbatim(Bot& bot, const std::string& text);
 // A double quote and Subst(text), through SendRaw.
 void SendSpeech(Bot& bot, const std::string& text);
 

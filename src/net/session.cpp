@@ -175,8 +175,10 @@ void StandAloneLogin(Bot& bot) {
     }
   }
   bot.shell->setStatusPanel(1, text::ReplaceAll(g.wyrelName, "|", " "));
-  SendRaw(bot, "connect " + g.wyrelName + " " + g.wyrelPassword + "\ncolor " + g.wyrelColors +
-                   g.wyrelGender + g.wyrelSpecies + g.wyrelMarkings + "\n");
+  // The login goes out as the character file has it: a password such as "pass[map]" must
+  // reach the server unchanged, not expanded like a script's text.
+  SendRawVerbatim(bot, "connect " + g.wyrelName + " " + g.wyrelPassword + "\ncolor " +
+                           g.wyrelColors + g.wyrelGender + g.wyrelSpecies + g.wyrelMarkings + "\n");
   SendDesc(bot, g.wyrelDesc);
 }
 

@@ -391,6 +391,14 @@ TEST_F(LoginTest, MissingCharacterFileSendsNothingAndStillRaisesEvent2) {
   EXPECT_EQ(t.logs.size(), 1u);
 }
 
+TEST_F(LoginTest, NameAndPasswordGoOutExactlyAsTheFileHasThem) {
+  writeCharacter("fox.ini", "name=Fox[map]\npassword=pa[wyrel.name]ss\n");
+  t.bot.game.mapName = "Vinca";
+  connect();
+  ASSERT_FALSE(t.server.sent.empty());
+  EXPECT_EQ(t.server.sent[0].rfind("connect Fox[map] pa[wyrel.name]ss\n", 0), 0u);
+}
+
 TEST_F(LoginTest, PasswordNeverReachesConsoleLogOrTrace) {
   writeCharacter("fox.ini", "name=Fox\npassword=hunter2\n");
   connect();
