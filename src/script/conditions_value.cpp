@@ -1,6 +1,5 @@
 // (1:100)-(1:134): the last dice roll, two values of the line compared, data files, the
 // connection mode, the owner and active-map lists, and the last dream.
-#include <algorithm>
 #include <vector>
 
 #include "bot/bot.h"
@@ -65,12 +64,10 @@ bool EvaluateDie(const DieRow& row, const ConditionContext& c) {
   const auto p = PositionParameter(c.line);
   if (!p) return false;
   const GameState& g = c.bot.game;
-  // Only dice of the last roll count: a die beyond its amount, or beyond the values the
-  // server listed, was not rolled.
+  // The dice are the values held, also where the amount says otherwise; a die number that
+  // names none of them is false for every operator rather than a read past the list.
   const long long k = text::RoundToInt32(p->first);
-  const long long rolled =
-      std::min<long long>(g.diceAmount, static_cast<long long>(g.diceValues.size()));
-  if (k < 1 || k > rolled) return false;
+  if (k < 1 || k > static_cast<long long>(g.diceValues.size())) return false;
   return Holds(row.op, g.diceValues[static_cast<std::size_t>(k - 1)], p->second);
 }
 

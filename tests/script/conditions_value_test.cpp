@@ -89,9 +89,6 @@ TEST_F(ValueConditions, DiceThatWereNotRolledAnswerFalseForEveryOperator) {
       }
     }
   };
-  // After a reset no die was rolled, although the list holds one value 0.
-  ResetGameState(t.bot.game);
-  allFalse("1");
   Roll(2, 6, {1, 2});
   for (const char* die : {"0", "-1", "3", "0.4", "40000", "1e300", "-1e300", "x"}) allFalse(die);
   // A listed roll that showed fewer values than its amount.
@@ -99,9 +96,35 @@ TEST_F(ValueConditions, DiceThatWereNotRolledAnswerFalseForEveryOperator) {
   t.bot.game.diceAmount = 3;
   allFalse("2");
   EXPECT_TRUE(Ask(t.bot, 1, "(1:104) {1} {4}"));
-  // More values than the amount: the extra ones were not part of the roll.
-  Roll(1, 6, {4, 5});
+  ResetGameState(t.bot.game);
   allFalse("2");
+}
+
+// The dice are the values the game state holds, whatever the amount says.
+TEST_F(ValueConditions, DieNumbersCountTheHeldValues) {
+  struct DieCase {
+    std::int16_t amount;
+    std::vector<std::int16_t> values;
+    const char* line;
+    bool expected;
+  };
+  const DieCase cases[] = {
+      // After a reset the list holds one value 0 and the amount is 0.
+      {0, {0}, "(1:104) {1} {0}", true},
+      {0, {0}, "(1:105) {1} {1}", false},
+      {0, {0}, "(1:102) {1} {1}", true},
+      // A short roll of no dice still holds its total.
+      {0, {9}, "(1:104) {1} {9}", true},
+      // More values than the amount.
+      {1, {4, 5}, "(1:104) {2} {5}", true},
+      {1, {4, 5}, "(1:106) {2} {4}", true},
+      {1, {4, 5}, "(1:104) {3} {0}", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Roll(c.amount, 6, c.values);
+    EXPECT_EQ(Ask(t.bot, 1, c.line), c.expected);
+  }
 }
 
 TEST_F(ValueConditions, TwoNumbers) {
