@@ -277,6 +277,7 @@ TEST_F(DataFileConditions, LinesOfASection) {
       {"(1:123) {before} {} {pets}", true},
       {"(1:123) {before} {pets} {pets}", false},
       {"(1:123) {owl} {other} {pets}", true},
+      {"(1:123) {OWL} {OTHER} {pets}", true},
       {"(1:123) {[other]} {other} {pets}", false},
   });
 }
