@@ -71,9 +71,13 @@ TEST_F(ValueConditions, OneDieOfTheLastRoll) {
       {"(1:104) {5} {2}", false},
       {"(1:104) {[die2]} {5}", false},
       {"(1:104) {2} {[die2]}", true},
-      // A fractional die number is rounded half to even: 2.5 is die 2, 1.5 die 2.
-      {"(1:104) {2.5} {5}", true},
-      {"(1:104) {1.5} {5}", true},
+      // The element k - 1 is the whole number needed, rounded half to even: die 2.5 is
+      // element 2 (die 3), die 1.5 element 0 (die 1).
+      {"(1:104) {2.5} {6}", true},
+      {"(1:104) {2.5} {5}", false},
+      {"(1:104) {1.5} {2}", true},
+      {"(1:104) {1.5} {5}", false},
+      {"(1:104) {2.4} {5}", true},
       {"(1:104) {2} x", false},
       {"(1:104) {2} }{5", false},
   });
@@ -90,7 +94,9 @@ TEST_F(ValueConditions, DiceThatWereNotRolledAnswerFalseForEveryOperator) {
     }
   };
   Roll(2, 6, {1, 2});
-  for (const char* die : {"0", "-1", "3", "0.4", "40000", "1e300", "-1e300", "x"}) allFalse(die);
+  for (const char* die :
+       {"0", "-1", "3", "0.4", "0.5", "0.9", "2.1", "2.5", "40000", "1e300", "-1e300", "x"})
+    allFalse(die);
   // A listed roll that showed fewer values than its amount.
   Roll(3, 6, {4});
   t.bot.game.diceAmount = 3;
