@@ -1,6 +1,5 @@
 // (1:100)-(1:134): the last dice roll, two values of the line compared, data files, the
 // connection mode, the owner and active-map lists, and the last dream.
-#include <algorithm>
 #include <vector>
 
 #include "bot/bot.h"
@@ -65,13 +64,14 @@ bool EvaluateDie(const DieRow& row, const ConditionContext& c) {
   const auto p = PositionParameter(c.line);
   if (!p) return false;
   const GameState& g = c.bot.game;
-  // Only dice of the last roll count: a die beyond its amount, or beyond the values the
-  // server listed, was not rolled.
-  const long long k = text::RoundToInt32(p->first);
-  const long long rolled =
-      std::min<long long>(g.diceAmount, static_cast<long long>(g.diceValues.size()));
-  if (k < 1 || k > rolled) return false;
-  return Holds(row.op, g.diceValues[static_cast<std::size_t>(k - 1)], p->second);
+  // The dice are the values held, also where the amount says otherwise; a die number outside
+  // 1 to their count, taken as written, is false for every operator rather than a read past
+  // the list.
+  const double k = p->first;
+  if (!(k >= 1 && k <= static_cast<double>(g.diceValues.size()))) return false;
+  // The index k - 1 is the whole number needed, so it is what gets rounded.
+  const auto index = static_cast<std::size_t>(text::RoundToInt32(k - 1));
+  return Holds(row.op, g.diceValues[index], p->second);
 }
 
 // --- The first number of the line against the last.

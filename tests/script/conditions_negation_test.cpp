@@ -56,9 +56,8 @@ const std::string& MarkingsOf(const Bot& bot, std::int16_t event) {
 }
 
 bool DieRolled(const Bot& bot, const Line& line) {
-  const long long k = text::RoundToInt32(text::ReadNumber(line.pairs.front()));
-  const auto& g = bot.game;
-  return k >= 1 && k <= g.diceAmount && k <= static_cast<long long>(g.diceValues.size());
+  const double k = text::ReadNumber(line.pairs.front());
+  return k >= 1 && k <= static_cast<double>(bot.game.diceValues.size());
 }
 
 std::vector<Pair> Pairs() {

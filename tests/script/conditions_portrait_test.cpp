@@ -122,6 +122,12 @@ TEST_F(CodeConditions, ExamplesOfTheGame) {
   EXPECT_TRUE(Ask(t.bot, 14, Line(41)));
   EXPECT_FALSE(Ask(t.bot, 14, Line(52)));
 
+  SetCode(4, "", "Q");
+  EXPECT_FALSE(Ask(t.bot, 4, Line(36)));
+  EXPECT_TRUE(Ask(t.bot, 4, Line(37)));
+  EXPECT_TRUE(Ask(t.bot, 4, Line(41)));
+  EXPECT_FALSE(Ask(t.bot, 4, Line(40)));
+
   SetCode(13, "I", "");
   EXPECT_TRUE(Ask(t.bot, 13, Line(38)));
   EXPECT_FALSE(Ask(t.bot, 13, Line(50)));

@@ -71,9 +71,13 @@ TEST_F(ValueConditions, OneDieOfTheLastRoll) {
       {"(1:104) {5} {2}", false},
       {"(1:104) {[die2]} {5}", false},
       {"(1:104) {2} {[die2]}", true},
-      // A fractional die number is rounded half to even: 2.5 is die 2, 1.5 die 2.
-      {"(1:104) {2.5} {5}", true},
-      {"(1:104) {1.5} {5}", true},
+      // The element k - 1 is the whole number needed, rounded half to even: die 2.5 is
+      // element 2 (die 3), die 1.5 element 0 (die 1).
+      {"(1:104) {2.5} {6}", true},
+      {"(1:104) {2.5} {5}", false},
+      {"(1:104) {1.5} {2}", true},
+      {"(1:104) {1.5} {5}", false},
+      {"(1:104) {2.4} {5}", true},
       {"(1:104) {2} x", false},
       {"(1:104) {2} }{5", false},
   });
@@ -89,19 +93,44 @@ TEST_F(ValueConditions, DiceThatWereNotRolledAnswerFalseForEveryOperator) {
       }
     }
   };
-  // After a reset no die was rolled, although the list holds one value 0.
-  ResetGameState(t.bot.game);
-  allFalse("1");
   Roll(2, 6, {1, 2});
-  for (const char* die : {"0", "-1", "3", "0.4", "40000", "1e300", "-1e300", "x"}) allFalse(die);
+  for (const char* die :
+       {"0", "-1", "3", "0.4", "0.5", "0.9", "2.1", "2.5", "40000", "1e300", "-1e300", "x"})
+    allFalse(die);
   // A listed roll that showed fewer values than its amount.
   Roll(3, 6, {4});
   t.bot.game.diceAmount = 3;
   allFalse("2");
   EXPECT_TRUE(Ask(t.bot, 1, "(1:104) {1} {4}"));
-  // More values than the amount: the extra ones were not part of the roll.
-  Roll(1, 6, {4, 5});
+  ResetGameState(t.bot.game);
   allFalse("2");
+}
+
+// The dice are the values the game state holds, whatever the amount says.
+TEST_F(ValueConditions, DieNumbersCountTheHeldValues) {
+  struct DieCase {
+    std::int16_t amount;
+    std::vector<std::int16_t> values;
+    const char* line;
+    bool expected;
+  };
+  const DieCase cases[] = {
+      // After a reset the list holds one value 0 and the amount is 0.
+      {0, {0}, "(1:104) {1} {0}", true},
+      {0, {0}, "(1:105) {1} {1}", false},
+      {0, {0}, "(1:102) {1} {1}", true},
+      // A short roll of no dice still holds its total.
+      {0, {9}, "(1:104) {1} {9}", true},
+      // More values than the amount.
+      {1, {4, 5}, "(1:104) {2} {5}", true},
+      {1, {4, 5}, "(1:106) {2} {4}", true},
+      {1, {4, 5}, "(1:104) {3} {0}", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Roll(c.amount, 6, c.values);
+    EXPECT_EQ(Ask(t.bot, 1, c.line), c.expected);
+  }
 }
 
 TEST_F(ValueConditions, TwoNumbers) {
@@ -254,6 +283,7 @@ TEST_F(DataFileConditions, LinesOfASection) {
       {"(1:123) {before} {} {pets}", true},
       {"(1:123) {before} {pets} {pets}", false},
       {"(1:123) {owl} {other} {pets}", true},
+      {"(1:123) {OWL} {OTHER} {pets}", true},
       {"(1:123) {[other]} {other} {pets}", false},
   });
 }
