@@ -29,7 +29,7 @@
 (0:28) When someone joins the bot,
 (0:29) When someone summons the bot,
 (0:30) When a system message beginning "You" names a furre,
-(0:31) When a message beginning "Your" arrives,
+(0:31) When a message of the form ([* beginning "Your" arrives,
 (0:32) When someone summons the bot after accepting its request,
 (0:33) When someone joins the bot after accepting its request,
 (0:34) When a system message beginning "Player" arrives,

@@ -123,6 +123,25 @@ TEST(ShippedCommandList, NoCauseCarriesADigit) {
   }
 }
 
+// A cause raised by one kind of game line only must name that kind: other lines that begin
+// with the same word raise nothing, and the author must not be led to expect otherwise.
+TEST(ShippedCommandList, CausesOfOneLineKindNameThatKind) {
+  const CommandTree tree = ParseCommandList(ReadData("wslist.ws"));
+  const struct {
+    std::size_t cause;
+    const char* names;
+  } cases[] = {
+      {11, "([#"},
+      {30, "system message beginning \"You\""},
+      {31, "([* beginning \"Your\""},
+      {34, "system message beginning \"Player\""},
+  };
+  for (const auto& c : cases) {
+    ASSERT_LT(c.cause, tree.causes.size());
+    EXPECT_NE(tree.causes[c.cause].find(c.names), std::string::npos) << tree.causes[c.cause];
+  }
+}
+
 TEST(ShippedCommandList, EffectsShowTheirTwoParameterForms) {
   const CommandTree tree = ParseCommandList(ReadData("wslist.ws"));
   const std::map<int, const char*> joined{{11, "} to {"}, {64, "} to {"}, {68, "} and store {"}};
