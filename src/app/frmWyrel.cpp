@@ -433,12 +433,12 @@ void frmWyrel::readSettingsFile() {
       });
 }
 
-void frmWyrel::writeSettingsFile() {
+WindowPosition frmWyrel::windowPosition() const {
   WindowPosition position;
   position.minimized = isMinimized();
   position.top = static_cast<std::int32_t>(std::lround(y() * twipsPerPixelY()));
   position.left = static_cast<std::int32_t>(std::lround(x() * twipsPerPixelX()));
-  WriteWindowSettings(bot_, profileFileDialog.FileName, position);
+  return position;
 }
 
 void frmWyrel::closeEvent(QCloseEvent* event) {
@@ -447,14 +447,10 @@ void frmWyrel::closeEvent(QCloseEvent* event) {
     return;
   }
   shutDown_ = true;
-  writeSettingsFile();
-  if (bot_.profile.profileChanged) {
-    bot_.profile.profileChanged = false;
-    if (prompter_.messageBox(
-            this, QStringLiteral("Do you want to save any changes to your bot's configuration?"),
-            BoxButtons::YesNo, BoxIcon::Question, QStringLiteral("Save Wyrel")) == BoxAnswer::Yes) {
-      profileFlow(&wyrel::SaveProfile);
-    }
+  if (profileFiles_) {
+    SaveAtShutdown(bot_, *profileFiles_, windowPosition());
+  } else {
+    WriteWindowSettings(bot_, profileFileDialog.FileName, windowPosition());
   }
   if (ws_) {
     ws_->mainWindowRunning = false;

@@ -11,6 +11,7 @@
 #include "app/send_box.h"
 #include "platform/shell.h"
 #include "profile/modCfg.h"
+#include "profile/window_settings.h"
 
 class QAction;
 class QFrame;
@@ -96,7 +97,7 @@ class frmWyrel : public QMainWindow, public Shell {
   QWidget* buildControlPanel(QWidget* parent);
   void showConfiguration(bool refresh);
   void readSettingsFile();
-  void writeSettingsFile();
+  WindowPosition windowPosition() const;
   void profileFlow(void (*flow)(Bot&, ProfileFiles&));
   void startGameTool(const char* file, bool withCharacter);
   double twipsPerPixelX() const;
