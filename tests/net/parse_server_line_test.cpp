@@ -207,6 +207,11 @@ TEST_F(ParserTest, DreamLineWithoutANameOnlyMovesTheDreamPosition) {
   EXPECT_EQ(game().dreamY, 2);
   EXPECT_EQ(game().dreamName, "Bob");
   EXPECT_EQ(game().dreamList, "10,5");
+
+  // Seven characters are enough for a name of one.
+  EXPECT_EQ(Parse("]s" + Pair(1) + Pair(2) + "D"), Events{48});
+  EXPECT_EQ(game().dreamName, "D");
+  EXPECT_EQ(game().dreamList, "10,5|2,2");
 }
 
 TEST_F(ParserTest, BreathAndFlame) {

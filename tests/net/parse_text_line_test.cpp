@@ -21,6 +21,7 @@ TEST_F(ParserTest, SpeechShoutsEmotesAndWhispers) {
       {"shout", "({S} Bob shouts: hey all", {5}, "Bob", "hey all"},
       {"emote", "(Bob waves.", {6}, "Bob", "waves."},
       {"emote with a colon after the first space", "(Bob says: hi", {6}, "Bob", "says: hi"},
+      {"colon at once after the opening: no name before it", "(: hi", {6}, ":", "hi"},
       {"own speech", "(You say, \"hello\"", {8}, "Tess", "hello"},
       {"own shout", "(You shout, \"hey\"", {9}, "Tess", "hey"},
       {"own emote", "(Tess bows.", {10}, "Tess", "bows."},
@@ -91,6 +92,7 @@ TEST_F(ParserTest, CookieMessagesByWhoIsNamed) {
       {"([%] Alice just gave Bob a cookie.", {40}, "Alice", "Bob"},
       {"([%] Tess just gave Bob a cookie.", {41}, "Tess", "Bob"},
       {"([%] Alice just gave Tess a cookie.", {42}, "Alice", "Tess"},
+      {"([%] Tess just gave Tess a cookie.", {41}, "Tess", "Tess"},  // the first name decides
       {"([%] Your cookie jar holds 3 cookies.", {}, "Your", "Tess"},
       {"([%] Amy is short.", {}, "Your", "Tess"},  // no room for a second name
       {"([%]", {}, "Your", "Tess"},
@@ -125,6 +127,7 @@ TEST_F(ParserTest, CompanyRequestsJoinsAndSummons) {
       {"([*] Bob joins you.", {29, 34}},
       {"([*] Bob joins you.", {29}},
       {"([*] Bob has accepted your request.", {}},
+      {"([*] Bob Joins you.", {}},  // letter case counts, and the acceptance still waits
       {"([*] Bob summons you.", {30, 33}},
       {"([*] Bob summons you.", {30}},
       {"([*] Bob", {}},
@@ -167,6 +170,10 @@ TEST_F(ParserTest, ListedRollKeepsTheSingleValues) {
   EXPECT_EQ(Parse("([*] Amy rolls 1d20: (17) = 17."), Events{45});
   EXPECT_EQ(game().diceValues, std::vector<std::int16_t>{17});
   EXPECT_EQ(game().actorName, "Amy");
+
+  // One die keeps one value, however many the line lists.
+  EXPECT_EQ(Parse("([*] Amy rolls 1d6: (3) (4) = 7."), Events{45});
+  EXPECT_EQ(game().diceValues, std::vector<std::int16_t>{3});
 }
 
 TEST_F(ParserTest, RollsWithBadFieldsNeverStopTheParser) {
@@ -219,6 +226,8 @@ TEST_F(ParserTest, PlayerAndYouSystemMessagesNameTheActor) {
   EXPECT_EQ(Parse("(* You cannot summon yourself."), Events{});
   EXPECT_EQ(game().actorName, "Amy");
   EXPECT_EQ(Parse("(* Somebody said something."), Events{});
+  EXPECT_EQ(Parse("(* player Bob is not online anymore."), Events{});  // letter case counts
+  EXPECT_EQ(game().actorName, "Amy");
 }
 
 TEST_F(ParserTest, StandardTime) {
