@@ -93,9 +93,8 @@ std::optional<std::vector<PatternToken>> ParsePattern(const std::string& p) {
 }
 }  // namespace
 
-bool NameLike(std::string_view textIn, std::string_view patternIn) {
-  const std::string s = Folded(textIn);
-  const auto tokens = ParsePattern(Folded(patternIn));
+bool PatternMatch(std::string_view s, std::string_view pattern) {
+  const auto tokens = ParsePattern(std::string(pattern));
   if (!tokens) return false;
   // reach[i] : the first i characters can be matched by the tokens seen so far.
   std::vector<char> reach(s.size() + 1, 0), next(s.size() + 1, 0);
@@ -118,6 +117,10 @@ bool NameLike(std::string_view textIn, std::string_view patternIn) {
     std::swap(reach, next);
   }
   return reach[s.size()] != 0;
+}
+
+bool NameLike(std::string_view textIn, std::string_view patternIn) {
+  return PatternMatch(Folded(textIn), Folded(patternIn));
 }
 
 bool IsNamePattern(std::string_view pattern) {

@@ -48,8 +48,4 @@ std::optional<std::string> FirstParameterWithBrace(const std::string& line);
 // or the "}" stands before the "{".
 std::optional<std::string> LastParameterWithBrace(const std::string& line);
 
-// The whole-text pattern match with ? * # [list] [!list] and ranges, letter case significant
-// and "|" an ordinary character. A pattern with an unclosed bracket list matches nothing.
-bool TextLike(const std::string& text, const std::string& pattern);
-
 }  // namespace wyrel

@@ -115,7 +115,7 @@ bool EvaluateTexts(const TextsRow& row, const ConditionContext& c) {
       holds = *a == *b;
       break;
     case TextTest::Like:
-      holds = TextLike(*a, *b);
+      holds = PatternMatch(*a, *b);
       break;
     case TextTest::Contains:
       holds = a->find(*b) != std::string::npos;
