@@ -3,17 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "ask_condition.h"
 #include "doubles.h"
 #include "script/evaluate_condition.h"
 
 namespace wyrel {
 namespace {
-
-bool Ask(Bot& bot, std::int16_t event, std::string line) {
-  bot.script.currentEvent = event;
-  const auto n = static_cast<std::int16_t>(std::stoi(line.substr(3)));
-  return EvaluateCondition(bot, line, n);
-}
 
 struct Case {
   const char* line;
