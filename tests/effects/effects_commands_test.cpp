@@ -110,6 +110,41 @@ TEST_F(CommandEffects, CommandsWithAParameter) {
   for (const auto& c : cases) Check(c.number, c.rest, c.expected);
 }
 
+// The line's own pass and then the composer's layers: with the chain [d] -> [c] -> [b] -> [a]
+// -> x every pass moves one step, so the depth shows which composer and channel were used.
+TEST_F(CommandEffects, ParametersPassThroughTheirComposersLayers) {
+  t.bot.variables.set("[a]", "x");
+  t.bot.variables.set("[b]", "[a]");
+  t.bot.variables.set("[c]", "[b]");
+  t.bot.variables.set("[d]", "[c]");
+  struct Case {
+    int number;
+    const char* rest;
+    const char* expected;
+  } cases[] = {
+      {23, "walk {[d]}", "[\nbreath\n]\n"},
+      {24, "look at {[d]}", "\"look x\n"},
+      {33, "share with {[d]}", "\"share x\n"},
+      {35, "eject {[d]}", "\"eject x\n"},
+      {37, "entry text {[d]}", "\"entrytext x\n"},
+      {41, "unload {[d]}", "unload [b]\n"},
+      {43, "unshare {[d]}", "\"unshare [a]\n"},
+      {44, "online {[d]}", "onln [a]\n"},
+      {45, "join {[d]}", "join [a]\n"},
+      {47, "summon {[d]}", "summon [a]\n"},
+      {63, "cookie for {[d]}", "\"make-cookie x\n"},
+      {64, "cookie saying {[d]}", "\"make-cookie Ann|Lee x\n"},
+      {65, "cookie saying {[d]} to {[d]}", "\"make-cookie x x\n"},
+      {67, "give cookie to {[d]}", "\"give-cookie x\n"},
+  };
+  for (const auto& c : cases) Check(c.number, c.rest, c.expected);
+}
+
+TEST_F(CommandEffects, AMoveStringGoesOutInOneSend) {
+  Run(23, "walk {79s}");
+  EXPECT_EQ(t.server.sent, std::vector<std::string>{"m 7\nm 9\nsit\n"});
+}
+
 TEST_F(CommandEffects, MissingBracesOrNoDiceSendNothing) {
   const std::pair<int, const char*> cases[] = {
       {23, "walk"},        {24, "look"},       {25, "look"},       {33, "share"},   {35, "eject"},

@@ -62,9 +62,17 @@ TEST_F(DataFileEffects, WriteKeyPlacesTheLine) {
       {"an empty value", "[a]\r\nk=1\r\n", "{a}{f}{}{k}", "[a]\r\nk=\r\n"},
       {"a lone CR ends a line, a lone LF does not", "[a]\rk=1\n2\r\n", "{a}{f}{3}{k}",
        "[a]\r\nk=3\r\n"},
+      {"section names are not trimmed", "[ a ]\r\nk=1\r\n[a] \r\nk=1\r\n", "{a}{f}{2}{k}",
+       "[ a ]\r\nk=1\r\n[a] \r\nk=1\r\n[a]\r\nk=2\r\n"},
+      {"twice on a missing file, the second value wins", nullptr, "{s}{f}{2}{k}", "[s]\r\nK=2\r\n"},
   };
   for (const auto& c : cases) {
-    Put("f.ini", c.before);
+    if (c.before != nullptr) {
+      Put("f.ini", c.before);
+    } else {
+      fs::remove(t.folder.path() / "f.ini");
+      Run(74, "{s}{f}{1}{K}");
+    }
     Run(74, c.effect);
     EXPECT_EQ(Get("f.ini"), c.after) << c.what;
   }
@@ -157,6 +165,11 @@ TEST_F(DataFileEffects, RandomLineChoosesEachEntryAlike) {
     Run(92, "{A}{f}{pick}");
     EXPECT_EQ(t.bot.variables.rows(), (std::vector<VariableRow>{{"pick", expected}})) << r;
   }
+  // Only headers are left out: a line that merely begins with "[" is an entry.
+  Put("g.ini", "[a]\r\n[not a header\r\n");
+  t.bot.variables.clear();
+  Run(92, "{a}{g}{[pick]}");
+  EXPECT_EQ(Var("[pick]"), "[not a header");
   t.bot.variables.clear();
   t.bot.variables.set("[pick]", "kept");
   t.random.values.push_back(0.5);

@@ -73,6 +73,36 @@ TEST_F(MessageEffects, WhisperToThePlayerOfTheEvent) {
   EXPECT_EQ(Sent(), "wh Ann|Lee hello Ann|Lee\n");
 }
 
+// The parameter is substituted once with the line and then by each layer on its way out. With
+// the chain [d] -> [c] -> [b] -> [a] -> x, every pass moves one step along it.
+TEST_F(MessageEffects, AParameterIsSubstitutedWithTheLineAndAgainOnItsWayOut) {
+  t.bot.variables.set("[a]", "x");
+  t.bot.variables.set("[b]", "[a]");
+  t.bot.variables.set("[c]", "[b]");
+  t.bot.variables.set("[d]", "[c]");
+  t.bot.profile.logo = false;
+  struct Case {
+    int number;
+    const char* rest;
+    const char* expected;
+  } cases[] = {
+      {9, "say {[d]}", "\"[a]\n"},
+      {10, "shout {[d]}", "-[a]\n"},
+      {11, "emote {[d]}", ":[a]\n"},
+      {12, "whisper {[d]} to {[d]}", "wh [a] [a]\n"},
+      {13, "whisper {[d]}", "wh [player] [a]\n"},
+      {14, "emit {[d]}", "\"emit x\n"},
+      {15, "emitloud {[d]}", "\"emitloud x\n"},
+      {16, "set description {[d]}", "desc [a] [Tesrin Wyrel]\n"},
+  };
+  for (const auto& c : cases) {
+    Run(c.number, c.rest);
+    EXPECT_EQ(Sent(), c.expected) << c.number << " " << c.rest;
+  }
+  Run(3, "show {[d]}");
+  EXPECT_EQ(t.shell.console, std::vector<std::string>{"[b]"});
+}
+
 TEST_F(MessageEffects, ShowMessageReachesTheConsoleAndTheClient) {
   t.connectClient();
   t.bot.script.currentEvent = 5;

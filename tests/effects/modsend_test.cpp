@@ -72,6 +72,44 @@ TEST_F(ModSendTest, EachLayerSubstitutesOnceMore) {
   EXPECT_EQ(Sent(), "\"emit x\n");
   SendMakeCookie(t.bot, "[c]", "[c]");
   EXPECT_EQ(Sent(), "\"make-cookie x x\n");
+
+  // Every other composer: one pass gives [b], two [a], three x.
+  struct Case {
+    const char* what;
+    std::function<void(Bot&)> send;
+    const char* expected;
+  };
+  t.bot.profile.logo = false;
+  const Case cases[] = {
+      {"speech", [](Bot& b) { SendSpeech(b, "[c]"); }, "\"[a]\n"},
+      {"onln", [](Bot& b) { SendOnln(b, "[c]"); }, "onln [a]\n"},
+      {"eject", [](Bot& b) { SendEject(b, "[c]"); }, "\"eject x\n"},
+      {"emitloud", [](Bot& b) { SendEmitLoud(b, "[c]"); }, "\"emitloud x\n"},
+      {"emote", [](Bot& b) { SendEmote(b, "[c]"); }, ":[a]\n"},
+      {"entrytext", [](Bot& b) { SendEntryText(b, "[c]"); }, "\"entrytext x\n"},
+      {"give-cookie", [](Bot& b) { SendGiveCookie(b, "[c]"); }, "\"give-cookie x\n"},
+      {"join", [](Bot& b) { SendJoin(b, "[c]"); }, "join [a]\n"},
+      {"look", [](Bot& b) { SendLook(b, "[c]"); }, "\"look x\n"},
+      {"share", [](Bot& b) { SendShare(b, "[c]"); }, "\"share x\n"},
+      {"shout", [](Bot& b) { SendShout(b, "[c]"); }, "-[a]\n"},
+      {"summon", [](Bot& b) { SendSummon(b, "[c]"); }, "summon [a]\n"},
+      {"desc", [](Bot& b) { SendDesc(b, "[c]"); }, "desc [a] [Tesrin Wyrel]\n"},
+      {"whisper", [](Bot& b) { SendWhisper(b, "[c]", "[c]"); }, "wh [a] [a]\n"},
+      {"cookie alone", [](Bot& b) { SendMakeCookie(b, "[c]", ""); }, "\"make-cookie x\n"},
+      // The move string is substituted once before it is split into commands.
+      {"moves", [](Bot& b) { SendMoves(b, "[c]"); }, "[\nbreath\n]\n"},
+  };
+  for (const auto& c : cases) {
+    c.send(t.bot);
+    EXPECT_EQ(Sent(), c.expected) << c.what;
+  }
+
+  // The console line and the client's chat line are each substituted once.
+  t.connectClient();
+  t.bot.script.currentEvent = 4;
+  ShowBotMessage(t.bot, "[c]");
+  EXPECT_EQ(t.shell.console.back(), "[b]");
+  EXPECT_EQ(t.client.sentText(), "]-#A\n(Tesrin Wyrel: [b]\n");
 }
 
 TEST_F(ModSendTest, MakeCookieTestsTheMessageBeforeSubstitution) {
@@ -107,6 +145,50 @@ TEST_F(ModSendTest, MovesThatAreOrBecomeEmptySendNothing) {
   t.bot.variables.set("[path]", "13");
   SendMoves(t.bot, "[path]");
   EXPECT_EQ(Sent(), "m 1\nm 3\n");
+}
+
+// A socket that records every send it is asked for, whatever its state, so that a sender that
+// does not look at the connection shows up.
+class EverySendSocket : public test::RecordingSocket {
+ public:
+  void send(const std::string& bytes) override { attempts.push_back(bytes); }
+  std::vector<std::string> attempts;
+};
+
+TEST(ModSendClosed, NoOperationHandsAnythingToAClosedServerSocket) {
+  test::TestBot t;
+  EverySendSocket closed;
+  t.bot.sckServer = &closed;
+  const std::function<void(Bot&)> operations[] = {
+      [](Bot& b) { SendRaw(b, "who"); },
+      [](Bot& b) { SendSpeech(b, "hi"); },
+      [](Bot& b) { SendOnln(b, "Ann"); },
+      [](Bot& b) { SendEject(b, "Ann"); },
+      [](Bot& b) { SendEmitLoud(b, "boom"); },
+      [](Bot& b) { SendEmit(b, "soft"); },
+      [](Bot& b) { SendEmote(b, "waves"); },
+      [](Bot& b) { SendEntryText(b, "Welcome"); },
+      [](Bot& b) { SendEntryMusic(b, 3); },
+      [](Bot& b) { SendGiveCookie(b, "Ann"); },
+      [](Bot& b) { SendJoin(b, "Ann"); },
+      [](Bot& b) { SendLook(b, "Ann"); },
+      [](Bot& b) { SendShare(b, "Ann"); },
+      [](Bot& b) { SendShout(b, "hey"); },
+      [](Bot& b) { SendSummon(b, "Ann"); },
+      [](Bot& b) { SendUnshare(b, "Ann"); },
+      [](Bot& b) { SendDesc(b, "d"); },
+      [](Bot& b) { SendLookAt(b, 200, 5); },
+      [](Bot& b) { SendRoll(b, 2, 6); },
+      [](Bot& b) { SendRollNumbers(b, 2, 6); },
+      [](Bot& b) { SendMakeCookie(b, "Ann", "hi"); },
+      [](Bot& b) { SendWhisper(b, "Ann", "hi"); },
+      [](Bot& b) { SendMoves(b, "99"); },
+  };
+  for (const auto& send : operations) send(t.bot);
+  EXPECT_TRUE(closed.attempts.empty());
+  closed.setState(test::RecordingSocket::kConnected);
+  SendRaw(t.bot, "who");
+  EXPECT_EQ(closed.attempts, std::vector<std::string>{"who\n"});
 }
 
 TEST(ModSendClosed, NothingIsSentOrQueuedWhileTheServerIsClosed) {
