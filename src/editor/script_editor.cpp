@@ -94,33 +94,16 @@ void NewScript(ScriptEditor& editor) {
 }
 
 void OpenScript(Bot& bot, ScriptEditor& editor) {
-  clsCD& dialog = editor.scriptFileDialog;
-  const std::string oldName = dialog.FileName;
-  const std::string oldTitle = dialog.FileTitle;
-  dialog.DialogTitle = kOpenTitle;
-  dialog.ShowOpen();
-  if (dialog.OpenErr) return;
-  const std::string path = dialog.FileName;
-  if (UserFileMatches(bot, path, dialog.FileTitle) && ReadIntoEditor(bot, editor, path)) return;
-  // A name that leads nowhere must not become the current script.
-  dialog.FileName = oldName;
-  dialog.FileTitle = oldTitle;
+  OpenThroughDialog(bot, editor.scriptFileDialog, kOpenTitle,
+                    [&](const std::string& path) { return ReadIntoEditor(bot, editor, path); });
 }
 
 void SaveScript(Bot& bot, ScriptEditor& editor) {
-  if (editor.scriptFileDialog.FileName.empty()) {
-    SaveScriptAs(bot, editor);
-    return;
-  }
-  WriteScript(bot, editor);
+  SaveThroughDialog(editor.scriptFileDialog, kSaveAsTitle, [&] { WriteScript(bot, editor); });
 }
 
 void SaveScriptAs(Bot& bot, ScriptEditor& editor) {
-  clsCD& dialog = editor.scriptFileDialog;
-  dialog.DialogTitle = kSaveAsTitle;
-  dialog.ShowSave();
-  if (dialog.SaveErr || dialog.FileName.empty()) return;
-  WriteScript(bot, editor);
+  SaveAsThroughDialog(editor.scriptFileDialog, kSaveAsTitle, [&] { WriteScript(bot, editor); });
 }
 
 EditorClose CloseScriptEditor(Bot& bot, ScriptEditor& editor, bool mainWindowRunning) {

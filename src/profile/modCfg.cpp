@@ -135,36 +135,19 @@ bool LoadProfile(Bot& bot, ProfileFiles& files, const std::string& path) {
 }
 
 void OpenProfile(Bot& bot, ProfileFiles& files) {
-  clsCD& dialog = files.profileFileDialog;
-  const std::string oldName = dialog.FileName;
-  const std::string oldTitle = dialog.FileTitle;
-  dialog.DialogTitle = kOpenTitle;
-  dialog.ShowOpen();
-  if (dialog.OpenErr) return;
-  const std::string path = dialog.FileName;
-  if (UserFileMatches(bot, path, dialog.FileTitle) && ReadProfileFile(bot, files, path)) {
+  if (OpenThroughDialog(bot, files.profileFileDialog, kOpenTitle, [&](const std::string& path) {
+        return ReadProfileFile(bot, files, path);
+      })) {
     bot.profile.profileChanged = false;
-    return;
   }
-  // A name that leads nowhere must not become the current profile.
-  dialog.FileName = oldName;
-  dialog.FileTitle = oldTitle;
 }
 
 void SaveProfile(Bot& bot, ProfileFiles& files) {
-  if (files.profileFileDialog.FileName.empty()) {
-    SaveProfileAs(bot, files);
-    return;
-  }
-  WriteProfile(bot, files);
+  SaveThroughDialog(files.profileFileDialog, kSaveAsTitle, [&] { WriteProfile(bot, files); });
 }
 
 void SaveProfileAs(Bot& bot, ProfileFiles& files) {
-  clsCD& dialog = files.profileFileDialog;
-  dialog.DialogTitle = kSaveAsTitle;
-  dialog.ShowSave();
-  if (dialog.SaveErr || dialog.FileName.empty()) return;
-  WriteProfile(bot, files);
+  SaveAsThroughDialog(files.profileFileDialog, kSaveAsTitle, [&] { WriteProfile(bot, files); });
 }
 
 void NewProfile(Bot& bot, ProfileFiles& files) {

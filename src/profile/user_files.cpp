@@ -1,5 +1,7 @@
 #include "profile/user_files.h"
 
+#include "platform/clsCD.h"
+
 #include "bot/bot.h"
 #include "platform/files.h"
 #include "text/text.h"
@@ -32,6 +34,37 @@ bool WriteUserFile(const Bot& bot, const std::string& path, const std::string& b
   if (files::WriteBytesAtomic(files::ResolveExisting(UserPath(bot, path)), bytes)) return true;
   bot.Log("cannot write " + path);
   return false;
+}
+
+bool OpenThroughDialog(const Bot& bot, clsCD& dialog, const std::string& title,
+                       const std::function<bool(const std::string&)>& read) {
+  const std::string oldName = dialog.FileName;
+  const std::string oldTitle = dialog.FileTitle;
+  dialog.DialogTitle = title;
+  dialog.ShowOpen();
+  if (dialog.OpenErr) return false;
+  const std::string path = dialog.FileName;
+  if (UserFileMatches(bot, path, dialog.FileTitle) && read(path)) return true;
+  dialog.FileName = oldName;
+  dialog.FileTitle = oldTitle;
+  return false;
+}
+
+void SaveAsThroughDialog(clsCD& dialog, const std::string& title,
+                         const std::function<void()>& write) {
+  dialog.DialogTitle = title;
+  dialog.ShowSave();
+  if (dialog.SaveErr || dialog.FileName.empty()) return;
+  write();
+}
+
+void SaveThroughDialog(clsCD& dialog, const std::string& saveAsTitle,
+                       const std::function<void()>& write) {
+  if (dialog.FileName.empty()) {
+    SaveAsThroughDialog(dialog, saveAsTitle, write);
+    return;
+  }
+  write();
 }
 
 }  // namespace wyrel
