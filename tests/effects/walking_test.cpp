@@ -3,6 +3,8 @@
 #include "doubles.h"
 #include "effects/execute_effect.h"
 #include "effects/modMovement.h"
+#include "effects/modSend.h"
+#include "net/modRecv.h"
 
 namespace wyrel {
 namespace {
@@ -63,6 +65,38 @@ TEST(WalkEffect, StopKeepsTheTarget) {
   EXPECT_EQ(w.bot.walker.walkTargetY, 8);
 }
 
+TEST(WalkEffect, ReadsTheFirstAndLastBracePairAsRoundedNumbers) {
+  const struct {
+    const char* line;
+    int tx, ty;
+  } cases[] = {
+      {"(5:86) walk to {12} {5}", 12, 5},           {"(5:86) walk to {12}", 12, 12},
+      {"(5:86) walk to {11} by {x} to {7}", 12, 7}, {"(5:86) walk to {10.5} {5.5}", 10, 6},
+      {"(5:86) walk to {11.5} {4.5}", 12, 4},       {"(5:86) walk to {12.5} {6.4}", 12, 6},
+      {"(5:86) walk to {9.6} { 7 }", 10, 7},        {"(5:86) walk to {north} {}", 0, 0},
+  };
+  for (const auto& c : cases) {
+    Walker w;
+    std::string line = c.line;
+    ExecuteEffect(w.bot, line, 87);
+    EXPECT_EQ(w.bot.walker.walkTargetX, c.tx) << c.line;
+    EXPECT_EQ(w.bot.walker.walkTargetY, c.ty) << c.line;
+    EXPECT_TRUE(w.bot.tmrMove->enabled()) << c.line;
+  }
+}
+
+TEST(WalkEffect, RunsOffTheActiveMap) {
+  Walker w;
+  w.bot.profile.maps = "Acropolis";
+  w.bot.game.mapName = "Allegria Island";
+  w.walkTo("20", "8");
+  EXPECT_TRUE(w.bot.tmrMove->enabled());
+  EXPECT_EQ(w.bot.walker.walkTargetX, 20);
+  std::string line = "(5:87) stop walking.";
+  ExecuteEffect(w.bot, line, 88);
+  EXPECT_FALSE(w.bot.tmrMove->enabled());
+}
+
 TEST(MoveTimer, FirstTickSwitchesToTheWalkingInterval) {
   Walker w;
   w.at(10, 10);
@@ -85,13 +119,64 @@ TEST(MoveTimer, AtTheTargetStopsWithoutSending) {
   EXPECT_EQ(w.bot.tmrMove->interval(), 675);
 }
 
+TEST(MoveTimer, ALaterWalkKeepsTheWalkingInterval) {
+  Walker w;
+  w.at(10, 10);
+  w.walkTo("20", "10");
+  EXPECT_EQ(w.tick(), "m 3\n");
+  std::string stop = "(5:87) stop walking.";
+  ExecuteEffect(w.bot, stop, 88);
+  w.walkTo("30", "10");
+  EXPECT_TRUE(w.bot.tmrMove->enabled());
+  EXPECT_EQ(w.bot.tmrMove->interval(), 675);
+}
+
+TEST(MoveTimer, TheFirstTickAfterAWalkEffect) {
+  // The target as effect 87 leaves it decides the first tick: an odd x is raised, a fraction
+  // rounds half to even.
+  const struct {
+    int x, y;
+    const char *tx, *ty;
+    const char* step;  // "" when the tick finds the bot at the target
+  } cases[] = {
+      {12, 6, "11", "6", ""},          {12, 6, "12", "6", ""},   {12, 6, "13", "6", "m 3\n"},
+      {14, 6, "13", "6", ""},          {12, 6, "11.5", "6", ""}, {12, 6, "12.5", "6.5", ""},
+      {14, 6, "13.5", "4.5", "m 7\n"}, {10, 6, "10.5", "6", ""}, {12, 6, "12", "7", "m 1\n"},
+  };
+  for (const auto& c : cases) {
+    Walker w;
+    w.at(c.x, c.y);
+    w.bot.game.wyrelFromX = static_cast<std::int16_t>(c.x - 2);
+    w.walkTo(c.tx, c.ty);
+    EXPECT_EQ(w.tick(), c.step) << "from (" << c.x << "," << c.y << ") to {" << c.tx << "} {"
+                                << c.ty << "}";
+    EXPECT_EQ(w.bot.tmrMove->enabled(), *c.step != '\0') << c.tx << " " << c.ty;
+  }
+}
+
 TEST(MoveTimer, DirectionToTarget) {
   const struct {
     int x, y, tx, ty, direction;
   } cases[] = {
-      {10, 10, 20, 5, 9},  {10, 10, 20, 10, 3}, {10, 10, 20, 12, 3}, {10, 5, 10, 6, 1},
-      {10, 5, 10, 9, 3},   {10, 5, 10, 4, 9},   {10, 5, 10, 1, 7},   {10, 5, 10, 5, 0},
-      {20, 10, 10, 10, 1}, {20, 10, 10, 14, 1}, {20, 10, 10, 9, 7},  {20, 10, 10, 4, 1},
+      {10, 10, 20, 5, 9},
+      {10, 10, 20, 10, 3},
+      {10, 10, 20, 12, 3},
+      {10, 5, 10, 6, 1},
+      {10, 5, 10, 9, 3},
+      {10, 5, 10, 4, 9},
+      {10, 5, 10, 1, 7},
+      {10, 5, 10, 5, 0},
+      {20, 10, 10, 10, 1},
+      {20, 10, 10, 14, 1},
+      {20, 10, 10, 9, 7},
+      {20, 10, 10, 4, 1},
+      // One row apart and two rows apart are on either side of every row test.
+      {10, 10, 20, 9, 9},
+      {10, 5, 10, 7, 3},
+      {10, 5, 10, 3, 7},
+      {20, 10, 10, 8, 1},
+      {-4, -3, -4, -2, 1},
+      {-4, -3, -6, -4, 7},
   };
   for (const auto& c : cases) {
     Walker w;
@@ -207,6 +292,90 @@ TEST(MoveTimer, StuckTriesEveryOtherDirectionThenGivesUp) {
   EXPECT_EQ(w.bot.walker.walkTargetX, 0);
   EXPECT_EQ(w.bot.walker.walkTargetY, 0);
   EXPECT_FALSE(w.bot.tmrMove->enabled());
+}
+
+TEST(MoveTimer, StuckTriesTheAlternativesOfEachDirectionInOrder) {
+  const struct {
+    int tx, ty;  // a target in the direction first chosen from (10, 10)
+    std::vector<std::string> steps;
+  } cases[] = {
+      {0, 12, {"m 3\n", "m 7\n", "m 9\n", "m 1\n"}},
+      {20, 12, {"m 1\n", "m 9\n", "m 7\n", "m 3\n"}},
+      {0, 9, {"m 9\n", "m 1\n", "m 3\n", "m 7\n"}},
+  };
+  for (const auto& c : cases) {
+    Walker w;
+    w.at(10, 10);
+    w.movedTo(10, 10);
+    w.walkTo(std::to_string(c.tx), std::to_string(c.ty));
+    std::vector<std::string> steps;
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_TRUE(w.bot.tmrMove->enabled()) << "tick " << i << " to " << c.tx << "," << c.ty;
+      steps.push_back(w.tick());
+    }
+    EXPECT_EQ(steps, c.steps) << "to " << c.tx << "," << c.ty;
+    EXPECT_FALSE(w.bot.tmrMove->enabled());
+    EXPECT_EQ(w.bot.walker.walkTargetX, 0);
+    EXPECT_EQ(w.bot.walker.walkTargetY, 0);
+  }
+}
+
+TEST(MoveTimer, AStuckAlternativeIntoADreamIsWalkedAround) {
+  // Stuck heading north-east, the walker turns north-west; that cell holds a dream, so the step
+  // goes north-east after all.
+  Walker w;
+  w.at(10, 10);
+  w.movedTo(10, 10);
+  w.bot.game.dreamList = "10,9";
+  w.walkTo("20", "4");
+  EXPECT_EQ(w.tick(), "m 9\n");
+  EXPECT_TRUE(w.bot.walker.triedNE && w.bot.walker.triedNW);
+}
+
+TEST(MoveTimer, AFailedStepWithoutAReportKeepsTheDirection) {
+  // The server reported the bot's last move and nothing since: the walker does not count itself
+  // stuck and goes on in the same direction.
+  Walker w;
+  w.at(8, 10);
+  w.movedTo(10, 10);
+  w.walkTo("30", "10");
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(w.tick(), "m 3\n") << "tick " << i;
+  EXPECT_TRUE(w.bot.tmrMove->enabled());
+  EXPECT_EQ(w.bot.walker.walkTargetX, 30);
+}
+
+TEST(MoveTimer, AfterGivingUpANewWalkGivesUpAtOnceUntilTheBotMoves) {
+  Walker w;
+  w.at(10, 10);
+  w.movedTo(10, 10);
+  w.walkTo("20", "4");
+  for (int i = 0; i < 4; ++i) w.tick();
+  ASSERT_FALSE(w.bot.tmrMove->enabled());
+  w.walkTo("20", "12");
+  EXPECT_EQ(w.tick(), "m 3\n");
+  EXPECT_FALSE(w.bot.tmrMove->enabled());
+  EXPECT_EQ(w.bot.walker.walkTargetX, 0);
+
+  w.walkTo("20", "12");
+  w.movedTo(12, 11);
+  EXPECT_EQ(w.tick(), "m 3\n");
+  EXPECT_TRUE(w.bot.tmrMove->enabled());
+}
+
+TEST(MoveTimer, DreamsReportedByTheServerAreAvoidedUntilTheyGo) {
+  Walker w;
+  w.at(10, 5);
+  w.bot.game.wyrelFromX = 12;
+  w.bot.game.wyrelFromY = 4;
+  w.walkTo("10", "6");
+  // A dream at (8, 6), south-west of the odd row 5; then another one at (20, 7).
+  const std::string sw = EncodeBase95Pair(8, 2) + EncodeBase95Pair(6, 1);
+  const std::string far = EncodeBase95Pair(20, 2) + EncodeBase95Pair(7, 1);
+  ParseServerLine(w.bot, "]s" + sw + "Dream");
+  ParseServerLine(w.bot, "]s" + far + "Other");
+  EXPECT_EQ(w.tick(), "m 3\n");
+  ParseServerLine(w.bot, "]t" + sw);
+  EXPECT_EQ(w.tick(), "m 1\n");
 }
 
 TEST(MoveTimer, MovingAgainClearsTheTriedDirections) {
