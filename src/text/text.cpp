@@ -1,9 +1,11 @@
 #include "text/text.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
+#include <system_error>
 
 namespace wyrel::text {
 
@@ -66,11 +68,44 @@ namespace {
 bool IsSkipped(char c) {
   return c == ' ' || c == '\t' || c == '\n';
 }
+
+// The value of a collected number: an optional sign, digits with at most one point, and an
+// optional exponent "e" with its own sign. from_chars, unlike strtod, does not follow the C
+// locale, which a GUI host may set to one whose decimal separator is a comma.
+double DecimalValue(std::string_view number) {
+  bool negative = false;
+  if (!number.empty() && (number[0] == '+' || number[0] == '-')) {
+    negative = number[0] == '-';
+    number.remove_prefix(1);
+  }
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  static_cast<void>(end);
+  if (error == std::errc::result_out_of_range) {
+    // Too large saturates, too small is zero; which one it is, the decimal exponent tells.
+    const auto e = number.find_first_of("eE");
+    const std::string_view mantissa = number.substr(0, e);
+    const long long exponent =
+        e == std::string_view::npos ? 0 : std::stoll(std::string(number.substr(e + 1)));
+    const auto point = std::min(mantissa.find('.'), mantissa.size());
+    const auto first = mantissa.find_first_not_of("0.");
+    long long magnitude = 0;
+    if (first != std::string_view::npos) {
+      magnitude = first < point ? static_cast<long long>(point - first) - 1
+                                : -static_cast<long long>(first - point);
+    }
+    value = magnitude + exponent > 0 ? DBL_MAX : 0.0;
+  } else if (error != std::errc()) {
+    value = 0.0;
+  }
+  return negative ? -value : value;
+}
+
 }  // namespace
 
 double ReadNumber(std::string_view s) {
-  // Collect the characters that form the number, dropping the skipped ones, then let strtod
-  // read the collected text. Only characters a decimal number may hold reach strtod.
+  // Collect the characters that form the number, dropping the skipped ones, then read the
+  // collected text. Only characters a decimal number may hold are collected.
   std::string digits;
   std::size_t i = 0;
   auto skip = [&] {
@@ -125,9 +160,7 @@ double ReadNumber(std::string_view s) {
       i = save;
     }
   }
-  double value = std::strtod(digits.c_str(), nullptr);
-  if (std::isinf(value)) value = value > 0 ? DBL_MAX : -DBL_MAX;
-  return value;
+  return DecimalValue(digits);
 }
 
 namespace {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "doubles.h"
+#include "script/substitute_variables.h"
+
 namespace wyrel {
 namespace {
 
@@ -36,6 +39,15 @@ TEST(ResetGameState, EmptiesEverythingButTheDreamPosition) {
   EXPECT_EQ(g.dreamPositions, std::vector<std::string>{""});
   EXPECT_EQ(g.diceAmount, 0);
   EXPECT_TRUE(g.wyrelName.empty());
+}
+
+// The one die the reset leaves in the list is no roll: [die1] waits for the first one.
+TEST(ResetGameState, LeavesTheDiceNamesUnreplacedUntilTheFirstRoll) {
+  test::TestBot t;
+  t.bot.game.diceAmount = 2;
+  t.bot.game.diceValues = {5, 6};
+  ResetGameState(t.bot.game);
+  EXPECT_EQ(SubstituteVariables(t.bot, "[die1] [dice.amount] [dice.total]"), "[die1] 0 0");
 }
 
 }  // namespace

@@ -179,6 +179,9 @@ TEST_F(NameConditionsTest, MessageAndDescriptionTests) {
       {"Say Hello", "(1:7) hello", false},
       {"x", "(1:5) {x[}", false},  // an unclosed list cannot be evaluated
       {"x", "(1:4) {x[}", false},
+      {"", "(1:2) } {", false},  // a closing brace before the opening one: false both ways
+      {"", "(1:3) } {", false},
+      {"x", "(1:7) } x {", false},
   };
   for (const auto& c : cases) {
     t.bot.game.messageText = c.message;

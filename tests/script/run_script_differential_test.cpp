@@ -60,10 +60,26 @@ std::string EffectLine(std::mt19937& rng) {
 }
 
 std::string OtherLine(std::mt19937& rng) {
-  return Pick(rng,
-              {"(7:1) x", "(x:1) y", "(", "()", "(a)", "", "   ", "comment (0:3) x",
-               "*Endtriggers* 9999 *Endtriggers*", " *Endtriggers* 1 *Endtriggers*",
-               "*endtriggers* *endtriggers*", "*Endtriggers* 9 *Endtriggers* ", "a\nb", "(0:2)\r"});
+  return Pick(rng, {"(7:1) x",
+                    "(x:1) y",
+                    "(",
+                    "()",
+                    "(a)",
+                    "",
+                    "   ",
+                    "comment (0:3) x",
+                    "*Endtriggers* 9999 *Endtriggers*",
+                    " *Endtriggers* 1 *Endtriggers*",
+                    "*endtriggers* *endtriggers*",
+                    "*Endtriggers* 9 *Endtriggers* ",
+                    "a\nb",
+                    "(0:2)\r",
+                    "(0:1)x) y",
+                    "(0;1) a",
+                    "( :1) v",
+                    "(5:2 x",
+                    "(5:3.5) x",
+                    "(1:5)"});
 }
 
 std::string GenerateScript(std::mt19937& rng) {

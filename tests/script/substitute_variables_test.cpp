@@ -234,6 +234,37 @@ TEST_F(SubstituteVariablesTest, UserVariablesComeFirstAndLayer) {
   EXPECT_EQ(Sub(4, "[message]"), "hello big world");  // inserted after the user variables
 }
 
+// Inside one step the names go in their listed order: a value that brings in a name listed
+// later is expanded, one that brings in a name listed earlier stays.
+TEST_F(SubstituteVariablesTest, NamesWithinAStepGoInTheirListedOrder) {
+  struct Case {
+    std::int16_t event;
+    std::string GameState::*field;
+    const char* value;
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {4, &GameState::speakerName, "[player.desc]", "[player]", ""},
+      {4, &GameState::portraitColors, "[player]", "[player.colors]", "[player]"},
+      {40, &GameState::cookieSecondName, "[player]", "[cookiename]", "[player]"},
+      {41, &GameState::cookieSecondName, "[cookiename]", "[player]", "First"},
+      {4, &GameState::wyrelName, "[wyrel.into.x]", "[wyrel.name]", "12"},
+      {4, &GameState::wyrelColors, "[wyrel.name]", "[wyrel.colors]", "[wyrel.name]"},
+      {4, &GameState::fstMedian, "[fst]", "[fst.median]", "[fst]"},
+      {4, &GameState::moveColors, "[move.into]", "[move.colors]", "(3,4)"},
+      {4, &GameState::lookName, "[look.desc]", "[look.name]", "desc"},
+      {4, &GameState::dreamName, "[dream.x]", "[dream.name]", "41"},
+      {4, &GameState::messageText, "[previousmap]", "[message]", "Before"},
+      {4, &GameState::mapName, "[visitors]", "[map]", "[visitors]"},
+  };
+  for (const auto& c : cases) {
+    const std::string kept = t.bot.game.*c.field;
+    t.bot.game.*c.field = c.value;
+    EXPECT_EQ(Sub(c.event, c.text), c.expected) << c.value << " in " << c.text;
+    t.bot.game.*c.field = kept;
+  }
+}
+
 TEST_F(SubstituteVariablesTest, LaterFamiliesExpandWhatEarlierOnesInsert) {
   t.bot.game.messageText = "see [map]";
   EXPECT_EQ(Sub(4, "[message]"), "see Map");  // [map] comes after [message]

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace wyrel::text {
 namespace {
@@ -75,6 +77,31 @@ TEST(ReadNumber, TakesTheLeadingNumber) {
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(ReadNumber(c.s), c.expected) << c.s;
   EXPECT_EQ(ReadNumber("1e999"), std::numeric_limits<double>::max());
   EXPECT_EQ(ReadNumber("-1e999"), -std::numeric_limits<double>::max());
+  EXPECT_EQ(ReadNumber("1" + std::string(400, '0')), std::numeric_limits<double>::max());
+  EXPECT_EQ(ReadNumber("1e-999"), 0.0);
+  EXPECT_EQ(ReadNumber("0." + std::string(400, '0') + "1"), 0.0);
+  EXPECT_EQ(ReadNumber("0." + std::string(400, '0') + "1e800"), std::numeric_limits<double>::max());
+}
+
+// A GUI host on Unix runs with the user's C locale, whose decimal separator may be a comma;
+// script numbers are written with a point whatever the locale says.
+TEST(ReadNumber, IgnoresTheCLocale) {
+  const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+  const char* chosen = nullptr;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "German"}) {
+    if (std::setlocale(LC_NUMERIC, name) != nullptr) {
+      chosen = name;
+      break;
+    }
+  }
+  if (chosen == nullptr) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  const double half = ReadNumber("2.5");
+  const double small = ReadNumber("1.5e-1");
+  const double comma = ReadNumber("2,5");
+  std::setlocale(LC_NUMERIC, before.c_str());
+  EXPECT_DOUBLE_EQ(half, 2.5) << chosen;
+  EXPECT_DOUBLE_EQ(small, 0.15) << chosen;
+  EXPECT_DOUBLE_EQ(comma, 2) << chosen;
 }
 
 TEST(Rounding, HalvesGoToTheEvenNeighbourAndSaturate) {
