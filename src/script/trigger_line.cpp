@@ -51,7 +51,11 @@ EffectScanLine ReadEffectScanLine(const std::string& line) {
 
 ConditionScan ClassifyForConditionScan(const std::string& trimmed, std::int16_t& number) {
   if (trimmed.empty() || trimmed[0] != '(') return ConditionScan::Pass;
-  if (trimmed.size() < 2 || trimmed[1] != '1') return ConditionScan::Stop;
+  // A line that cannot be a trigger line at all (no digit category, no ")") is passed over
+  // like commentary; a line of another category ends the block.
+  if (trimmed.size() < 2 || !text::IsDigit(trimmed[1])) return ConditionScan::Pass;
+  if (trimmed.find(')', 3) == std::string::npos) return ConditionScan::Pass;
+  if (trimmed[1] != '1') return ConditionScan::Stop;
   const auto head = ReadTriggerLine(trimmed);
   if (!head) return ConditionScan::Unreadable;
   number = head->number;

@@ -32,13 +32,15 @@ struct EffectScanLine {
 };
 EffectScanLine ReadEffectScanLine(const std::string& line);
 
-// How the condition scan treats a trimmed line. The category decides first, so a line of
-// another category ends the block even when its number cannot be read.
+// How the condition scan treats a trimmed line. A line that cannot be a trigger line (no "(",
+// no digit category, no ")" at or after the fourth character) is skipped; otherwise the
+// category decides, so a line of another category ends the block even when its number cannot
+// be read.
 enum class ConditionScan : std::uint8_t {
-  Pass,        // does not begin with "(": skipped
+  Pass,        // not a trigger line: skipped
   Condition,   // (1:n) with a readable number
   Unreadable,  // category 1 without a readable number: skipped, not counted
-  Stop,        // any other category, a missing or non-digit one included, ends the block
+  Stop,        // any other digit category ends the block
 };
 ConditionScan ClassifyForConditionScan(const std::string& trimmed, std::int16_t& number);
 

@@ -33,8 +33,12 @@ void ReferenceRunScript(Bot& bot, std::int16_t event) {
       std::string& line = lines[static_cast<std::size_t>(j)];
       line = text::TrimBlanks(line);
       if (line.empty() || line[0] != '(') continue;
-      // The category decides first; a category-1 line whose number cannot be read is skipped.
-      if (line.size() < 2 || line[1] != '1') break;
+      // What cannot be a trigger line is skipped; then the category decides, and a category-1
+      // line whose number cannot be read is skipped.
+      if (line.size() < 2 || !text::IsDigit(line[1]) || line.find(')', 3) == std::string::npos) {
+        continue;
+      }
+      if (line[1] != '1') break;
       const auto cond = ReadTriggerLine(line);
       if (!cond) continue;
       ++conditions;
