@@ -552,6 +552,32 @@ class ConfigurationTest : public QObject {
     QVERIFY(!rig.bot.profile.profileChanged);
   }
 
+  // The list must not pick the next furre by itself: a second Remove needs a new choice.
+  void ignoreListRemoveLeavesNothingSelected_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("first") << 0 << QStringList{"Other", "Third"};
+    QTest::newRow("middle") << 1 << QStringList{"Noisy One", "Third"};
+    QTest::newRow("last") << 2 << QStringList{"Noisy One", "Other"};
+  }
+  void ignoreListRemoveLeavesNothingSelected() {
+    QFETCH(int, row);
+    QFETCH(QStringList, left);
+    Rig rig;
+    rig.bot.profile.ignores.push_back("Third");
+    rig.create();
+    auto* list = rig.find<QListWidget>("lstIgnores");
+    list->setCurrentRow(row);
+    rig.prompter.answers = {BoxAnswer::Yes, BoxAnswer::Yes};
+    rig.click("cmdRI");
+    rig.click("cmdRI");
+    QCOMPARE(rig.prompter.boxes.size(), std::size_t{2});
+    QCOMPARE(rig.prompter.boxes[1].title, QStringLiteral("Invalid Selection"));
+    QCOMPARE(Ignores(rig.bot), left);
+    QCOMPARE(Entries(list), left);
+    QVERIFY(list->selectedItems().isEmpty());
+  }
+
   void browseButtons_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("edit");
