@@ -389,6 +389,20 @@ class ConfigurationTest : public QObject {
     QVERIFY(rig.prompter.boxes.empty());  // no save question after the Cancel
   }
 
+  // Connecting after a Cancel starts from a new dialog's choice, also once the old one is gone.
+  void aCancelledDialogLeavesNoChoiceBehind() {
+    Rig rig;
+    frmCfg& cfg = rig.create();
+    rig.find<QComboBox>("cmbAddress")->setCurrentIndex(1);
+    rig.find<QComboBox>("cmbPort")->setCurrentIndex(0);
+    QCOMPARE(rig.bot.session.selectedAddress, rig.bot.settings.serverAddresses[1]);
+    rig.click("cmdCancel");
+    QVERIFY(cfg.cancelled());
+    rig.dialog.reset();
+    QCOMPARE(rig.bot.session.selectedAddress, std::string());
+    QCOMPARE(rig.bot.session.selectedPort, std::string());
+  }
+
   void addNames_data() {
     QTest::addColumn<QString>("add");
     QTest::addColumn<QString>("combo");
