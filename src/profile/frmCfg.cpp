@@ -440,6 +440,10 @@ void frmCfg::cmdRI_Click() {
     ignores.erase(at);
   }
   delete lstIgnores_->takeItem(row);
+  // The list would otherwise move the selection to a neighbour, and the next Remove would offer
+  // a furre the user never chose.
+  lstIgnores_->setCurrentRow(-1);
+  lstIgnores_->clearSelection();
 }
 
 void frmCfg::lstCfg_Click() {

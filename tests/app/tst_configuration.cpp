@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -37,6 +38,22 @@ QStringList Entries(const QListWidget* list) {
   QStringList out;
   for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
   return out;
+}
+
+// The caption a control shows; empty for the ones that have none.
+QString Caption(const QWidget* w) {
+  if (const auto* g = qobject_cast<const QGroupBox*>(w)) return g->title();
+  if (const auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
+  if (const auto* l = qobject_cast<const QLabel*>(w)) return l->text();
+  return QString();
+}
+
+// The nearest frame around a control, "" for the controls beside the pages.
+QString Frame(const QWidget* w) {
+  for (const QWidget* up = w->parentWidget(); up; up = up->parentWidget()) {
+    if (qobject_cast<const QGroupBox*>(up)) return up->objectName();
+  }
+  return QString();
 }
 
 QStringList Ignores(const wyrel::Bot& bot) {
@@ -129,6 +146,135 @@ class ConfigurationTest : public QObject {
     rig.create();
     QCOMPARE(rig.find<QCheckBox>("chkClient")->isChecked(), clientBox);
     QCOMPARE(rig.find<QCheckBox>("chkClose")->isChecked(), closeBox);
+  }
+
+  // The dialog was filled with both boxes clear; the Edit menu's refresh then reads these.
+  void refreshTakesOnlyFlagsOfZeroOrOne_data() {
+    QTest::addColumn<int>("connectClient");
+    QTest::addColumn<int>("closeClient");
+    QTest::addColumn<bool>("clientBox");
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("both on") << 1 << 1 << true << true;
+    QTest::newRow("hand-edited connect") << 5 << 1 << false << true;
+    QTest::newRow("hand-edited close") << 1 << 2 << true << false;
+    QTest::newRow("both hand-edited") << -1 << 256 << false << false;
+  }
+  void refreshTakesOnlyFlagsOfZeroOrOne() {
+    QFETCH(int, connectClient);
+    QFETCH(int, closeClient);
+    QFETCH(bool, clientBox);
+    QFETCH(bool, closeBox);
+    Rig rig;
+    rig.bot.profile.connectClient = 0;
+    rig.bot.profile.closeClient = 0;
+    frmCfg& cfg = rig.create();
+    rig.bot.profile.connectClient = static_cast<std::int16_t>(connectClient);
+    rig.bot.profile.closeClient = static_cast<std::int16_t>(closeClient);
+    cfg.RefreshFromProfile();
+    QCOMPARE(rig.find<QCheckBox>("chkClient")->isChecked(), clientBox);
+    QCOMPARE(rig.find<QCheckBox>("chkClose")->isChecked(), closeBox);
+  }
+
+  void everyControlWithItsCaptionInItsFrame_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("frame");
+    const auto row = [](const char* name, const char* type, const char* caption,
+                        const char* frame) {
+      QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(type)
+                          << QString::fromLatin1(caption) << QString::fromLatin1(frame);
+    };
+    row("lstCfg", "QListWidget", "", "");
+    row("cmdOK", "QPushButton", "OK", "");
+    row("cmdCancel", "QPushButton", "Cancel", "");
+    row("fmeCfg_0", "QGroupBox", "Setup", "");
+    row("fmeCfg_1", "QGroupBox", "Options", "");
+    row("fmeConnect", "QGroupBox", "Connection", "fmeCfg_0");
+    row("lblAddress", "QLabel", "Address:", "fmeConnect");
+    row("cmbAddress", "QComboBox", "", "fmeConnect");
+    row("lblPort", "QLabel", "Port:", "fmeConnect");
+    row("cmbPort", "QComboBox", "", "fmeConnect");
+    row("fmeOwners", "QGroupBox", "Bot Owner(s)", "fmeCfg_0");
+    row("cmbOwner", "QComboBox", "", "fmeOwners");
+    row("cmdAdd_Owner", "QPushButton", "Add", "fmeOwners");
+    row("cmdDel_Owner", "QPushButton", "Del", "fmeOwners");
+    row("fmeINI", "QGroupBox", "Furcadia Character File (*.ini)", "fmeCfg_0");
+    row("txtINI", "QLineEdit", "", "fmeINI");
+    row("cmdINI", "QPushButton", "...", "fmeINI");
+    row("fmeClient", "QGroupBox", "Furcadia Client (Furcadia.exe)", "fmeCfg_0");
+    row("txtClient", "QLineEdit", "", "fmeClient");
+    row("cmdClient", "QPushButton", "...", "fmeClient");
+    row("fmeMaps", "QGroupBox",
+        "Quiet mode is turned off on the following maps/dreams:", "fmeCfg_0");
+    row("cmbMaps", "QComboBox", "", "fmeMaps");
+    row("cmdAdd_Map", "QPushButton", "Add", "fmeMaps");
+    row("cmdDel_Map", "QPushButton", "Del", "fmeMaps");
+    row("fmeIgnores", "QGroupBox", "Ignore List", "fmeCfg_1");
+    row("lstIgnores", "QListWidget", "", "fmeIgnores");
+    row("cmdAI", "QPushButton", "&Add", "fmeIgnores");
+    row("cmdRI", "QPushButton", "&Remove", "fmeIgnores");
+    row("lblSignature", "QLabel", "Signature placement:", "fmeCfg_1");
+    row("optSignature_0", "QRadioButton", "Beginning", "fmeCfg_1");
+    row("optSignature_1", "QRadioButton", "End", "fmeCfg_1");
+    row("chkClient", "QCheckBox", "Connect with Furcadia client.", "fmeCfg_1");
+    row("chkClose", "QCheckBox", "Auto-close Furcadia client when disconnected from it.",
+        "fmeCfg_1");
+  }
+  void everyControlWithItsCaptionInItsFrame() {
+    QFETCH(QString, name);
+    QFETCH(QString, type);
+    QFETCH(QString, caption);
+    QFETCH(QString, frame);
+    Rig rig;
+    rig.create();
+    const QList<QWidget*> found = rig.dialog->findChildren<QWidget*>(name);
+    QCOMPARE(found.size(), 1);
+    const QWidget* control = found.front();
+    QCOMPARE(QString::fromLatin1(control->metaObject()->className()), type);
+    QCOMPARE(Caption(control), caption);
+    QCOMPARE(Frame(control), frame);
+  }
+
+  // Top to bottom, and left to right within a row, as the user reads the dialog.
+  void controlsInReadingOrder_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("beside the pages") << 0 << QStringList{"lstCfg", "cmdOK", "cmdCancel"};
+    QTest::newRow("setup") << 0
+                           << QStringList{"fmeConnect", "fmeOwners", "fmeINI", "fmeClient",
+                                          "fmeMaps"};
+    QTest::newRow("connection") << 0
+                                << QStringList{"lblAddress", "cmbAddress", "lblPort", "cmbPort"};
+    QTest::newRow("owners") << 0 << QStringList{"cmbOwner", "cmdAdd_Owner", "cmdDel_Owner"};
+    QTest::newRow("character") << 0 << QStringList{"txtINI", "cmdINI"};
+    QTest::newRow("client") << 0 << QStringList{"txtClient", "cmdClient"};
+    QTest::newRow("maps") << 0 << QStringList{"cmbMaps", "cmdAdd_Map", "cmdDel_Map"};
+    QTest::newRow("options") << 1 << QStringList{"fmeIgnores",     "lblSignature", "optSignature_0",
+                                                 "optSignature_1", "chkClient",    "chkClose"};
+    QTest::newRow("ignores") << 1 << QStringList{"lstIgnores", "cmdAI", "cmdRI"};
+  }
+  void controlsInReadingOrder() {
+    QFETCH(int, page);
+    QFETCH(QStringList, names);
+    Rig rig;
+    frmCfg& cfg = rig.create();
+    cfg.show();
+    rig.find<QListWidget>("lstCfg")->setCurrentRow(page);
+    QVERIFY(QTest::qWaitForWindowExposed(&cfg));
+    QRect previous;
+    for (const QString& name : names) {
+      const auto* w = cfg.findChild<QWidget*>(name);
+      QVERIFY2(w && w->isVisible(), qPrintable(name));
+      const QRect at(w->mapTo(&cfg, QPoint(0, 0)), w->size());
+      if (!previous.isNull()) {
+        const bool below = at.top() >= previous.center().y() && at.top() > previous.top();
+        const bool right = at.left() > previous.right() && at.top() < previous.bottom() &&
+                           at.bottom() > previous.top();
+        QVERIFY2(below || right, qPrintable(name));
+      }
+      previous = at;
+    }
   }
 
   void portSelection_data() {
@@ -243,6 +389,20 @@ class ConfigurationTest : public QObject {
     QVERIFY(rig.prompter.boxes.empty());  // no save question after the Cancel
   }
 
+  // Connecting after a Cancel starts from a new dialog's choice, also once the old one is gone.
+  void aCancelledDialogLeavesNoChoiceBehind() {
+    Rig rig;
+    frmCfg& cfg = rig.create();
+    rig.find<QComboBox>("cmbAddress")->setCurrentIndex(1);
+    rig.find<QComboBox>("cmbPort")->setCurrentIndex(0);
+    QCOMPARE(rig.bot.session.selectedAddress, rig.bot.settings.serverAddresses[1]);
+    rig.click("cmdCancel");
+    QVERIFY(cfg.cancelled());
+    rig.dialog.reset();
+    QCOMPARE(rig.bot.session.selectedAddress, std::string());
+    QCOMPARE(rig.bot.session.selectedPort, std::string());
+  }
+
   void addNames_data() {
     QTest::addColumn<QString>("add");
     QTest::addColumn<QString>("combo");
@@ -347,6 +507,30 @@ class ConfigurationTest : public QObject {
     QVERIFY(!rig.bot.profile.profileChanged);
   }
 
+  void ignoreListTakesTheAnswerWithBlanks_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("added");
+    QTest::newRow("bars become blanks") << "A|B|C" << QStringList{"A B C"};
+    QTest::newRow("only the exact word is refused") << "Undefined" << QStringList{"Undefined"};
+    QTest::newRow("refused word with a bar") << "undefined|" << QStringList{"undefined "};
+    QTest::newRow("a lone bar is a blank, not empty") << "|" << QStringList{" "};
+    QTest::newRow("blanks are kept") << " Spaced " << QStringList{" Spaced "};
+    QTest::newRow("undefined") << "undefined" << QStringList{};
+    QTest::newRow("empty") << "" << QStringList{};
+  }
+  void ignoreListTakesTheAnswerWithBlanks() {
+    QFETCH(QString, answer);
+    QFETCH(QStringList, added);
+    Rig rig;
+    rig.create();
+    rig.prompter.inputAnswers.push_back(answer);
+    rig.click("cmdAI");
+    const QStringList expected = QStringList{"Noisy One", "Other"} + added;
+    QCOMPARE(Ignores(rig.bot), expected);
+    QCOMPARE(Entries(rig.find<QListWidget>("lstIgnores")), expected);
+    QVERIFY(rig.prompter.boxes.empty());
+  }
+
   void ignoreListShowsTheProfileWhenShown() {
     Rig rig;
     frmCfg& cfg = rig.create();
@@ -380,6 +564,32 @@ class ConfigurationTest : public QObject {
     QCOMPARE(Ignores(rig.bot), QStringList{"Noisy One"});
     QCOMPARE(Entries(list), QStringList{"Noisy One"});
     QVERIFY(!rig.bot.profile.profileChanged);
+  }
+
+  // The list must not pick the next furre by itself: a second Remove needs a new choice.
+  void ignoreListRemoveLeavesNothingSelected_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("first") << 0 << QStringList{"Other", "Third"};
+    QTest::newRow("middle") << 1 << QStringList{"Noisy One", "Third"};
+    QTest::newRow("last") << 2 << QStringList{"Noisy One", "Other"};
+  }
+  void ignoreListRemoveLeavesNothingSelected() {
+    QFETCH(int, row);
+    QFETCH(QStringList, left);
+    Rig rig;
+    rig.bot.profile.ignores.push_back("Third");
+    rig.create();
+    auto* list = rig.find<QListWidget>("lstIgnores");
+    list->setCurrentRow(row);
+    rig.prompter.answers = {BoxAnswer::Yes, BoxAnswer::Yes};
+    rig.click("cmdRI");
+    rig.click("cmdRI");
+    QCOMPARE(rig.prompter.boxes.size(), std::size_t{2});
+    QCOMPARE(rig.prompter.boxes[1].title, QStringLiteral("Invalid Selection"));
+    QCOMPARE(Ignores(rig.bot), left);
+    QCOMPARE(Entries(list), left);
+    QVERIFY(list->selectedItems().isEmpty());
   }
 
   void browseButtons_data() {
@@ -420,7 +630,11 @@ class ConfigurationTest : public QObject {
     if (button == QStringLiteral("cmdClient")) {
       // The existing client's folder.
       QCOMPARE(request.initDir, rig.folder.path() + QStringLiteral("/"));
+    } else {
+      // A character file the system does not report has no name part to take off.
+      QCOMPARE(request.initDir, QStringLiteral("/chars/Wyrel.ini"));
     }
+    QCOMPARE(request.filterIndex, 0);
     QCOMPARE(text->text(), before);  // a cancel puts the profile's path back
     QVERIFY(rig.bot.profile.profileChanged);
     browse->click();

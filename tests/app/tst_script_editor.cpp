@@ -2,6 +2,9 @@
 // menu, closing while the main window runs, and the resize rules.
 #include <QAction>
 #include <QFile>
+#include <QFontInfo>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -103,25 +106,34 @@ class ScriptEditorTest : public QObject {
   void doubleClickInsertsAtTheCaret_data() {
     QTest::addColumn<int>("root");
     QTest::addColumn<int>("child");
+    QTest::addColumn<int>("caret");
     QTest::addColumn<QString>("expected");
+    // Caret 17 is the start of the empty second line.
     QTest::newRow("cause, flush left")
-        << 0 << 0 << "WSPK 01.00 Wyrel\n(0:1) When the bot has connected,\n\n*End*";
+        << 0 << 0 << 17 << "WSPK 01.00 Wyrel\n(0:1) When the bot has connected,\n\n*End*";
     QTest::newRow("condition, one blank")
-        << 1 << 0
+        << 1 << 0 << 17
         << "WSPK 01.00 Wyrel\n (1:10) and the triggering furre is the bot's owner,\n\n*End*";
     QTest::newRow("effect, five blanks")
-        << 2 << 0 << "WSPK 01.00 Wyrel\n     (5:100) say {...}.\n\n*End*";
+        << 2 << 0 << 17 << "WSPK 01.00 Wyrel\n     (5:100) say {...}.\n\n*End*";
+    QTest::newRow("inside a line, which it splits")
+        << 0 << 0 << 3 << "WSP(0:1) When the bot has connected,\nK 01.00 Wyrel\n\n*End*";
+    QTest::newRow("after two line breaks")
+        << 2 << 0 << 18 << "WSPK 01.00 Wyrel\n\n     (5:100) say {...}.\n*End*";
+    QTest::newRow("at the very end")
+        << 0 << 1 << 23 << "WSPK 01.00 Wyrel\n\n*End*(0:22) When someone leaves,\n";
   }
   void doubleClickInsertsAtTheCaret() {
     QFETCH(int, root);
     QFETCH(int, child);
+    QFETCH(int, caret);
     QFETCH(QString, expected);
     Rig rig;
     rig.window->show();
     QPlainTextEdit* box = rig.text();
     box->setPlainText(QStringLiteral("WSPK 01.00 Wyrel\n\n*End*"));
     QTextCursor cursor = box->textCursor();
-    cursor.setPosition(17);  // the start of the empty second line
+    cursor.setPosition(caret);
     box->setTextCursor(cursor);
     QTreeWidget* tree = rig.tree();
     tree->expandAll();
@@ -132,7 +144,7 @@ class ScriptEditorTest : public QObject {
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(box->toPlainText(), expected);
     // The caret stands at the start of the line after the inserted one.
-    const int lineEnd = static_cast<int>(expected.indexOf('\n', 17));
+    const int lineEnd = static_cast<int>(expected.indexOf('\n', caret));
     QCOMPARE(box->textCursor().position(), lineEnd + 1);
     QCOMPARE(QString::fromStdString(rig.window->editor().txtScript),
              QString(expected).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
@@ -232,6 +244,102 @@ class ScriptEditorTest : public QObject {
     QCOMPARE(rig.window->scriptFileDialog().FileName, std::string());
     QVERIFY(rig.window->editor().scriptChanged);
     QCOMPARE(rig.bot.script.scriptText(), std::string("kept"));
+  }
+
+  void fileMenuItems_data() {
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QKeySequence>("shortcut");
+    QTest::newRow("new") << 0 << "mnuNew"
+                         << "&New" << QKeySequence(Qt::CTRL | Qt::Key_N);
+    QTest::newRow("open") << 1 << "mnuOpen"
+                          << "&Open" << QKeySequence(Qt::CTRL | Qt::Key_O);
+    QTest::newRow("save") << 2 << "mnuSave"
+                          << "&Save" << QKeySequence(Qt::CTRL | Qt::Key_S);
+    QTest::newRow("save as") << 3 << "mnuSaveAs"
+                             << "Save &As" << QKeySequence(Qt::Key_F12);
+    QTest::newRow("separator") << 4 << "mnuSep0"
+                               << "" << QKeySequence();
+    QTest::newRow("exit") << 5 << "mnuExit"
+                          << "E&xit" << QKeySequence(Qt::CTRL | Qt::Key_Q);
+  }
+  void fileMenuItems() {
+    QFETCH(int, position);
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QKeySequence, shortcut);
+    Rig rig;
+    const QList<QAction*> bar = rig.window->menuBar()->actions();
+    QCOMPARE(bar.size(), 1);
+    QMenu* file = bar.front()->menu();
+    QVERIFY(file);
+    QCOMPARE(file->objectName(), QStringLiteral("mnuFile"));
+    QCOMPARE(file->title(), QStringLiteral("&File"));
+    const QList<QAction*> items = file->actions();
+    QCOMPARE(items.size(), 6);
+    QAction* item = items[position];
+    QCOMPARE(item->objectName(), name);
+    QCOMPARE(item->isSeparator(), caption.isEmpty());
+    QCOMPARE(item->text(), caption);
+    QCOMPARE(item->shortcut(), shortcut);
+  }
+
+  void theShortcutsReachTheirItems() {
+    Rig rig;
+    const QString file = rig.folder.filePath(QStringLiteral("keyed.ws"));
+    rig.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+    rig.text()->setFocus();
+    rig.prompter.fileAnswers.push_back(file);
+    QTest::keyClick(rig.text(), Qt::Key_F12);
+    QCOMPARE(rig.prompter.files.size(), std::size_t{1});
+    QVERIFY(rig.prompter.files.back().save);
+    QVERIFY(QFile::exists(file));
+    rig.text()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(rig.text(), QStringLiteral("x"));
+    // The saving key is the menu's, not a key typed into the script.
+    QTest::keyClick(rig.text(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(ReadAll(file).endsWith("\r\nx\r\n"));
+    QVERIFY(!rig.window->editor().scriptChanged);
+    QTest::keyClick(rig.text(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(rig.window->windowTitle(), QStringLiteral("WyrelSpeak Script Editor"));
+    rig.prompter.fileAnswers.push_back(std::nullopt);
+    QTest::keyClick(rig.text(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(rig.prompter.files.size(), std::size_t{2});
+    QVERIFY(!rig.prompter.files.back().save);
+    rig.shell.answers = {BoxAnswer::No};
+    QTest::keyClick(rig.text(), Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!rig.window->isVisible());
+  }
+
+  void afterNewClosingAsksEvenWithNothingTyped() {
+    Rig rig;
+    const QString file = rig.folder.filePath(QStringLiteral("a.ws"));
+    WriteFile(file, "WSPK 01.00 Wyrel\r\n");
+    rig.window->LoadScriptFile(file.toStdString());
+    rig.window->show();
+    rig.trigger("mnuNew");
+    rig.shell.answers = {BoxAnswer::No};
+    QVERIFY(!rig.window->close());
+    QCOMPARE(rig.shell.boxes.size(), std::size_t{1});
+    QCOMPARE(rig.shell.boxes[0].text,
+             std::string("Do you want to save any changes to your script?"));
+    QCOMPARE(ReadAll(file), QByteArray("WSPK 01.00 Wyrel\r\n"));
+  }
+
+  void theTextBoxAboveTheTree() {
+    Rig rig;
+    rig.window->show();
+    QPlainTextEdit* box = rig.text();
+    QVERIFY(QFontInfo(box->font()).fixedPitch());
+    QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QVERIFY(rig.tree()->y() > box->geometry().bottom());
+    QTreeWidget* tree = rig.tree();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+      QCOMPARE(tree->topLevelItem(i)->data(0, Qt::UserRole).toString(),
+               tree->topLevelItem(i)->text(0));
+    }
   }
 
   void closingHidesWhileTheMainWindowRuns() {
