@@ -1,6 +1,7 @@
 #include "app/qt_file_dialog.h"
 
 #include <QDir>
+#include <algorithm>
 
 #include "app/prompter.h"
 #include "app/qt_text.h"
@@ -8,14 +9,38 @@
 
 namespace wyrel::app {
 
+namespace {
+
+bool EndsWithIgnoreCase(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && text::EqualsIgnoreCase(s.substr(s.size() - tail.size()), tail);
+}
+
+// The system dialog separates several patterns with ";", Qt's with blanks.
+std::string QtPatterns(const std::string& pattern) {
+  std::string out;
+  std::size_t from = 0;
+  while (from <= pattern.size()) {
+    const auto at = std::min(pattern.find(';', from), pattern.size());
+    const std::string piece = text::TrimBlanks(pattern.substr(from, at - from));
+    if (!piece.empty()) out += (out.empty() ? "" : " ") + piece;
+    from = at + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string QtFilter(const std::vector<std::pair<std::string, std::string>>& pairs) {
   std::string out;
   for (const auto& [description, pattern] : pairs) {
     std::string shown = description;
-    // Qt reads the patterns from the description's trailing parentheses.
-    const std::string tail = "(" + pattern + ")";
-    if (shown.size() < tail.size() ||
-        !text::EqualsIgnoreCase(shown.substr(shown.size() - tail.size()), tail)) {
+    // Qt reads the patterns from the description's trailing parentheses, so they must be there
+    // and in its own form.
+    const std::string written = "(" + pattern + ")";
+    const std::string tail = "(" + QtPatterns(pattern) + ")";
+    if (EndsWithIgnoreCase(shown, written)) {
+      shown = shown.substr(0, shown.size() - written.size()) + tail;
+    } else if (!EndsWithIgnoreCase(shown, tail)) {
       shown += " " + tail;
     }
     if (!out.empty()) out += ";;";
