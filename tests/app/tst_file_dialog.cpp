@@ -1,8 +1,12 @@
 // The file dialog object on Qt's dialogs: what the dialog is asked to show, and what the object
 // keeps when the user picks a file or cancels.
+#include <QDir>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
+#include "app/prompter.h"
 #include "app/qt_file_dialog.h"
 #include "scripted_prompter.h"
 
@@ -66,6 +70,34 @@ class FileDialogTest : public QObject {
     QCOMPARE(request.title, QStringLiteral("Select a Furcadia character"));
     QCOMPARE(request.initDir, QStringLiteral("/games/furcadia"));
     QCOMPARE(request.parent, &owner);
+  }
+
+  void qtDialogBehavesAsTheSystemDialogWithoutFlags_data() {
+    QTest::addColumn<bool>("save");
+    QTest::newRow("open") << false;
+    QTest::newRow("save") << true;
+  }
+  void qtDialogBehavesAsTheSystemDialogWithoutFlags() {
+    QFETCH(bool, save);
+    QTemporaryDir folder;
+    wyrel::app::FileRequest request;
+    request.save = save;
+    request.title = QStringLiteral("Open Tesrin Wyrel");
+    request.filter = QStringLiteral("Scripts (*.ws);;All files (*.*)");
+    request.filterIndex = 1;
+    request.initDir = folder.path();
+    QFileDialog dialog;
+    wyrel::app::ConfigureFileDialog(dialog, request);
+    // Open takes a name that does not exist yet; the callers look for the file themselves.
+    QCOMPARE(dialog.fileMode(), QFileDialog::AnyFile);
+    QCOMPARE(dialog.acceptMode(), save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    QVERIFY(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+    QCOMPARE(dialog.defaultSuffix(), QString());
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Open Tesrin Wyrel"));
+    QCOMPARE(QDir(dialog.directory()).canonicalPath(), QDir(folder.path()).canonicalPath());
+    QCOMPARE(dialog.nameFilters(),
+             (QStringList{QStringLiteral("Scripts (*.ws)"), QStringLiteral("All files (*.*)")}));
+    QCOMPARE(dialog.selectedNameFilter(), QStringLiteral("All files (*.*)"));
   }
 
   void cancelKeepsTheFileAndALaterPickClearsTheFlag_data() {
