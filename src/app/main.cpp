@@ -36,8 +36,9 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
 
   wyrel::Bot bot;
-  bot.programFolder = ProgramFolder().toStdString();
-  bot.currentDirectory = QDir::currentPath().toStdString();
+  // Paths go to the file system in the system's own 8-bit form.
+  bot.programFolder = ProgramFolder().toLocal8Bit().toStdString();
+  bot.currentDirectory = QDir::currentPath().toLocal8Bit().toStdString();
   wyrel::ReadSettings(bot);
 
   // The main window's two sockets and the programs the bot starts.

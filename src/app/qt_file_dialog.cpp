@@ -59,7 +59,9 @@ std::optional<std::string> QtFileDialog::pick(const Request& request) {
   file.parent = reinterpret_cast<QWidget*>(request.parent);
   const auto chosen = prompter_.chooseFile(file);
   if (!chosen || chosen->isEmpty()) return std::nullopt;
-  return FromQ(QDir::toNativeSeparators(*chosen));
+  // A path is handed to the file system, which takes it in the system's own 8-bit form.
+  const QByteArray path = QDir::toNativeSeparators(*chosen).toLocal8Bit();
+  return std::string(path.constData(), static_cast<std::size_t>(path.size()));
 }
 
 }  // namespace wyrel::app

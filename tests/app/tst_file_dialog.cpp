@@ -1,6 +1,7 @@
 // The file dialog object on Qt's dialogs: what the dialog is asked to show, and what the object
 // keeps when the user picks a file or cancels.
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTest>
@@ -8,6 +9,7 @@
 
 #include "app/prompter.h"
 #include "app/qt_file_dialog.h"
+#include "platform/files.h"
 #include "scripted_prompter.h"
 
 using wyrel::app::QtFileDialog;
@@ -123,6 +125,20 @@ class FileDialogTest : public QObject {
     QVERIFY(!error());
     QCOMPARE(dialog.FileName, std::string("/bots/new one.twm"));
     QCOMPARE(dialog.FileTitle, std::string("new one.twm"));
+  }
+
+  void chosenNameOutsideAsciiNamesTheSameFile() {
+    QTemporaryDir folder;
+    const QString chosen = folder.filePath(QStringLiteral("Dr\u00e4che \u7adc.twm"));
+    QFile file(chosen);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    wyrel::test::ScriptedPrompter prompter;
+    QtFileDialog dialog(prompter);
+    prompter.fileAnswers.push_back(chosen);
+    dialog.ShowOpen();
+    QVERIFY(!dialog.OpenErr);
+    QVERIFY(wyrel::files::Exists(dialog.FileName));
   }
 };
 
