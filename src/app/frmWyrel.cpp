@@ -383,7 +383,11 @@ void frmWyrel::Form_Load() {
   scripts.FilterIndex = 1;
   scripts.InitDir = programFolder;
   profileFiles_ = std::make_unique<ProfileFiles>(profileFileDialog, ws_->editor());
-  profileFiles_->captionChanged = [this] { setWindowTitle(ToQ(profileFiles_->caption)); };
+  // The caption holds the profile's path, which is in the file system's 8-bit form.
+  profileFiles_->captionChanged = [this] {
+    const std::string& caption = profileFiles_->caption;
+    setWindowTitle(QString::fromLocal8Bit(caption.data(), static_cast<qsizetype>(caption.size())));
+  };
   // 4. The caption.
   profileFiles_->setCaption(ProductCaption());
   // 5. The settings file, which loads the last profile.

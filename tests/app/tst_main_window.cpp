@@ -501,6 +501,17 @@ class MainWindowTest : public QObject {
     QVERIFY(rig.prompter.boxes.empty());
   }
 
+  void captionShowsAProfilePathOutsideAscii() {
+    Rig rig;
+    const QString profile = rig.folder.filePath(QStringLiteral("Dr\u00e4che.twm"));
+    WriteFile(profile, "Owners=Found\r\n");
+    WriteFile(rig.settingsPath(), "Recent=" + profile.toLocal8Bit() + "\r\n");
+    rig.window->Form_Load();
+    QCOMPARE(rig.bot.profile.owners, std::string("Found"));
+    QCOMPARE(rig.window->windowTitle(),
+             QStringLiteral("Tesrin Wyrel 0.9.23 - [") + profile + QStringLiteral("]"));
+  }
+
   void settingsFileNameIsFoundInOtherCapitals() {
     Rig rig;
     const QString profile = rig.folder.filePath(QStringLiteral("a.twm"));
