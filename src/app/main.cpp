@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
   QObject::connect(&window, &wyrel::app::frmWyrel::shutdownFinished, &app, &QApplication::quit,
                    Qt::QueuedConnection);
   window.Form_Load();
+  if (window.shutDown()) return 0;
   window.show();
   return app.exec();
 }

@@ -1,5 +1,6 @@
 // The update check: reading the published version, comparing it field by field, and the
 // question at startup against a small local HTTP server, including one that never answers.
+#include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -224,6 +225,30 @@ class UpdateTest : public QObject {
     QVERIFY(configured);
     QVERIFY(!visible);
     QVERIFY(server.request().contains("Cache-Control: no-cache\r\n"));
+  }
+
+  void exitFromTheTrayDuringTheQuestionEndsTheStartup() {
+    TinyHttpServer server;
+    server.body = "0.9.24\n";
+    QTemporaryDir folder;
+    wyrel::Bot bot;
+    wyrel::test::ScriptedShell shell;
+    bot.shell = &shell;
+    bot.programFolder = folder.path().toStdString();
+    bot.settings.updateVersionUrl = server.url().toStdString();
+    bot.log = [](const std::string&) {};
+    wyrel::app::frmWyrel* window = nullptr;
+    AskingPrompter prompter([&] { window->close(); });
+    prompter.answers.push_back(BoxAnswer::Yes);
+    wyrel::app::AppOptions options;
+    options.trayAvailable = false;
+    options.updateTimeoutMs = 10000;
+    wyrel::app::frmWyrel main(bot, prompter, options);
+    window = &main;
+    main.Form_Load();
+    QVERIFY(main.shutDown());
+    QVERIFY(!main.mainWindowRunning());
+    QVERIFY(QFile::exists(folder.filePath(QStringLiteral("tWyrel.cfg"))));
   }
 };
 
