@@ -769,6 +769,40 @@ class MainWindowTest : public QObject {
     QVERIFY(rig.window->mainWindowRunning());
   }
 
+  void controlCOpensTheConfigurationUnlessTextIsSelected_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("send box") << "txtSend" << false << true;
+    QTest::newRow("send box, text selected") << "txtSend" << true << false;
+    QTest::newRow("console") << "lstView" << false << true;
+    QTest::newRow("button") << "cmdHelp" << false << true;
+  }
+  void controlCOpensTheConfigurationUnlessTextIsSelected() {
+    QFETCH(QString, focus);
+    QFETCH(bool, selected);
+    QFETCH(bool, opened);
+    Rig rig;
+    rig.window->Form_Load();
+    rig.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+    auto* box = rig.find<QLineEdit>(QStringLiteral("txtSend"));
+    box->setText(QStringLiteral("hello"));
+    if (selected) box->selectAll();
+    auto* target = rig.find<QWidget>(focus);
+    target->setFocus();
+    bool shown = false;
+    QTimer::singleShot(0, rig.window.get(), [&] {
+      auto* cfg = rig.window->findChild<wyrel::app::frmCfg*>();
+      shown = cfg && cfg->isVisible();
+      if (shown) cfg->close();
+    });
+    QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
+    if (!opened) QCoreApplication::processEvents();
+    QCOMPARE(shown, opened);
+    QCOMPARE(box->text(), QStringLiteral("hello"));
+  }
+
   void scriptMenuBringsTheEditorToTheFront() {
     Rig rig;
     rig.window->Form_Load();
