@@ -55,7 +55,8 @@ std::optional<std::string> QtFileDialog::pick(const Request& request) {
   file.title = ToQ(request.title);
   file.filter = ToQ(QtFilter(request.filters));
   file.filterIndex = request.filterIndex > 0 ? request.filterIndex - 1 : 0;
-  file.initDir = ToQ(request.initialFolder);
+  file.initDir = QString::fromLocal8Bit(request.initialFolder.data(),
+                                        static_cast<qsizetype>(request.initialFolder.size()));
   file.parent = reinterpret_cast<QWidget*>(request.parent);
   const auto chosen = prompter_.chooseFile(file);
   if (!chosen || chosen->isEmpty()) return std::nullopt;

@@ -139,6 +139,11 @@ class FileDialogTest : public QObject {
     dialog.ShowOpen();
     QVERIFY(!dialog.OpenErr);
     QVERIFY(wyrel::files::Exists(dialog.FileName));
+    // The dialog's own folder, in the same form, opens there again.
+    const QString there = folder.filePath(QStringLiteral("Dr\u00e4che"));
+    dialog.InitDir = there.toLocal8Bit().toStdString();
+    dialog.ShowOpen();
+    QCOMPARE(prompter.files.back().initDir, there);
   }
 };
 
