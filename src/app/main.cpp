@@ -6,6 +6,7 @@
 #include <QSystemTrayIcon>
 
 #include "app/frmWyrel.h"
+#include "app/program_folder.h"
 #include "app/prompter.h"
 #include "bot/bot.h"
 #include "bot/version.h"
@@ -16,14 +17,11 @@
 
 namespace {
 
-// The executable's folder when it is writable (a portable install), otherwise the per-user
-// data folder.
 QString ProgramFolder() {
   const QString own = QCoreApplication::applicationDirPath();
-  if (QFileInfo(own).isWritable()) return own;
-  QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-  QDir().mkpath(data);
-  return data;
+  return wyrel::app::ChooseProgramFolder(
+      own, QFileInfo(own).isWritable(),
+      QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 }
 
 }  // namespace
