@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -204,6 +205,7 @@ void frmWyrel::buildConsole() {
   txtSend_ = new QLineEdit(console);
   txtSend_->setObjectName(QStringLiteral("txtSend"));
   connect(txtSend_, &QLineEdit::returnPressed, this, &frmWyrel::txtSend_Enter);
+  txtSend_->installEventFilter(this);
   txtView_ = new QPlainTextEdit(console);
   txtView_->setObjectName(QStringLiteral("txtView"));
   txtView_->setReadOnly(true);
@@ -383,7 +385,11 @@ void frmWyrel::Form_Load() {
   scripts.FilterIndex = 1;
   scripts.InitDir = programFolder;
   profileFiles_ = std::make_unique<ProfileFiles>(profileFileDialog, ws_->editor());
-  profileFiles_->captionChanged = [this] { setWindowTitle(ToQ(profileFiles_->caption)); };
+  // The caption holds the profile's path, which is in the file system's 8-bit form.
+  profileFiles_->captionChanged = [this] {
+    const std::string& caption = profileFiles_->caption;
+    setWindowTitle(QString::fromLocal8Bit(caption.data(), static_cast<qsizetype>(caption.size())));
+  };
   // 4. The caption.
   profileFiles_->setCaption(ProductCaption());
   // 5. The settings file, which loads the last profile.
@@ -471,6 +477,16 @@ void frmWyrel::changeEvent(QEvent* event) {
       if (isMinimized()) HideWindow(this);
     });
   }
+}
+
+bool frmWyrel::eventFilter(QObject* watched, QEvent* event) {
+  // The send box would take Ctrl+C for copying even with nothing selected, and the Edit menu's
+  // shortcut would never reach the window from the place where the user mostly types.
+  if (watched == txtSend_ && event->type() == QEvent::ShortcutOverride &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) && !txtSend_->hasSelectedText()) {
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 frmCfg& frmWyrel::configuration() {

@@ -76,6 +76,9 @@ class frmWyrel : public QMainWindow, public Shell {
   frmWS& editor() { return *ws_; }
   QMenu* trayMenu() const { return trayMenu_; }
   bool mainWindowRunning() const;
+  // The shutdown has run, possibly already during startup (the tray menu's Exit while the update
+  // question is open); the window is not to be shown again.
+  bool shutDown() const { return shutDown_; }
 
   QtFileDialog profileFileDialog;
   // What the profile flows work on; valid from startup on.
@@ -90,6 +93,7 @@ class frmWyrel : public QMainWindow, public Shell {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void buildMenus();

@@ -6,6 +6,7 @@
 #include <QSystemTrayIcon>
 
 #include "app/frmWyrel.h"
+#include "app/program_folder.h"
 #include "app/prompter.h"
 #include "bot/bot.h"
 #include "bot/version.h"
@@ -16,14 +17,11 @@
 
 namespace {
 
-// The executable's folder when it is writable (a portable install), otherwise the per-user
-// data folder.
 QString ProgramFolder() {
   const QString own = QCoreApplication::applicationDirPath();
-  if (QFileInfo(own).isWritable()) return own;
-  QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-  QDir().mkpath(data);
-  return data;
+  return wyrel::app::ChooseProgramFolder(
+      own, QFileInfo(own).isWritable(),
+      QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 }
 
 }  // namespace
@@ -36,8 +34,9 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
 
   wyrel::Bot bot;
-  bot.programFolder = ProgramFolder().toStdString();
-  bot.currentDirectory = QDir::currentPath().toStdString();
+  // Paths go to the file system in the system's own 8-bit form.
+  bot.programFolder = ProgramFolder().toLocal8Bit().toStdString();
+  bot.currentDirectory = QDir::currentPath().toLocal8Bit().toStdString();
   wyrel::ReadSettings(bot);
 
   // The main window's two sockets and the programs the bot starts.
@@ -56,6 +55,7 @@ int main(int argc, char** argv) {
   QObject::connect(&window, &wyrel::app::frmWyrel::shutdownFinished, &app, &QApplication::quit,
                    Qt::QueuedConnection);
   window.Form_Load();
+  if (window.shutDown()) return 0;
   window.show();
   return app.exec();
 }

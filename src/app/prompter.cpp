@@ -61,21 +61,27 @@ std::optional<QString> QtPrompter::inputBox(QWidget* parent, const QString& prom
   return answer;
 }
 
-std::optional<QString> QtPrompter::chooseFile(const FileRequest& request) {
-  const QStringList filters = request.filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
-  QString selected = filters.value(request.filterIndex);
-  QString path;
-  if (request.save) {
-    // The callers add the extension and decide about replacing.
-    path =
-        QFileDialog::getSaveFileName(request.parent, request.title, request.initDir, request.filter,
-                                     &selected, QFileDialog::DontConfirmOverwrite);
-  } else {
-    path = QFileDialog::getOpenFileName(request.parent, request.title, request.initDir,
-                                        request.filter, &selected);
+void ConfigureFileDialog(QFileDialog& dialog, const FileRequest& request) {
+  dialog.setWindowTitle(request.title);
+  dialog.setDirectory(request.initDir);
+  dialog.setNameFilters(request.filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts));
+  const QStringList filters = dialog.nameFilters();
+  if (request.filterIndex >= 0 && request.filterIndex < filters.size()) {
+    dialog.selectNameFilter(filters.at(request.filterIndex));
   }
-  if (path.isEmpty()) return std::nullopt;
-  return path;
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  // The callers add the extension and decide about replacing.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+}
+
+std::optional<QString> QtPrompter::chooseFile(const FileRequest& request) {
+  QFileDialog dialog(request.parent);
+  ConfigureFileDialog(dialog, request);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty() || chosen.front().isEmpty()) return std::nullopt;
+  return chosen.front();
 }
 
 void QtPrompter::openUrl(const QUrl& url) {

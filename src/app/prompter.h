@@ -8,6 +8,7 @@
 
 #include "platform/shell.h"
 
+class QFileDialog;
 class QWidget;
 
 namespace wyrel::app {
@@ -21,6 +22,11 @@ struct FileRequest {
   QString initDir;
   QWidget* parent = nullptr;
 };
+
+// Sets up a dialog as the system's dialogs with no flags behave: the Open dialog takes the name of
+// a file that does not exist (the callers test for it), the Save dialog does not ask before a
+// file is replaced, and the name field starts blank.
+void ConfigureFileDialog(QFileDialog& dialog, const FileRequest& request);
 
 class Prompter {
  public:

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -198,6 +200,16 @@ class MainWindowTest : public QObject {
                                 << "portrchng\n";
     QTest::newRow("E eagle") << "cmdE_1"
                              << "eagle\n";
+    const char* const others[][2] = {
+        {"cmdA_1", "sit"},     {"cmdA_3", "<"},       {"cmdA_4", "liedown"}, {"cmdA_5", "m 7"},
+        {"cmdA_6", "m 9"},     {"cmdA_7", "m 1"},     {"cmdA_9", "get"},     {"cmdB_0", "goback"},
+        {"cmdB_2", "goalleg"}, {"cmdB_3", "gomap &"}, {"cmdB_4", "gomap *"}, {"cmdB_5", "gostart"},
+        {"cmdB_6", "gomap ("}, {"cmdB_7", "gomap $"}, {"cmdD_0", "wings"},   {"cmdD_1", "dragon"},
+        {"cmdD_2", "breath"},  {"cmdD_4", "flame"},   {"cmdE_0", "gryffe"},
+    };
+    for (const auto& [button, tag] : others) {
+      QTest::newRow(button) << QString::fromLatin1(button) << QString::fromLatin1(tag) + "\n";
+    }
   }
   void quickButtonsSendTheirTags() {
     QFETCH(QString, button);
@@ -208,6 +220,74 @@ class MainWindowTest : public QObject {
     QVERIFY(b);
     b->click();
     QCOMPARE(QString::fromStdString(rig.server.sentText()), sent);
+  }
+
+  void eachSmileyButtonAddsItsCode_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("code");
+    const char* const codes[] = {"#SA", "#SB", "#SC", "#SD", "#SE", "#SF", "#SM", "#SN",
+                                 "#SG", "#SH", "#SI", "#SJ", "#SK", "#SL", "#SO", "#SP"};
+    for (int i = 0; i < 16; ++i) QTest::newRow(codes[i]) << i << QString::fromLatin1(codes[i]);
+  }
+  void eachSmileyButtonAddsItsCode() {
+    QFETCH(int, index);
+    QFETCH(QString, code);
+    Rig rig;
+    rig.server.setState(wyrel::Socket::kConnected);
+    auto* box = rig.find<QLineEdit>(QStringLiteral("txtSend"));
+    auto* smiley = rig.find<QPushButton>(QStringLiteral("cmdEmoticon_%1").arg(index));
+    QVERIFY(smiley);
+    QVERIFY(smiley->text().isEmpty());  // a picture
+    smiley->click();
+    QCOMPARE(box->text(), code);
+    QVERIFY(rig.server.sent.empty());
+  }
+
+  void controlsCarryTheirCaptions_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    const char* const rows[][2] = {
+        {"fmeConsole", "Console"},
+        {"lblLogo", "Wyrel"},
+        {"cmdHelp", "Help"},
+        {"fmeControls", "Control Panel"},
+        {"cmdExit", "E&xit"},
+        {"sbWyrel_1", "Wyrel Name"},
+        {"sbWyrel_2", "Disconnected"},
+        {"cmdA_0", ""},
+        {"cmdA_1", "Sit"},
+        {"cmdA_4", "Liedown"},
+        {"cmdA_9", "Get"},
+        {"cmdA_10", "Use"},
+        {"cmdB_0", ""},
+        {"cmdC_0", "Furcadia  Player Editor"},
+        {"cmdC_1", "Furcadia Configuration"},
+        {"cmdC_2", "Wyrel Configuration"},
+        {"cmdD_0", ""},
+        {"cmdD_4", "Flame"},
+        {"cmdD_5", "Portrait"},
+        {"cmdE_0", "Gryffe"},
+        {"cmdE_1", "Eagle"},
+    };
+    for (const auto& [name, caption] : rows) {
+      QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(caption);
+    }
+  }
+  void controlsCarryTheirCaptions() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    Rig rig;
+    auto* control = rig.find<QWidget>(name);
+    QVERIFY(control);
+    const char* property = control->inherits("QGroupBox") ? "title" : "text";
+    QCOMPARE(control->property(property).toString(), caption);
+  }
+
+  void statusBarStartsDisconnected() {
+    Rig rig;
+    QVERIFY(rig.window->findChild<QStatusBar*>(QStringLiteral("sbWyrel")));
+    QCOMPARE(rig.find<QLabel>(QStringLiteral("sbWyrel_2"))->toolTip(),
+             QStringLiteral("Connection status"));
   }
 
   void buttonsAndLinesAreDroppedWhileDisconnected() {
@@ -421,6 +501,17 @@ class MainWindowTest : public QObject {
     QVERIFY(rig.prompter.boxes.empty());
   }
 
+  void captionShowsAProfilePathOutsideAscii() {
+    Rig rig;
+    const QString profile = rig.folder.filePath(QStringLiteral("Dr\u00e4che.twm"));
+    WriteFile(profile, "Owners=Found\r\n");
+    WriteFile(rig.settingsPath(), "Recent=" + profile.toLocal8Bit() + "\r\n");
+    rig.window->Form_Load();
+    QCOMPARE(rig.bot.profile.owners, std::string("Found"));
+    QCOMPARE(rig.window->windowTitle(),
+             QStringLiteral("Tesrin Wyrel 0.9.23 - [") + profile + QStringLiteral("]"));
+  }
+
   void settingsFileNameIsFoundInOtherCapitals() {
     Rig rig;
     const QString profile = rig.folder.filePath(QStringLiteral("a.twm"));
@@ -622,6 +713,94 @@ class MainWindowTest : public QObject {
     QCOMPARE(rig.prompter.boxes.front().title, QStringLiteral("Save Wyrel"));
     QVERIFY(QFile::exists(rig.settingsPath()));
     QVERIFY(!rig.window->isVisible());
+  }
+
+  void trayTipNamesTheProductAndVersion() {
+    Rig rig(true);
+    rig.window->Form_Load();
+    auto* icon = rig.window->findChild<QSystemTrayIcon*>();
+    QVERIFY(icon);
+    QCOMPARE(icon->toolTip(), QStringLiteral("Tesrin Wyrel 0.9.23"));
+    QVERIFY(icon->isVisible());
+    QVERIFY(rig.window->close());
+    QVERIFY(!icon->isVisible());  // removed at shutdown
+  }
+
+  void onlyADoubleClickOnTheIconRestores_data() {
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("double click") << int(QSystemTrayIcon::DoubleClick) << true;
+    QTest::newRow("single click") << int(QSystemTrayIcon::Trigger) << false;
+    QTest::newRow("right button") << int(QSystemTrayIcon::Context) << false;
+    QTest::newRow("middle button") << int(QSystemTrayIcon::MiddleClick) << false;
+  }
+  void onlyADoubleClickOnTheIconRestores() {
+    QFETCH(int, reason);
+    QFETCH(bool, shown);
+    Rig rig(true);
+    rig.window->Form_Load();
+    rig.window->show();
+    rig.window->showMinimized();
+    QTRY_VERIFY(!rig.window->isVisible());
+    auto* icon = rig.window->findChild<QSystemTrayIcon*>();
+    QVERIFY(icon);
+    emit icon->activated(static_cast<QSystemTrayIcon::ActivationReason>(reason));
+    QCOMPARE(rig.window->isVisible(), shown);
+    QCOMPARE(rig.window->isMinimized(), !shown);
+    QVERIFY(rig.prompter.boxes.empty());
+  }
+
+  void startupLoadsTheProfileBeforeTheDialogAndWithItsScript() {
+    Rig rig;
+    const QString script = rig.folder.filePath(QStringLiteral("bot.ws"));
+    WriteFile(script, "*Sample script\r\n");
+    const QString profile = rig.folder.filePath(QStringLiteral("bot.twm"));
+    WriteFile(profile, "Owners=Keeper\r\nScript=" + script.toLatin1() + "\r\n");
+    WriteFile(rig.settingsPath(), "[General]\r\nRecent=" + profile.toLatin1() + "\r\n");
+    rig.window->Form_Load();
+    // The editor existed when the profile named its script.
+    QVERIFY(QString::fromStdString(rig.window->editor().editor().txtScript)
+                .startsWith(QStringLiteral("*Sample script")));
+    // The dialog was filled from the profile just loaded.
+    QComboBox* owner =
+        rig.window->configuration().findChild<QComboBox*>(QStringLiteral("cmbOwner"));
+    QVERIFY(owner);
+    QCOMPARE(owner->currentText(), QStringLiteral("Keeper"));
+    QVERIFY(rig.window->mainWindowRunning());
+  }
+
+  void controlCOpensTheConfigurationUnlessTextIsSelected_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("send box") << "txtSend" << false << true;
+    QTest::newRow("send box, text selected") << "txtSend" << true << false;
+    QTest::newRow("console") << "lstView" << false << true;
+    QTest::newRow("button") << "cmdHelp" << false << true;
+  }
+  void controlCOpensTheConfigurationUnlessTextIsSelected() {
+    QFETCH(QString, focus);
+    QFETCH(bool, selected);
+    QFETCH(bool, opened);
+    Rig rig;
+    rig.window->Form_Load();
+    rig.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+    auto* box = rig.find<QLineEdit>(QStringLiteral("txtSend"));
+    box->setText(QStringLiteral("hello"));
+    if (selected) box->selectAll();
+    auto* target = rig.find<QWidget>(focus);
+    target->setFocus();
+    bool shown = false;
+    QTimer::singleShot(0, rig.window.get(), [&] {
+      auto* cfg = rig.window->findChild<wyrel::app::frmCfg*>();
+      shown = cfg && cfg->isVisible();
+      if (shown) cfg->close();
+    });
+    QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
+    if (!opened) QCoreApplication::processEvents();
+    QCOMPARE(shown, opened);
+    QCOMPARE(box->text(), QStringLiteral("hello"));
   }
 
   void scriptMenuBringsTheEditorToTheFront() {

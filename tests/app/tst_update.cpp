@@ -1,15 +1,19 @@
 // The update check: reading the published version, comparing it field by field, and the
 // question at startup against a small local HTTP server, including one that never answers.
+#include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "app/frmWyrel.h"
 #include "app/modNews.h"
 #include "bot/bot.h"
 #include "doubles.h"
+#include "profile/frmCfg.h"
 #include "scripted_prompter.h"
 
 using wyrel::BoxAnswer;
@@ -46,6 +50,20 @@ class TinyHttpServer : public QObject {
  private:
   QTcpServer server_;
   QByteArray request_;
+};
+
+// Looks at the window at the moment a box is put up.
+class AskingPrompter : public wyrel::test::ScriptedPrompter {
+ public:
+  explicit AskingPrompter(std::function<void()> look) : look_(std::move(look)) {}
+  BoxAnswer messageBox(QWidget* parent, const QString& text, BoxButtons buttons,
+                       wyrel::BoxIcon icon, const QString& title) override {
+    look_();
+    return ScriptedPrompter::messageBox(parent, text, buttons, icon, title);
+  }
+
+ private:
+  std::function<void()> look_;
 };
 
 }  // namespace
@@ -175,6 +193,62 @@ class UpdateTest : public QObject {
     if (opened)
       QCOMPARE(prompter.opened[0], QUrl(QStringLiteral("https://downloads.example/wyrel-setup")));
     QVERIFY(window.mainWindowRunning());
+  }
+
+  void theQuestionComesLastAndBeforeTheWindowAppears() {
+    TinyHttpServer server;
+    server.body = "0.9.24\n";
+    QTemporaryDir folder;
+    wyrel::Bot bot;
+    wyrel::test::ScriptedShell shell;
+    bot.shell = &shell;
+    bot.programFolder = folder.path().toStdString();
+    bot.settings.updateVersionUrl = server.url().toStdString();
+    bot.log = [](const std::string&) {};
+    wyrel::app::frmWyrel* window = nullptr;
+    bool running = false;
+    bool configured = false;
+    bool visible = true;
+    AskingPrompter prompter([&] {
+      running = window->mainWindowRunning();
+      configured = window->findChild<wyrel::app::frmCfg*>() != nullptr;
+      visible = window->isVisible();
+    });
+    wyrel::app::AppOptions options;
+    options.trayAvailable = false;
+    options.updateTimeoutMs = 10000;
+    wyrel::app::frmWyrel main(bot, prompter, options);
+    window = &main;
+    main.Form_Load();
+    QCOMPARE(prompter.boxes.size(), std::size_t{1});
+    QVERIFY(running);
+    QVERIFY(configured);
+    QVERIFY(!visible);
+    QVERIFY(server.request().contains("Cache-Control: no-cache\r\n"));
+  }
+
+  void exitFromTheTrayDuringTheQuestionEndsTheStartup() {
+    TinyHttpServer server;
+    server.body = "0.9.24\n";
+    QTemporaryDir folder;
+    wyrel::Bot bot;
+    wyrel::test::ScriptedShell shell;
+    bot.shell = &shell;
+    bot.programFolder = folder.path().toStdString();
+    bot.settings.updateVersionUrl = server.url().toStdString();
+    bot.log = [](const std::string&) {};
+    wyrel::app::frmWyrel* window = nullptr;
+    AskingPrompter prompter([&] { window->close(); });
+    prompter.answers.push_back(BoxAnswer::Yes);
+    wyrel::app::AppOptions options;
+    options.trayAvailable = false;
+    options.updateTimeoutMs = 10000;
+    wyrel::app::frmWyrel main(bot, prompter, options);
+    window = &main;
+    main.Form_Load();
+    QVERIFY(main.shutDown());
+    QVERIFY(!main.mainWindowRunning());
+    QVERIFY(QFile::exists(folder.filePath(QStringLiteral("tWyrel.cfg"))));
   }
 };
 
