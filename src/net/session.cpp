@@ -231,12 +231,15 @@ void Disconnect(Bot& bot) {
   SetMenus(bot, true, false, false);
   bot.sckClient->close();
   ForgetClientLines(bot.session);
-  if (bot.sckServer->connected()) {
+  const bool serverWasOpen = bot.sckServer->connected();
+  if (serverWasOpen) {
     bot.sckServer->close();
     ForgetServerLines(bot.session);
-    Raise(bot, 3);
   }
+  // The client goes before event 3 runs: a reconnect from that event starts a client of its
+  // own, and ending the client afterwards would end that new one and keep the old.
   CloseClientWindow(bot);
+  if (serverWasOpen) Raise(bot, 3);
 }
 
 void StandAloneMode(Bot& bot) {

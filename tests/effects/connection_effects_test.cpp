@@ -65,6 +65,24 @@ TEST(ConnectionEffects, ReconnectInTheClosedEventConnectsAgainAtOnce) {
   }
 }
 
+TEST(ConnectionEffects, ReconnectInTheClosedEventKeepsTheClientItStarts) {
+  Effects t;
+  t.setScript({"WSPK 01.00 Wyrel", "(0:2) When the bot leaves the game,", "(5:0) reconnect.",
+               "*Endtriggers* 9999 *Endtriggers*", ""});
+  t.bot.profile.connectClient = 1;
+  t.bot.profile.closeClient = 1;
+  t.bot.session.clientStarted = true;
+  t.connectServer();
+  t.connectClient();
+  t.run(2, "(5:1) disconnect.");
+  // The old client is ended; the one the reconnect started waits for its connection.
+  EXPECT_EQ(t.processes.ends, 1);
+  ASSERT_EQ(t.processes.starts.size(), 1u);
+  EXPECT_TRUE(t.processes.running());
+  EXPECT_TRUE(t.bot.session.clientStarted);
+  EXPECT_EQ(t.client.listens, 1);
+}
+
 TEST(ConnectionEffects, ClientMode) {
   Effects t;
   t.run(82, "(5:81) use the client.");
