@@ -119,10 +119,13 @@ void Receive(Socket* socket, std::string& tail, std::string& pending, bool& over
   }
 }
 
+// A connection that ends or starts afresh takes with it the bytes that came from it and the
+// lines that were waiting to go to it. Lines it sent before it ended still go to the other
+// side, as every line of a reception does.
 void ForgetServerLines(SessionState& s) {
   ++s.serverGeneration;
   s.serverTail.clear();
-  s.pendingToClient.clear();
+  s.pendingToServer.clear();
   s.serverOverlong = false;
   s.serverOverlongPassed = false;
 }
@@ -130,7 +133,7 @@ void ForgetServerLines(SessionState& s) {
 void ForgetClientLines(SessionState& s) {
   ++s.clientGeneration;
   s.clientTail.clear();
-  s.pendingToServer.clear();
+  s.pendingToClient.clear();
   s.clientOverlong = false;
   s.clientOverlongPassed = false;
 }
