@@ -138,10 +138,14 @@ TEST(ConnectionEffects, RemovingTheCurrentMapEndsTheActiveMapGate) {
   Effects t;
   t.bot.profile.maps = "Meovanni, Allegria Island";
   t.bot.game.mapName = "Allegria Island";
+  t.connectServer();
   EXPECT_TRUE(OnActiveMap(t.bot));
+  t.run(9, "(5:8) say {here}");
   t.run(86, "(5:85) remove map {allegria|island}");
   EXPECT_EQ(t.bot.profile.maps, "Meovanni");
   EXPECT_FALSE(OnActiveMap(t.bot));
+  t.run(9, "(5:8) say {gone}");
+  EXPECT_EQ(t.server.sentText(), "\"here\n");
 }
 
 TEST(ConnectionEffects, RunOffTheActiveMaps) {
