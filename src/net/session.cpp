@@ -235,10 +235,10 @@ void Disconnect(Bot& bot) {
   bot.sckClient->close();
   ForgetClientLines(bot.session);
   const bool serverWasOpen = bot.sckServer->connected();
-  if (serverWasOpen) {
-    bot.sckServer->close();
-    ForgetServerLines(bot.session);
-  }
+  // Closed also while it is still connecting: an attempt the user has left behind would
+  // otherwise open the session after all.
+  bot.sckServer->close();
+  ForgetServerLines(bot.session);
   // The client goes before event 3 runs: a reconnect from that event starts a client of its
   // own, and ending the client afterwards would end that new one and keep the old.
   CloseClientWindow(bot);

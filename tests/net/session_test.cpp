@@ -557,6 +557,16 @@ TEST_F(SessionTest, DisconnectRaisesEvent3OnceAndOnlyWhenConnected) {
   EXPECT_EQ(handlers.events, std::vector<std::string>{"e3"});
 }
 
+TEST_F(SessionTest, DisconnectWhileTheServerIsStillConnectingCancelsTheAttempt) {
+  // The user left before the server answered: the connection must not open after all.
+  t.server.connect("lightbringer.furcadia.com", 6500);
+  Disconnect(t.bot);
+  EXPECT_EQ(t.server.closes, 1);
+  EXPECT_FALSE(t.server.connected());
+  EXPECT_TRUE(handlers.events.empty());
+  EXPECT_EQ(MenusOf(t.shell), (Menus{true, false, false}));
+}
+
 TEST_F(SessionTest, DisconnectLeavesTheStatusPanels) {
   t.shell.panels[1] = "Connected";
   t.connectServer();
