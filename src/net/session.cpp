@@ -119,10 +119,13 @@ void Receive(Socket* socket, std::string& tail, std::string& pending, bool& over
   }
 }
 
+// A connection that ends or starts afresh takes with it the bytes that came from it and the
+// lines that were waiting to go to it. Lines it sent before it ended still go to the other
+// side, as every line of a reception does.
 void ForgetServerLines(SessionState& s) {
   ++s.serverGeneration;
   s.serverTail.clear();
-  s.pendingToClient.clear();
+  s.pendingToServer.clear();
   s.serverOverlong = false;
   s.serverOverlongPassed = false;
 }
@@ -130,7 +133,7 @@ void ForgetServerLines(SessionState& s) {
 void ForgetClientLines(SessionState& s) {
   ++s.clientGeneration;
   s.clientTail.clear();
-  s.pendingToServer.clear();
+  s.pendingToClient.clear();
   s.clientOverlong = false;
   s.clientOverlongPassed = false;
 }
@@ -231,12 +234,15 @@ void Disconnect(Bot& bot) {
   SetMenus(bot, true, false, false);
   bot.sckClient->close();
   ForgetClientLines(bot.session);
-  if (bot.sckServer->connected()) {
-    bot.sckServer->close();
-    ForgetServerLines(bot.session);
-    Raise(bot, 3);
-  }
+  const bool serverWasOpen = bot.sckServer->connected();
+  // Closed also while it is still connecting: an attempt the user has left behind would
+  // otherwise open the session after all.
+  bot.sckServer->close();
+  ForgetServerLines(bot.session);
+  // The client goes before event 3 runs: a reconnect from that event starts a client of its
+  // own, and ending the client afterwards would end that new one and keep the old.
   CloseClientWindow(bot);
+  if (serverWasOpen) Raise(bot, 3);
 }
 
 void StandAloneMode(Bot& bot) {

@@ -180,7 +180,7 @@ std::optional<std::vector<Step>> ParseTranscript(const std::string& text, Syntax
     if (c == "profile") {
       if (a.find('=') == std::string::npos) return fail(number, "profile needs KEY=VALUE");
     } else if (c == "ignore") {
-      if (blank == std::string::npos) return fail(number, "ignore needs a name");
+      if (a.empty()) return fail(number, "ignore needs a name");
     } else if (c == "file" || c == "script") {
       if (c == "file" && !SafeFileName(a)) {
         return fail(number, "file needs a relative name inside the program folder");

@@ -65,6 +65,24 @@ TEST(ConnectionEffects, ReconnectInTheClosedEventConnectsAgainAtOnce) {
   }
 }
 
+TEST(ConnectionEffects, ReconnectInTheClosedEventKeepsTheClientItStarts) {
+  Effects t;
+  t.setScript({"WSPK 01.00 Wyrel", "(0:2) When the bot leaves the game,", "(5:0) reconnect.",
+               "*Endtriggers* 9999 *Endtriggers*", ""});
+  t.bot.profile.connectClient = 1;
+  t.bot.profile.closeClient = 1;
+  t.bot.session.clientStarted = true;
+  t.connectServer();
+  t.connectClient();
+  t.run(2, "(5:1) disconnect.");
+  // The old client is ended; the one the reconnect started waits for its connection.
+  EXPECT_EQ(t.processes.ends, 1);
+  ASSERT_EQ(t.processes.starts.size(), 1u);
+  EXPECT_TRUE(t.processes.running());
+  EXPECT_TRUE(t.bot.session.clientStarted);
+  EXPECT_EQ(t.client.listens, 1);
+}
+
 TEST(ConnectionEffects, ClientMode) {
   Effects t;
   t.run(82, "(5:81) use the client.");
@@ -120,10 +138,14 @@ TEST(ConnectionEffects, RemovingTheCurrentMapEndsTheActiveMapGate) {
   Effects t;
   t.bot.profile.maps = "Meovanni, Allegria Island";
   t.bot.game.mapName = "Allegria Island";
+  t.connectServer();
   EXPECT_TRUE(OnActiveMap(t.bot));
+  t.run(9, "(5:8) say {here}");
   t.run(86, "(5:85) remove map {allegria|island}");
   EXPECT_EQ(t.bot.profile.maps, "Meovanni");
   EXPECT_FALSE(OnActiveMap(t.bot));
+  t.run(9, "(5:8) say {gone}");
+  EXPECT_EQ(t.server.sentText(), "\"here\n");
 }
 
 TEST(ConnectionEffects, RunOffTheActiveMaps) {

@@ -190,6 +190,58 @@ TEST_F(SessionTest, DisconnectInsideAReceptionDropsWhatIsLeft) {
   EXPECT_TRUE(t.bot.session.serverTail.empty());
 }
 
+// One side ends while a line of the other side's reception is being handled (a box let the
+// notification in): the lines that came before it still reach the side that is left.
+TEST_F(SessionTest, LinesBeforeTheOtherSideEndedStillReachTheSideThatIsLeft) {
+  const struct {
+    const char* name;
+    bool fromServer;
+    const char* bytes;
+    const char* event;  // the end comes on the second line's event
+    std::function<void(TestBot&)> end;
+    const char* passed;
+  } cases[] = {
+      {"server error", true, "]%1Alice\n]%1Bob\n", "e36",
+       [](TestBot& b) {
+         b.server.setState(0);
+         sckServer_Error(b.bot, 10054, "reset", 10054, "sckServer");
+       },
+       "]%1Alice\n]%1Bob\n"},
+      {"server closed", true, "]%1Alice\n]%1Bob\n", "e36",
+       [](TestBot& b) {
+         b.server.setState(0);
+         sckServer_Close(b.bot);
+       },
+       "]%1Alice\n]%1Bob\n"},
+      {"client closed", false, "m 1\n\"&one\n\"&two\nm 2\n", "e47",
+       [](TestBot& b) {
+         b.client.setState(0);
+         sckClient_Close(b.bot);
+       },
+       "m 1\nm 2\n"},
+      {"client error", false, "m 1\n\"&one\n\"&two\nm 2\n", "e47",
+       [](TestBot& b) { sckClient_Error(b.bot, 10053, "abort", 10053, "sckClient"); },
+       "m 1\nm 2\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    t.server.sent.clear();
+    t.client.sent.clear();
+    t.connectServer();
+    t.connectClient();
+    int seen = 0;
+    bool ended = false;
+    handlers.onEffect = [&](const std::string& e) {
+      if (e != c.event || ++seen != 2) return;
+      ended = true;
+      c.end(t);
+    };
+    (c.fromServer ? t.server : t.client).deliver(c.bytes);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(c.fromServer ? clientText() : serverText(), c.passed);
+  }
+}
+
 // --- Client lines -------------------------------------------------------------------------
 
 struct ClientLineCase {
@@ -503,6 +555,16 @@ TEST_F(SessionTest, DisconnectRaisesEvent3OnceAndOnlyWhenConnected) {
   EXPECT_EQ(MenusOf(t.shell), (Menus{true, false, false}));
   Disconnect(t.bot);
   EXPECT_EQ(handlers.events, std::vector<std::string>{"e3"});
+}
+
+TEST_F(SessionTest, DisconnectWhileTheServerIsStillConnectingCancelsTheAttempt) {
+  // The user left before the server answered: the connection must not open after all.
+  t.server.connect("lightbringer.furcadia.com", 6500);
+  Disconnect(t.bot);
+  EXPECT_EQ(t.server.closes, 1);
+  EXPECT_FALSE(t.server.connected());
+  EXPECT_TRUE(handlers.events.empty());
+  EXPECT_EQ(MenusOf(t.shell), (Menus{true, false, false}));
 }
 
 TEST_F(SessionTest, DisconnectLeavesTheStatusPanels) {

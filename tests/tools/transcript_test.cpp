@@ -22,6 +22,7 @@ TEST(ParseTranscript, BadLinesNameTheirLineAndWhatIsWrong) {
       {"Connect\n", 1, "unknown command \"Connect\""},
       {"profile Owners\n", 1, "profile needs KEY=VALUE"},
       {"ignore\n", 1, "ignore needs a name"},
+      {"ignore \n", 1, "ignore needs a name"},
       {"file ../escape.ini\nx\nend\n", 1, "file needs a relative name inside the program folder"},
       {"file /etc/x\nend\n", 1, "file needs a relative name inside the program folder"},
       {"file\nend\n", 1, "file needs a relative name inside the program folder"},
