@@ -4,8 +4,12 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
+
+#include "doubles.h"
 
 namespace wyrel::text {
 namespace {
@@ -94,6 +98,21 @@ TEST(ReadNumber, IgnoresTheCLocale) {
       break;
     }
   }
+  // Where no such locale is installed, make one in a folder of our own when the system can.
+  std::optional<test::TempFolder> made;
+#if !defined(_WIN32)
+  if (chosen == nullptr && std::system("localedef --help >/dev/null 2>&1") == 0) {
+    made.emplace();
+    const std::string target = (made->path() / "de_DE.UTF-8").string();
+    const std::string command =
+        "localedef --no-archive -i de_DE -f UTF-8 '" + target + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) == 0) {
+      setenv("LOCPATH", made->path().c_str(), 1);
+      if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr) chosen = "de_DE.UTF-8 (made)";
+      unsetenv("LOCPATH");
+    }
+  }
+#endif
   if (chosen == nullptr) GTEST_SKIP() << "no locale with a decimal comma is installed";
   const double half = ReadNumber("2.5");
   const double small = ReadNumber("1.5e-1");
