@@ -253,20 +253,20 @@ QWidget* frmWyrel::buildControlPanel(QWidget* parent) {
     b->setProperty("tag", QString::fromLatin1(tag));
     connect(b, &QPushButton::clicked, this, [this, tag] { SendRaw(bot_, tag); });
   };
-  auto makeButton = [&](QWidget* page, const char* array, int index, const QuickButton& spec,
+  auto makeButton = [&](QWidget* page, const char* array, int index, const QuickButton& row,
                         const QColor& tile) {
     auto* b = new QPushButton(page);
     b->setObjectName(QStringLiteral("%1_%2").arg(QString::fromLatin1(array)).arg(index));
-    if (spec.caption) {
-      b->setText(QString::fromLatin1(spec.caption));
+    if (row.caption) {
+      b->setText(QString::fromLatin1(row.caption));
     } else {
-      b->setIcon(GlyphIcon(QString::fromUtf8(spec.glyph), tile));
+      b->setIcon(GlyphIcon(QString::fromUtf8(row.glyph), tile));
       b->setIconSize(QSize(24, 24));
       b->setFixedSize(32, 32);
-      b->setToolTip(QString::fromLatin1(spec.tag));
-      b->setAccessibleName(QString::fromLatin1(spec.tag));
+      b->setToolTip(QString::fromLatin1(row.tag));
+      b->setAccessibleName(QString::fromLatin1(row.tag));
     }
-    sender(b, spec.tag);
+    sender(b, row.tag);
     return b;
   };
 
