@@ -68,6 +68,19 @@ class AskingPrompter : public wyrel::test::ScriptedPrompter {
 
 }  // namespace
 
+// A bot with its own program folder that asks `server` for the current version.
+struct UpdatingBot {
+  explicit UpdatingBot(const TinyHttpServer& server) {
+    bot.shell = &shell;
+    bot.programFolder = folder.path().toStdString();
+    bot.settings.updateVersionUrl = server.url().toStdString();
+    bot.log = [](const std::string&) {};
+  }
+  QTemporaryDir folder;
+  wyrel::Bot bot;
+  wyrel::test::ScriptedShell shell;
+};
+
 class UpdateTest : public QObject {
   Q_OBJECT
 
@@ -167,14 +180,9 @@ class UpdateTest : public QObject {
     TinyHttpServer server;
     server.body = body;
     server.silent = silent;
-    QTemporaryDir folder;
-    wyrel::Bot bot;
-    wyrel::test::ScriptedShell shell;
-    bot.shell = &shell;
-    bot.programFolder = folder.path().toStdString();
-    bot.settings.updateVersionUrl = server.url().toStdString();
+    UpdatingBot updating(server);
+    wyrel::Bot& bot = updating.bot;
     bot.settings.updatePackageUrl = package.toStdString();
-    bot.log = [](const std::string&) {};
     wyrel::test::ScriptedPrompter prompter;
     prompter.answers.push_back(static_cast<BoxAnswer>(answer));
     wyrel::app::AppOptions options;
@@ -198,13 +206,8 @@ class UpdateTest : public QObject {
   void theQuestionComesLastAndBeforeTheWindowAppears() {
     TinyHttpServer server;
     server.body = "0.9.24\n";
-    QTemporaryDir folder;
-    wyrel::Bot bot;
-    wyrel::test::ScriptedShell shell;
-    bot.shell = &shell;
-    bot.programFolder = folder.path().toStdString();
-    bot.settings.updateVersionUrl = server.url().toStdString();
-    bot.log = [](const std::string&) {};
+    UpdatingBot updating(server);
+    wyrel::Bot& bot = updating.bot;
     wyrel::app::frmWyrel* window = nullptr;
     bool running = false;
     bool configured = false;
@@ -230,13 +233,9 @@ class UpdateTest : public QObject {
   void exitFromTheTrayDuringTheQuestionEndsTheStartup() {
     TinyHttpServer server;
     server.body = "0.9.24\n";
-    QTemporaryDir folder;
-    wyrel::Bot bot;
-    wyrel::test::ScriptedShell shell;
-    bot.shell = &shell;
-    bot.programFolder = folder.path().toStdString();
-    bot.settings.updateVersionUrl = server.url().toStdString();
-    bot.log = [](const std::string&) {};
+    UpdatingBot updating(server);
+    wyrel::Bot& bot = updating.bot;
+    QTemporaryDir& folder = updating.folder;
     wyrel::app::frmWyrel* window = nullptr;
     AskingPrompter prompter([&] { window->close(); });
     prompter.answers.push_back(BoxAnswer::Yes);
