@@ -9,7 +9,7 @@
 
 #include "bot/bot.h"
 #include "reference_runner.h"
-#include "script/modScript.h"
+#include "script/run_script.h"
 #include "text/text.h"
 
 namespace {

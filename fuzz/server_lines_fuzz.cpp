@@ -6,7 +6,7 @@
 
 #include "bot/bot.h"
 #include "net/events.h"
-#include "net/modRecv.h"
+#include "net/server_line.h"
 #include "text/text.h"
 
 namespace {

@@ -24,6 +24,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/frmCfg.h"
+#include "app/frmWS.h"
 #include "app/icons.h"
 #include "app/modNews.h"
 #include "app/modSysTray.h"
@@ -31,11 +33,10 @@
 #include "app/qt_text.h"
 #include "bot/bot.h"
 #include "bot/version.h"
-#include "editor/frmWS.h"
 #include "effects/modSend.h"
+#include "net/connect.h"
 #include "net/session.h"
 #include "platform/files.h"
-#include "profile/frmCfg.h"
 #include "profile/window_settings.h"
 #include "text/text.h"
 

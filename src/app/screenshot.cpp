@@ -10,11 +10,11 @@
 #include <QTreeWidget>
 #include <cstdio>
 
+#include "app/frmCfg.h"
+#include "app/frmWS.h"
 #include "app/frmWyrel.h"
 #include "app/prompter.h"
 #include "bot/bot.h"
-#include "editor/frmWS.h"
-#include "profile/frmCfg.h"
 
 namespace {
 

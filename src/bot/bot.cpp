@@ -45,7 +45,7 @@ Bot::Bot() : defaults_(std::make_unique<Defaults>(*this)) {
   clock = &defaults_->clock;
   random = &defaults_->random;
   handlers = &defaults_->handlers;
-  log = [](const std::string& message) { std::cerr << "wyrel: " << message << '\n'; };
+  logSink = [](const std::string& message) { std::cerr << "wyrel: " << message << '\n'; };
 }
 
 Bot::~Bot() = default;
@@ -55,11 +55,11 @@ TriggerHandlers* Bot::engineHandlers() {
 }
 
 void Bot::Log(const std::string& message) const {
-  if (log) log(message);
+  if (logSink) logSink(message);
 }
 
 void Bot::Trace(const std::string& message) const {
-  if (trace) trace(message);
+  if (traceSink) traceSink(message);
 }
 
 }  // namespace wyrel

@@ -83,9 +83,9 @@ class Bot {
   TriggerHandlers* handlers;
 
   // Diagnostics that the user is not shown in a box (a file that cannot be written, ...).
-  std::function<void(const std::string&)> log;
+  std::function<void(const std::string&)> logSink;
   // What happened, for transcripts and debugging (events raised, triggers fired).
-  std::function<void(const std::string&)> trace;
+  std::function<void(const std::string&)> traceSink;
 
   // The handlers that run the real conditions and effects, to plug back in after a double.
   TriggerHandlers* engineHandlers();

@@ -7,7 +7,7 @@
 #include "platform/clsCD.h"
 #include "platform/files.h"
 #include "profile/user_files.h"
-#include "script/modScript.h"
+#include "script/run_script.h"
 #include "text/text.h"
 
 namespace wyrel {

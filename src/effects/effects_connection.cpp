@@ -2,6 +2,7 @@
 
 #include "bot/bot.h"
 #include "effects/execute_effect.h"
+#include "net/connect.h"
 #include "net/session.h"
 #include "script/evaluate_condition.h"
 

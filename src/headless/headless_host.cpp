@@ -9,10 +9,11 @@
 
 #include "editor/script_editor.h"
 #include "effects/modMovement.h"
+#include "net/connect.h"
 #include "net/session.h"
 #include "profile/modCfg.h"
 #include "profile/settings.h"
-#include "script/modScript.h"
+#include "script/match_cause.h"
 
 namespace wyrel::headless {
 
@@ -163,9 +164,11 @@ Host::Host(const Options& options, std::ostream& out, std::ostream& err)
   moveTimer_ = std::make_unique<qt::QtTimer>(500, false, [this] { TmrMoveTick(bot_); });
   bot_.tmrScript = scriptTimer_.get();
   bot_.tmrMove = moveTimer_.get();
-  bot_.log = [this](const std::string& m) { err_ << "wyrel: " << m << '\n' << std::flush; };
+  bot_.logSink = [this](const std::string& m) { err_ << "wyrel: " << m << '\n' << std::flush; };
   if (options_.trace) {
-    bot_.trace = [this](const std::string& m) { err_ << "[trace] " << m << '\n' << std::flush; };
+    bot_.traceSink = [this](const std::string& m) {
+      err_ << "[trace] " << m << '\n' << std::flush;
+    };
   }
   AttachSession(bot_);
   watch_ = std::make_unique<ServerWatch>(*this, server_.listener());

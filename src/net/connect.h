@@ -7,6 +7,10 @@ namespace wyrel {
 
 class Bot;
 
+// Behind the connect menu (mnuConnect); also the reconnect effect. Proxy mode starts the game
+// client and listens for it; stand-alone mode connects to the server at once.
+void Connect(Bot& bot);
+
 // The file in the client's folder that tells the game client where to connect.
 inline constexpr const char* kProxyFileName = "proxy.ini";
 // The local ports the bot listens on for its game client.

@@ -1,13 +1,14 @@
 // Lines of the game server that are not text lines: movement, maps, portraits, looks, dreams,
 // online reports and trigger reports.
+#include "net/server_line.h"
 #include "bot/bot.h"
 #include "effects/modSend.h"
 #include "net/events.h"
 #include "net/line_fields.h"
 #include "net/map_names.h"
-#include "net/modRecv.h"
 #include "net/session.h"
-#include "script/modScript.h"
+#include "net/text_line.h"
+#include "script/run_script.h"
 #include "text/text.h"
 
 namespace wyrel {

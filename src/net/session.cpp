@@ -8,9 +8,9 @@
 
 #include "bot/bot.h"
 #include "effects/modSend.h"
-#include "net/modRecv.h"
+#include "net/server_line.h"
 #include "platform/files.h"
-#include "script/modScript.h"
+#include "script/run_script.h"
 #include "text/text.h"
 
 namespace wyrel {

@@ -8,8 +8,7 @@ namespace wyrel {
 
 class Bot;
 
-// Behind the menus.
-void Connect(Bot& bot);         // mnuConnect; also the reconnect effect
+// Behind the menus (Connect is in net/connect.h).
 void Disconnect(Bot& bot);      // mnuDisconnect; also booted, "shut down", the disconnect effect
 void StandAloneMode(Bot& bot);  // mnuSAM
 

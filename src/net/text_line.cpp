@@ -7,9 +7,10 @@
 #include "effects/modSend.h"
 #include "net/events.h"
 #include "net/line_fields.h"
-#include "net/modRecv.h"
+#include "net/text_line.h"
+#include "net/whisper_replies.h"
 #include "profile/bot_profile.h"
-#include "script/modScript.h"
+#include "script/run_script.h"
 #include "text/text.h"
 
 namespace wyrel {

@@ -1,12 +1,12 @@
 // The whispers the bot answers itself, whatever its script says.
+#include "net/whisper_replies.h"
 #include "bot/bot.h"
 #include "bot/version.h"
 #include "effects/modSend.h"
 #include "net/events.h"
-#include "net/modRecv.h"
 #include "net/session.h"
 #include "profile/bot_profile.h"
-#include "script/modScript.h"
+#include "script/run_script.h"
 #include "text/text.h"
 
 namespace wyrel {

@@ -1,6 +1,6 @@
+#include "script/match_cause.h"
 #include "bot/bot.h"
-#include "script/modScript.h"
-#include "script/run_script_impl.h"
+#include "script/run_script.h"
 #include "script/substitute_variables.h"
 #include "text/text.h"
 

@@ -6,8 +6,8 @@
 #include <map>
 
 #include "bot/bot.h"
-#include "script/modScript.h"
-#include "script/run_script_impl.h"
+#include "script/match_cause.h"
+#include "script/run_script.h"
 #include "script/substitute_variables.h"
 #include "script/trigger_line.h"
 #include "text/text.h"
@@ -288,7 +288,7 @@ class Run {
 }  // namespace
 
 void RunScript(Bot& bot, std::int16_t event) {
-  if (bot.trace) bot.Trace("event " + text::Decimal(event));
+  if (bot.traceSink) bot.Trace("event " + text::Decimal(event));
   auto& cache = bot.script.compiledCache();
   if (!cache) cache = CompileScript(bot.script.scriptText());
   // The run keeps its own reference: a script replaced while an effect runs takes effect with

@@ -7,11 +7,13 @@
 #include "platform/files.h"
 #include "profile/modCfg.h"
 #include "replay_doubles.h"
-#include "script/modScript.h"
 #include "text/text.h"
 
 #if __has_include("effects/modMovement.h")
 #include "effects/modMovement.h"
+#include "net/connect.h"
+#include "script/match_cause.h"
+#include "script/run_script.h"
 #define WYREL_REPLAY_HAS_MOVE_TIMER 1
 #else
 #define WYREL_REPLAY_HAS_MOVE_TIMER 0
@@ -261,10 +263,10 @@ bool RunTranscript(const std::vector<Step>& steps, const ReplayOptions& options,
   bot.processes = &processes;
   bot.programFolder = options.folder;
   bot.currentDirectory = options.folder;
-  bot.log = [&err](const std::string& m) { err << "wyrel-replay: " << m << '\n'; };
+  bot.logSink = [&err](const std::string& m) { err << "wyrel-replay: " << m << '\n'; };
   TracingHandlers tracing(bot, *bot.handlers, trace);
   if (options.trace) {
-    bot.trace = trace;
+    bot.traceSink = trace;
     bot.handlers = &tracing;
   }
   AttachSession(bot);

@@ -7,9 +7,10 @@
 
 #include "doubles.h"
 #include "editor/script_editor.h"
-#include "net/modRecv.h"
+#include "net/server_line.h"
 #include "platform/files.h"
-#include "script/modScript.h"
+#include "script/match_cause.h"
+#include "script/run_script.h"
 #include "script/trigger_line.h"
 #include "scripted_dialog.h"
 #include "text/text.h"

@@ -2,7 +2,6 @@
 
 #include "doubles.h"
 #include "effects/execute_effect.h"
-#include "script/modScript.h"
 
 namespace wyrel {
 namespace {

@@ -4,7 +4,7 @@
 #include "effects/execute_effect.h"
 #include "effects/modMovement.h"
 #include "effects/modSend.h"
-#include "net/modRecv.h"
+#include "net/server_line.h"
 
 namespace wyrel {
 namespace {

@@ -9,6 +9,7 @@
 #include "bot/bot.h"
 #include "doubles.h"
 #include "fake_server.h"
+#include "net/connect.h"
 #include "net/session.h"
 #include "platform/qt/qt_processes.h"
 #include "platform/qt/qt_socket.h"
@@ -42,8 +43,8 @@ struct Loopback {
     bot.processes = &processes;
     bot.programFolder = folder.path();
     bot.currentDirectory = folder.path();
-    bot.trace = [this](const std::string& m) { traces.push_back(m); };
-    bot.log = [this](const std::string& m) { logs.push_back(m); };
+    bot.traceSink = [this](const std::string& m) { traces.push_back(m); };
+    bot.logSink = [this](const std::string& m) { logs.push_back(m); };
     AttachSession(bot);
     EXPECT_TRUE(game.listen());
     bot.profile.setFurcadiaClient(folder.write("game/Furcadia.exe", "").string());

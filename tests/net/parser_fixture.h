@@ -11,7 +11,7 @@
 #include "bot/bot.h"
 #include "doubles.h"
 #include "net/events.h"
-#include "net/modRecv.h"
+#include "net/server_line.h"
 #include "text/text.h"
 
 namespace wyrel::test {

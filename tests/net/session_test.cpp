@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "doubles.h"
-#include "net/modRecv.h"
 #include "text/text.h"
 
 namespace wyrel::test {
@@ -45,7 +44,7 @@ class SessionTest : public ::testing::Test {
   SessionTest() {
     t.bot.handlers = &handlers;
     t.setScript(kEventScript);
-    t.bot.trace = [this](const std::string& m) { traces.push_back(m); };
+    t.bot.traceSink = [this](const std::string& m) { traces.push_back(m); };
     AttachSession(t.bot);
   }
 

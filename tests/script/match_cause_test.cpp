@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "doubles.h"
-#include "script/modScript.h"
+#include "script/match_cause.h"
+#include "script/run_script.h"
 #include "text/text.h"
 
 namespace wyrel {

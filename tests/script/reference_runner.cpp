@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "bot/bot.h"
-#include "script/modScript.h"
+#include "script/match_cause.h"
 #include "script/trigger_line.h"
 #include "text/text.h"
 

@@ -12,7 +12,7 @@
 
 #include "doubles.h"
 #include "reference_runner.h"
-#include "script/modScript.h"
+#include "script/run_script.h"
 #include "script/substitute_variables.h"
 #include "text/text.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "doubles.h"
-#include "script/modScript.h"
+#include "script/run_script.h"
 
 namespace wyrel {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "doubles.h"
 #include "reference_runner.h"
-#include "script/modScript.h"
+#include "script/run_script.h"
 #include "text/text.h"
 
 namespace wyrel {

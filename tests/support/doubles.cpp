@@ -48,7 +48,7 @@ TestBot::TestBot() {
   bot.processes = &processes;
   bot.programFolder = folder.path();
   bot.currentDirectory = folder.path();
-  bot.log = [this](const std::string& m) { logs.push_back(m); };
+  bot.logSink = [this](const std::string& m) { logs.push_back(m); };
 }
 
 void TestBot::setScript(const std::vector<std::string>& lines) {

@@ -1,4 +1,4 @@
-#include "profile/frmCfg.h"
+#include "app/frmCfg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

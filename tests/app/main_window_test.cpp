@@ -21,11 +21,11 @@
 #include <cmath>
 #include <memory>
 
+#include "app/frmCfg.h"
+#include "app/frmWS.h"
 #include "app/frmWyrel.h"
 #include "bot/bot.h"
 #include "doubles.h"
-#include "editor/frmWS.h"
-#include "profile/frmCfg.h"
 #include "scripted_prompter.h"
 
 using wyrel::BoxAnswer;
@@ -817,4 +817,4 @@ class MainWindowTest : public QObject {
 };
 
 QTEST_MAIN(MainWindowTest)
-#include "tst_main_window.moc"
+#include "main_window_test.moc"

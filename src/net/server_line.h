@@ -1,4 +1,4 @@
-// Reading what the game server says.
+// Reading what the game server says: one complete line at a time.
 #pragma once
 
 #include <cstdint>
@@ -12,13 +12,6 @@ class Bot;
 // answers itself and raises the line's events (numbers in net/events.h). Always true: every
 // line is passed on, also one too short or too odd for its form.
 bool ParseServerLine(Bot& bot, const std::string& line);
-
-// A text line (one that begins with "("), from ParseServerLine.
-void ParseTextLine(Bot& bot, const std::string& line);
-
-// The bot's own answers to a whisper addressed to it ("shut down", the about and help
-// whispers, the ignore list); raises event 7 for ordinary whispers.
-void HandleWhisperCommand(Bot& bot);
 
 // Two protocol characters to a number: ((code1 - 32) * 95 + (code2 - 32)) * multiplier,
 // saturating at the 16-bit limits. Codes are bytes (0 to 255); a field that is not exactly two

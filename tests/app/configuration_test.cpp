@@ -16,9 +16,9 @@
 #include <QTimer>
 #include <memory>
 
+#include "app/frmCfg.h"
 #include "app/frmWyrel.h"
 #include "bot/bot.h"
-#include "profile/frmCfg.h"
 #include "scripted_prompter.h"
 
 using wyrel::BoxAnswer;
@@ -667,4 +667,4 @@ class ConfigurationTest : public QObject {
 };
 
 QTEST_MAIN(ConfigurationTest)
-#include "tst_configuration.moc"
+#include "configuration_test.moc"

@@ -61,4 +61,4 @@ class ProgramFolderTest : public QObject {
 };
 
 QTEST_MAIN(ProgramFolderTest)
-#include "tst_program_folder.moc"
+#include "program_folder_test.moc"

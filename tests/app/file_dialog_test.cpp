@@ -148,4 +148,4 @@ class FileDialogTest : public QObject {
 };
 
 QTEST_MAIN(FileDialogTest)
-#include "tst_file_dialog.moc"
+#include "file_dialog_test.moc"

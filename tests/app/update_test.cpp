@@ -9,11 +9,11 @@
 #include <memory>
 #include <utility>
 
+#include "app/frmCfg.h"
 #include "app/frmWyrel.h"
 #include "app/modNews.h"
 #include "bot/bot.h"
 #include "doubles.h"
-#include "profile/frmCfg.h"
 #include "scripted_prompter.h"
 
 using wyrel::BoxAnswer;
@@ -74,7 +74,7 @@ struct UpdatingBot {
     bot.shell = &shell;
     bot.programFolder = folder.path().toStdString();
     bot.settings.updateVersionUrl = server.url().toStdString();
-    bot.log = [](const std::string&) {};
+    bot.logSink = [](const std::string&) {};
   }
   QTemporaryDir folder;
   wyrel::Bot bot;
@@ -252,4 +252,4 @@ class UpdateTest : public QObject {
 };
 
 QTEST_MAIN(UpdateTest)
-#include "tst_update.moc"
+#include "update_test.moc"

@@ -1,27 +1,22 @@
-// The runner's prepared script and the helpers the runner and cause matching share.
+// The trigger runner: runs the script for one event over the script's prepared form.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "bot/bot.h"
 #include "script/trigger_line.h"
 
 namespace wyrel {
 
-// The clock value t: minutes times 60 plus seconds, 0 to 3,599.
-inline int ScriptClockValue(const Bot& bot) {
-  return bot.script.scriptClockMinutes * 60 + bot.script.scriptClockSeconds;
-}
+class Bot;
 
-// The timer period of a (substituted) cause line: 0 for a line without one, nullopt for one too
-// large for a 32-bit division (it never matches).
-std::optional<long long> TimerPeriod(const std::string& line);
+// Runs the script for one event: every trigger whose cause matches and whose conditions all
+// hold has its effects executed, in script order.
+void RunScript(Bot& bot, std::int16_t event);
 
 // One line of the script, read once for every scan that can look at it.
 struct ScriptLine {

@@ -13,9 +13,9 @@
 #include <cmath>
 #include <memory>
 
+#include "app/frmWS.h"
 #include "bot/bot.h"
 #include "doubles.h"
-#include "editor/frmWS.h"
 #include "scripted_prompter.h"
 
 using wyrel::BoxAnswer;
@@ -398,4 +398,4 @@ class ScriptEditorTest : public QObject {
 };
 
 QTEST_MAIN(ScriptEditorTest)
-#include "tst_script_editor.moc"
+#include "script_editor_test.moc"

@@ -19,14 +19,14 @@
 #include <functional>
 #include <memory>
 
+#include "app/frmCfg.h"
+#include "app/frmWS.h"
 #include "app/frmWyrel.h"
 #include "bot/bot.h"
-#include "editor/frmWS.h"
 #include "fake_server.h"
 #include "net/session.h"
 #include "platform/qt/qt_processes.h"
 #include "platform/qt/qt_socket.h"
-#include "profile/frmCfg.h"
 #include "profile/settings.h"
 #include "scripted_prompter.h"
 
@@ -396,4 +396,4 @@ class NewUserTest : public QObject {
 };
 
 QTEST_MAIN(NewUserTest)
-#include "tst_new_user.moc"
+#include "new_user_test.moc"

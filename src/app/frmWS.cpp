@@ -1,4 +1,4 @@
-#include "editor/frmWS.h"
+#include "app/frmWS.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -17,7 +17,7 @@
 #include "bot/bot.h"
 #include "effects/modMovement.h"
 #include "platform/qt/qt_timer.h"
-#include "script/modScript.h"
+#include "script/match_cause.h"
 #include "text/text.h"
 
 namespace wyrel::app {
