@@ -116,6 +116,16 @@ frmWS::frmWS(Bot& bot, Prompter& prompter, QWidget* parent)
   QFont fixed(QStringLiteral("Fixedsys"));
   fixed.setStyleHint(QFont::TypeWriter);
   if (!QFontInfo(fixed).fixedPitch()) fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  // The system's fixed font can still be a "monospace" face with some wide glyphs (fontconfig
+  // calls it dual-spaced); take the first family that is fixed pitch throughout.
+  if (!QFontInfo(fixed).fixedPitch()) {
+    for (const QString& family : QFontDatabase::families()) {
+      if (QFontDatabase::isFixedPitch(family)) {
+        fixed = QFont(family, fixed.pointSize());
+        break;
+      }
+    }
+  }
   txtScript_->setFont(fixed);
   txtScript_->setLineWrapMode(QPlainTextEdit::NoWrap);
   txtScript_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
