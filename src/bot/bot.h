@@ -36,7 +36,7 @@ class TriggerHandlers {
 // A socket that is never connected, so that sends are dropped until a host plugs in its own.
 class ClosedSocket : public Socket {
  public:
-  int state() const override { return 0; }
+  SocketState state() const override { return SocketState::Closed; }
   void setLocalPort(int port) override { port_ = port; }
   int localPort() const override { return port_; }
   bool listen() override { return false; }

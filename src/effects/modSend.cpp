@@ -67,12 +67,12 @@ void SendAfterPending(Socket& socket, std::string& pending, const std::string& b
 
 void SendRaw(Bot& bot, const std::string& text) {
   if (!bot.sckServer->connected()) return;
-  SendAfterPending(*bot.sckServer, bot.session.pendingToServer, Subst(bot, text) + "\n");
+  SendAfterPending(*bot.sckServer, bot.session.server.pending, Subst(bot, text) + "\n");
 }
 
 void SendRawVerbatim(Bot& bot, const std::string& text) {
   if (!bot.sckServer->connected()) return;
-  SendAfterPending(*bot.sckServer, bot.session.pendingToServer, text + "\n");
+  SendAfterPending(*bot.sckServer, bot.session.server.pending, text + "\n");
 }
 
 void SendSpeech(Bot& bot, const std::string& text) {
@@ -182,7 +182,7 @@ void ShowBotMessage(Bot& bot, const std::string& text) {
   const auto event = bot.script.currentEvent;
   if (!bot.sckClient->connected() || event == 2 || event == 3) return;
   const GameState& g = bot.game;
-  SendAfterPending(*bot.sckClient, bot.session.pendingToClient,
+  SendAfterPending(*bot.sckClient, bot.session.client.pending,
                    "]-#A" + g.wyrelColors + g.wyrelGender + g.wyrelSpecies + g.wyrelMarkings +
                        "\n(" + kProductName + ": " + Subst(bot, text) + "\n");
 }

@@ -38,11 +38,13 @@ struct LineBuffer {
   bool overlongPassed = false;
 };
 
+using LineHandler = std::function<bool(const std::string&)>;
+
 // Splits one reception into lines. `handle` gets each complete line (a line past the tail
 // bound only its first kMaxLineTail bytes) and says whether it is passed on; what is passed
 // on, byte for byte, is appended to `out`.
-void SplitReception(LineBuffer& buffer, const std::string& bytes,
-                    const std::function<bool(const std::string&)>& handle, std::string& out) {
+void SplitReception(LineBuffer& buffer, const std::string& bytes, const LineHandler& handle,
+                    std::string& out) {
   std::size_t pos = 0;
   while (pos < bytes.size()) {
     const std::size_t lf = bytes.find('\n', pos);
@@ -78,64 +80,55 @@ void SplitReception(LineBuffer& buffer, const std::string& bytes,
   }
 }
 
-// Drains a socket: every reception, also one that arrived while a line was being handled,
-// goes through in order. Bytes are dropped once the socket is no longer connected.
-void Receive(Socket* socket, std::string& tail, std::string& pending, bool& overlong,
-             bool& overlongPassed, bool& receiving, const unsigned& generation,
-             const std::function<bool(const std::string&)>& handle,
-             const std::function<void(const std::string&)>& passOn) {
-  if (!socket->connected()) return;
-  if (receiving) return;  // the handler in progress reads these bytes after its own
-  receiving = true;
-  LineBuffer buffer{std::move(tail), overlong, overlongPassed};
-  tail.clear();
-  unsigned current = generation;
+// Drains the socket of side `from`: every reception, also one that arrived while a line was
+// being handled, goes through in order, and what is passed on goes to `other`, the socket of
+// side `to`. Bytes are dropped once the socket is no longer connected.
+void Receive(Socket& socket, Direction& from, Socket& other, Direction& to,
+             const LineHandler& handle) {
+  if (!socket.connected()) return;
+  if (from.receiving) return;  // the handler in progress reads these bytes after its own
+  from.receiving = true;
+  LineBuffer buffer{std::move(from.tail), from.overlong, from.overlongPassed};
+  from.tail.clear();
+  unsigned current = from.generation;
   while (true) {
-    const std::string bytes = socket->receive();
+    const std::string bytes = socket.receive();
     if (bytes.empty()) break;
-    SplitReception(buffer, bytes, handle, pending);
-    if (!pending.empty()) {
-      const std::string out = std::move(pending);
-      pending.clear();
-      passOn(out);
+    SplitReception(buffer, bytes, handle, to.pending);
+    if (!to.pending.empty()) {
+      const std::string out = std::move(to.pending);
+      to.pending.clear();
+      if (other.connected()) other.send(out);
     }
-    if (!socket->connected()) break;
+    if (!socket.connected()) break;
     // A new connection began while these lines were handled: its bytes start afresh.
-    if (generation != current) {
+    if (from.generation != current) {
       buffer = LineBuffer{};
-      current = generation;
+      current = from.generation;
     }
   }
-  receiving = false;
+  from.receiving = false;
   // A connection that ended while its lines were handled leaves nothing for the next one.
-  if (socket->connected()) {
-    tail = std::move(buffer.tail);
-    overlong = buffer.overlong;
-    overlongPassed = buffer.overlongPassed;
+  if (socket.connected()) {
+    from.tail = std::move(buffer.tail);
+    from.overlong = buffer.overlong;
+    from.overlongPassed = buffer.overlongPassed;
   } else {
-    tail.clear();
-    overlong = false;
-    overlongPassed = false;
+    from.tail.clear();
+    from.overlong = false;
+    from.overlongPassed = false;
   }
 }
 
 // A connection that ends or starts afresh takes with it the bytes that came from it and the
 // lines that were waiting to go to it. Lines it sent before it ended still go to the other
 // side, as every line of a reception does.
-void ForgetServerLines(SessionState& s) {
-  ++s.serverGeneration;
-  s.serverTail.clear();
-  s.pendingToServer.clear();
-  s.serverOverlong = false;
-  s.serverOverlongPassed = false;
-}
-
-void ForgetClientLines(SessionState& s) {
-  ++s.clientGeneration;
-  s.clientTail.clear();
-  s.pendingToClient.clear();
-  s.clientOverlong = false;
-  s.clientOverlongPassed = false;
+void ForgetLines(Direction& side) {
+  ++side.generation;
+  side.tail.clear();
+  side.pending.clear();
+  side.overlong = false;
+  side.overlongPassed = false;
 }
 
 // The character for one "spec=" digit; anything but a digit counts as 0.
@@ -233,12 +226,12 @@ class SessionListener : public SocketListener {
 void Disconnect(Bot& bot) {
   SetMenus(bot, true, false, false);
   bot.sckClient->close();
-  ForgetClientLines(bot.session);
+  ForgetLines(bot.session.client);
   const bool serverWasOpen = bot.sckServer->connected();
   // Closed also while it is still connecting: an attempt the user has left behind would
   // otherwise open the session after all.
   bot.sckServer->close();
-  ForgetServerLines(bot.session);
+  ForgetLines(bot.session.server);
   // The client goes before event 3 runs: a reconnect from that event starts a client of its
   // own, and ending the client afterwards would end that new one and keep the old.
   CloseClientWindow(bot);
@@ -248,7 +241,7 @@ void Disconnect(Bot& bot) {
 void StandAloneMode(Bot& bot) {
   bot.shell->setMenuEnabled(MenuItem::StandAloneMode, false);
   bot.sckClient->close();
-  ForgetClientLines(bot.session);
+  ForgetLines(bot.session.client);
   CloseClientWindow(bot);
 }
 
@@ -294,7 +287,7 @@ void sckServer_Connect(Bot& bot) {
   ResetGameState(bot.game);
   bot.script.scriptClockSeconds = 0;
   bot.script.scriptClockMinutes = 0;
-  ForgetServerLines(bot.session);
+  ForgetLines(bot.session.server);
   SetMenus(bot, false, true, bot.sckClient->connected());
   bot.shell->consoleClear();
   bot.shell->setStatusPanel(2, "Connected");
@@ -304,23 +297,17 @@ void sckServer_Connect(Bot& bot) {
 }
 
 void sckServer_DataArrival(Bot& bot) {
-  SessionState& s = bot.session;
-  Receive(
-      bot.sckServer, s.serverTail, s.pendingToClient, s.serverOverlong, s.serverOverlongPassed,
-      s.serverReceiving, s.serverGeneration,
-      [&bot](const std::string& line) {
-        ParseServerLine(bot, line);
-        return true;  // every server line reaches the client, whatever the parser did
-      },
-      [&bot](const std::string& out) {
-        if (bot.sckClient->connected()) bot.sckClient->send(out);
-      });
+  Receive(*bot.sckServer, bot.session.server, *bot.sckClient, bot.session.client,
+          [&bot](const std::string& line) {
+            ParseServerLine(bot, line);
+            return true;  // every server line reaches the client, whatever the parser did
+          });
 }
 
 void sckServer_Close(Bot& bot) {
   SetMenus(bot, true, false, false);
   bot.shell->setStatusPanel(2, "Disconnected");
-  ForgetServerLines(bot.session);
+  ForgetLines(bot.session.server);
   CloseClientWindow(bot);
   Raise(bot, 3);
 }
@@ -328,7 +315,7 @@ void sckServer_Close(Bot& bot) {
 void sckServer_Error(Bot& bot, int number, const std::string& description, long code,
                      const std::string& source) {
   bot.sckServer->close();
-  ForgetServerLines(bot.session);
+  ForgetLines(bot.session.server);
   bot.shell->consoleAppend(ErrorLine("Server", number, description, code, source));
 }
 
@@ -337,7 +324,7 @@ void sckClient_ConnectionRequest(Bot& bot, long requestId) {
   if (bot.sckClient->connected()) return;
   bot.sckClient->close();
   bot.sckClient->accept(requestId);
-  ForgetClientLines(bot.session);
+  ForgetLines(bot.session.client);
   if (bot.settings.serverAddresses.empty()) {
     bot.Log("no game server address is set; the server is not connected");
     return;
@@ -346,19 +333,13 @@ void sckClient_ConnectionRequest(Bot& bot, long requestId) {
 }
 
 void sckClient_DataArrival(Bot& bot) {
-  SessionState& s = bot.session;
-  Receive(
-      bot.sckClient, s.clientTail, s.pendingToServer, s.clientOverlong, s.clientOverlongPassed,
-      s.clientReceiving, s.clientGeneration,
-      [&bot](const std::string& line) { return ProcessClientLine(bot, line); },
-      [&bot](const std::string& out) {
-        if (bot.sckServer->connected()) bot.sckServer->send(out);
-      });
+  Receive(*bot.sckClient, bot.session.client, *bot.sckServer, bot.session.server,
+          [&bot](const std::string& line) { return ProcessClientLine(bot, line); });
 }
 
 void sckClient_Close(Bot& bot) {
   bot.shell->setMenuEnabled(MenuItem::StandAloneMode, false);
-  ForgetClientLines(bot.session);
+  ForgetLines(bot.session.client);
   CloseClientWindow(bot);
 }
 

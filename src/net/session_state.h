@@ -8,6 +8,28 @@
 
 namespace wyrel {
 
+// What the session keeps between notifications for one of its two sides (the game server or
+// the game client): the bytes that came from that side and are not yet a whole line, and the
+// lines that wait to go to it.
+struct Direction {
+  // The unterminated tail of the last reception, completed by the next one.
+  std::string tail;
+  // Lines of the other side's reception in progress that wait to be passed on to this side in
+  // one piece. Whatever the bot sends to this side meanwhile goes after them, so nothing
+  // overtakes a line that came first.
+  std::string pending;
+  // A line has outgrown the tail bound: its head went to the line handling, and the rest up to
+  // its line feed is passed on (or held back) as that line was, without being read again.
+  bool overlong = false;
+  bool overlongPassed = false;
+  // A reception is being handled; a data notification raised from inside it (a modal box lets
+  // events run) leaves its bytes to the handler in progress, which keeps the order of lines.
+  bool receiving = false;
+  // Counts the connections this side has begun or ended, so that a handler in progress notices
+  // that the bytes it holds belong to a connection that is gone.
+  unsigned generation = 0;
+};
+
 // What the connection keeps between notifications.
 struct SessionState {
   // The game client the bot started is running and ours to end (the window of the original
@@ -18,27 +40,9 @@ struct SessionState {
   // own first choice for the profile is used (StandAloneAddress, StandAlonePort).
   std::string selectedAddress;
   std::string selectedPort;
-  // The unterminated tail of the last reception on each socket, completed by the next one.
-  std::string serverTail;
-  std::string clientTail;
-  // Lines of the reception in progress that wait to be passed on in one piece. Whatever the bot
-  // sends on that socket meanwhile goes after them, so nothing overtakes a line that came first.
-  std::string pendingToServer;
-  std::string pendingToClient;
-  // A line has outgrown the tail bound: its head went to the line handling, and the rest up to
-  // its line feed is passed on (or held back) as that line was, without being read again.
-  bool serverOverlong = false;
-  bool clientOverlong = false;
-  bool serverOverlongPassed = false;
-  bool clientOverlongPassed = false;
-  // A reception is being handled; a data notification raised from inside it (a modal box lets
-  // events run) leaves its bytes to the handler in progress, which keeps the order of lines.
-  bool serverReceiving = false;
-  bool clientReceiving = false;
-  // Counts the connections each socket has begun or ended, so that a handler in progress
-  // notices that the bytes it holds belong to a connection that is gone.
-  unsigned serverGeneration = 0;
-  unsigned clientGeneration = 0;
+  // The game server's side and the game client's side of the session.
+  Direction server;
+  Direction client;
   // The listeners AttachSession puts on the two sockets.
   std::unique_ptr<SocketListener> serverListener;
   std::unique_ptr<SocketListener> clientListener;

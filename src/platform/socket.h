@@ -4,6 +4,17 @@
 
 namespace wyrel {
 
+// Where a socket stands, numbered as the original socket control numbered its states; only
+// Connected counts as an open connection.
+enum class SocketState {
+  Closed = 0,
+  Listening = 2,
+  Resolving = 4,
+  Connecting = 6,
+  Connected = 7,
+  Closing = 8,
+};
+
 // What the engine is told about a socket. Every notification arrives on the one thread and is
 // handled to completion before the next.
 class SocketListener {
@@ -18,18 +29,16 @@ class SocketListener {
                        const std::string& source) = 0;
 };
 
-// One event-driven TCP socket. The engine relies on exactly this: state() is 7 while a
+// One event-driven TCP socket. The engine relies on exactly this: state() is Connected while a
 // connection is open and anything else otherwise; send() hands the bytes over in full and in
 // call order and never queues while closed; receive() returns every byte received and not yet
 // read (several lines and part of one, possibly); close() raises no close notification for a
 // close the program asked for; an error notification does not close the socket by itself.
 class Socket {
  public:
-  static constexpr int kConnected = 7;
-
   virtual ~Socket() = default;
-  virtual int state() const = 0;
-  bool connected() const { return state() == kConnected; }
+  virtual SocketState state() const = 0;
+  bool connected() const { return state() == SocketState::Connected; }
 
   virtual void setLocalPort(int port) = 0;
   virtual int localPort() const = 0;

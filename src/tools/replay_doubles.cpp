@@ -11,20 +11,20 @@ ReplaySocket::ReplaySocket(std::string prefix, bool maskLogin, bool reportClose,
       out_(std::move(out)) {}
 
 bool ReplaySocket::listen() {
-  state_ = kListening;
+  state_ = SocketState::Listening;
   return true;
 }
 
 void ReplaySocket::accept(long) {
-  state_ = kConnected;
+  state_ = SocketState::Connected;
 }
 
 void ReplaySocket::connect(const std::string&, int) {
-  state_ = kConnecting;
+  state_ = SocketState::Connecting;
 }
 
 void ReplaySocket::send(const std::string& bytes) {
-  if (state_ != kConnected) return;
+  if (state_ != SocketState::Connected) return;
   std::size_t pos = 0;
   while (pos < bytes.size()) {
     const auto lf = bytes.find('\n', pos);
@@ -43,14 +43,14 @@ std::string ReplaySocket::receive() {
 }
 
 void ReplaySocket::close() {
-  if (state_ == kConnected && reportClose_) out_("closed");
-  state_ = kClosed;
+  if (state_ == SocketState::Connected && reportClose_) out_("closed");
+  state_ = SocketState::Closed;
   pending_.clear();
 }
 
 void ReplaySocket::arrive(const std::string& bytes) {
   // A socket that is not connected receives nothing; the notification still comes.
-  if (state_ == kConnected) pending_ += bytes;
+  if (state_ == SocketState::Connected) pending_ += bytes;
   if (listener()) listener()->onDataArrival();
 }
 

@@ -25,7 +25,7 @@ class ReplaySocket : public Socket {
  public:
   ReplaySocket(std::string prefix, bool maskLogin, bool reportClose, Output out);
 
-  int state() const override { return state_; }
+  SocketState state() const override { return state_; }
   void setLocalPort(int port) override { localPort_ = port; }
   int localPort() const override { return localPort_; }
   bool listen() override;
@@ -35,25 +35,21 @@ class ReplaySocket : public Socket {
   std::string receive() override;
   void close() override;
 
-  bool listening() const { return state_ == kListening; }
+  bool listening() const { return state_ == SocketState::Listening; }
   // The other side: the connection opens, bytes arrive, the connection ends.
-  void open() { state_ = kConnected; }
+  void open() { state_ = SocketState::Connected; }
   void arrive(const std::string& bytes);
   void drop() {
-    state_ = kClosed;
+    state_ = SocketState::Closed;
     pending_.clear();
   }
-
-  static constexpr int kClosed = 0;
-  static constexpr int kListening = 2;
-  static constexpr int kConnecting = 6;
 
  private:
   std::string prefix_;
   bool maskLogin_;
   bool reportClose_;
   Output out_;
-  int state_ = kClosed;
+  SocketState state_ = SocketState::Closed;
   int localPort_ = 0;
   std::string pending_;
 };

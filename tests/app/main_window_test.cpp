@@ -124,7 +124,7 @@ class MainWindowTest : public QObject {
     QFETCH(QString, offered);
     QFETCH(QString, sent);
     Rig rig;
-    rig.server.setState(wyrel::Socket::kConnected);
+    rig.server.setState(wyrel::SocketState::Connected);
     auto* box = rig.find<QLineEdit>(QStringLiteral("txtSend"));
     QVERIFY(box);
     box->setText(typed);
@@ -136,7 +136,7 @@ class MainWindowTest : public QObject {
 
   void sendBoxHoldsBackWhatTheClientHandlingKeeps() {
     Rig rig;
-    rig.server.setState(wyrel::Socket::kConnected);
+    rig.server.setState(wyrel::SocketState::Connected);
     rig.passLines = false;
     auto* box = rig.find<QLineEdit>(QStringLiteral("txtSend"));
     box->setText(QStringLiteral("desc A quiet dragon"));
@@ -158,7 +158,7 @@ class MainWindowTest : public QObject {
     QFETCH(QString, typed);
     QFETCH(QString, sent);
     Rig rig(false, false);
-    rig.server.setState(wyrel::Socket::kConnected);
+    rig.server.setState(wyrel::SocketState::Connected);
     auto* box = rig.find<QLineEdit>(QStringLiteral("txtSend"));
     box->setText(typed);
     QTest::keyClick(box, Qt::Key_Return);
@@ -167,7 +167,7 @@ class MainWindowTest : public QObject {
 
   void smileysAppendInClickOrderAndGoOutWithEnter() {
     Rig rig;
-    rig.server.setState(wyrel::Socket::kConnected);
+    rig.server.setState(wyrel::SocketState::Connected);
     auto* box = rig.find<QLineEdit>(QStringLiteral("txtSend"));
     box->setText(QStringLiteral("hi "));
     rig.find<QPushButton>(QStringLiteral("cmdEmoticon_6"))->click();
@@ -215,7 +215,7 @@ class MainWindowTest : public QObject {
     QFETCH(QString, button);
     QFETCH(QString, sent);
     Rig rig;
-    rig.server.setState(wyrel::Socket::kConnected);
+    rig.server.setState(wyrel::SocketState::Connected);
     auto* b = rig.find<QPushButton>(button);
     QVERIFY(b);
     b->click();
@@ -233,7 +233,7 @@ class MainWindowTest : public QObject {
     QFETCH(int, index);
     QFETCH(QString, code);
     Rig rig;
-    rig.server.setState(wyrel::Socket::kConnected);
+    rig.server.setState(wyrel::SocketState::Connected);
     auto* box = rig.find<QLineEdit>(QStringLiteral("txtSend"));
     auto* smiley = rig.find<QPushButton>(QStringLiteral("cmdEmoticon_%1").arg(index));
     QVERIFY(smiley);

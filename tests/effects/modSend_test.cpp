@@ -186,7 +186,7 @@ TEST(ModSendClosed, NoOperationHandsAnythingToAClosedServerSocket) {
   };
   for (const auto& send : operations) send(t.bot);
   EXPECT_TRUE(closed.attempts.empty());
-  closed.setState(test::RecordingSocket::kConnected);
+  closed.setState(SocketState::Connected);
   SendRaw(t.bot, "who");
   EXPECT_EQ(closed.attempts, std::vector<std::string>{"who\n"});
 }

@@ -408,7 +408,7 @@ TEST(MoveTimer, ANewTargetKeepsTheTriedDirections) {
 
 TEST(MoveTimer, WithoutAConnectionTheWalkerGivesUp) {
   Walker w;
-  w.server.setState(0);
+  w.server.setState(SocketState::Closed);
   w.at(10, 10);
   w.movedTo(10, 10);
   w.walkTo("30", "10");

@@ -195,7 +195,8 @@ TEST(Connect, ProxyStopsListeningWhenTheClientCannotBeStarted) {
   Connect(t.bot);
   EXPECT_EQ(t.processes.starts.size(), 1u);
   EXPECT_FALSE(t.bot.session.clientStarted);
-  EXPECT_NE(t.client.state(), 2) << "nobody is listening for a client that never comes";
+  EXPECT_NE(t.client.state(), SocketState::Listening)
+      << "nobody is listening for a client that never comes";
   ASSERT_EQ(t.shell.console.size(), 1u);
   EXPECT_NE(t.shell.console[0].find(t.clientPath), std::string::npos);
   EXPECT_TRUE(t.menusAre(true, false, false));

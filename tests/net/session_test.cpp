@@ -103,7 +103,7 @@ TEST_F(SessionTest, ReceptionOnClosedServerSocketIsIgnored) {
   t.server.deliver("]%1Alice\n");
   EXPECT_TRUE(handlers.events.empty());
   EXPECT_TRUE(t.client.sent.empty());
-  EXPECT_TRUE(t.bot.session.serverTail.empty());
+  EXPECT_TRUE(t.bot.session.server.tail.empty());
 }
 
 TEST_F(SessionTest, OverlongServerLineIsParsedCutAndPassedOnWhole) {
@@ -115,7 +115,7 @@ TEST_F(SessionTest, OverlongServerLineIsParsedCutAndPassedOnWhole) {
   // Past the bound the parser has seen the head; the bot holds nothing more.
   EXPECT_EQ(handlers.events.size(), 1u);
   EXPECT_EQ(t.bot.game.onlineName, std::string(kMaxLineTail - 3, 'x'));
-  EXPECT_TRUE(t.bot.session.serverTail.empty());
+  EXPECT_TRUE(t.bot.session.server.tail.empty());
   t.server.deliver("yz\n]%1Carol\n");
   EXPECT_EQ(handlers.events.size(), 2u);
   EXPECT_EQ(t.bot.game.onlineName, "Carol");
@@ -135,7 +135,7 @@ TEST_F(SessionTest, TailOfExactlyTheBoundIsKeptWhole) {
   t.connectServer();
   const std::string line = "]%1" + std::string(kMaxLineTail - 3, 'z');
   t.server.deliver(line);
-  EXPECT_EQ(t.bot.session.serverTail.size(), kMaxLineTail);
+  EXPECT_EQ(t.bot.session.server.tail.size(), kMaxLineTail);
   t.server.deliver("\n");
   EXPECT_EQ(t.bot.game.onlineName, line.substr(3));
 }
@@ -175,7 +175,7 @@ TEST_F(SessionTest, ConnectionRenewedDuringAReceptionStartsWithoutTheOldTail) {
   };
   t.server.deliver("]%1Alice\n]%1Old");
   EXPECT_EQ(t.bot.game.onlineName, "New");
-  EXPECT_TRUE(t.bot.session.serverTail.empty());
+  EXPECT_TRUE(t.bot.session.server.tail.empty());
 }
 
 TEST_F(SessionTest, DisconnectInsideAReceptionDropsWhatIsLeft) {
@@ -186,7 +186,7 @@ TEST_F(SessionTest, DisconnectInsideAReceptionDropsWhatIsLeft) {
   };
   t.server.deliver("]%1Alice\n]%1Part");
   EXPECT_TRUE(t.client.sent.empty());
-  EXPECT_TRUE(t.bot.session.serverTail.empty());
+  EXPECT_TRUE(t.bot.session.server.tail.empty());
 }
 
 // One side ends while a line of the other side's reception is being handled (a box let the
@@ -202,19 +202,19 @@ TEST_F(SessionTest, LinesBeforeTheOtherSideEndedStillReachTheSideThatIsLeft) {
   } cases[] = {
       {"server error", true, "]%1Alice\n]%1Bob\n", "e36",
        [](TestBot& b) {
-         b.server.setState(0);
+         b.server.setState(SocketState::Closed);
          sckServer_Error(b.bot, 10054, "reset", 10054, "sckServer");
        },
        "]%1Alice\n]%1Bob\n"},
       {"server closed", true, "]%1Alice\n]%1Bob\n", "e36",
        [](TestBot& b) {
-         b.server.setState(0);
+         b.server.setState(SocketState::Closed);
          sckServer_Close(b.bot);
        },
        "]%1Alice\n]%1Bob\n"},
       {"client closed", false, "m 1\n\"&one\n\"&two\nm 2\n", "e47",
        [](TestBot& b) {
-         b.client.setState(0);
+         b.client.setState(SocketState::Closed);
          sckClient_Close(b.bot);
        },
        "m 1\nm 2\n"},
@@ -453,7 +453,7 @@ TEST_F(LoginTest, NameAndPasswordGoOutExactlyAsTheFileHasThem) {
 TEST_F(LoginTest, PasswordNeverReachesConsoleLogOrTrace) {
   writeCharacter("fox.ini", "name=Fox\npassword=hunter2\n");
   connect();
-  t.client.setState(Socket::kConnected);
+  t.client.setState(SocketState::Connected);
   t.client.deliver("connect Fox hunter2\n");
   sckServer_Error(t.bot, 1, "boom", 2, "sckServer");
   std::vector<std::string> seen = t.shell.console;
@@ -500,14 +500,14 @@ TEST_F(SessionTest, ProxySessionWalksTheMenuStates) {
   t.client.listener()->onConnectionRequest(42);
   EXPECT_EQ(MenusOf(t.shell), (Menus{false, true, true}));
   EXPECT_EQ(t.client.accepted, std::vector<long>{42});
-  t.server.setState(Socket::kConnected);
+  t.server.setState(SocketState::Connected);
   t.server.listener()->onConnect();
   EXPECT_EQ(MenusOf(t.shell), (Menus{false, true, true}));
-  t.client.setState(0);
+  t.client.setState(SocketState::Closed);
   t.client.listener()->onClose();
   EXPECT_EQ(MenusOf(t.shell), (Menus{false, true, false}));
   EXPECT_TRUE(t.server.connected());
-  t.server.setState(0);
+  t.server.setState(SocketState::Closed);
   t.server.listener()->onClose();
   EXPECT_EQ(MenusOf(t.shell), (Menus{true, false, false}));
   EXPECT_EQ(t.shell.panels[1], "Disconnected");
@@ -649,7 +649,7 @@ TEST_F(SessionTest, AttachSessionFollowsAReplacedSocket) {
   RecordingSocket other;
   t.bot.sckServer = &other;
   AttachSession(t.bot);
-  other.setState(Socket::kConnected);
+  other.setState(SocketState::Connected);
   t.connectClient();
   other.deliver("]%1Dana\n");
   EXPECT_EQ(t.bot.game.onlineName, "Dana");

@@ -20,26 +20,26 @@ namespace wyrel::test {
 // test queued with deliver().
 class RecordingSocket : public Socket {
  public:
-  int state() const override { return state_; }
-  void setState(int state) { state_ = state; }
+  SocketState state() const override { return state_; }
+  void setState(SocketState state) { state_ = state; }
   void setLocalPort(int port) override { localPort_ = port; }
   int localPort() const override { return localPort_; }
   bool listen() override {
     ++listens;
     if (!listenSucceeds) return false;
-    state_ = 2;
+    state_ = SocketState::Listening;
     return true;
   }
   void accept(long requestId) override {
     accepted.push_back(requestId);
-    state_ = kConnected;
+    state_ = SocketState::Connected;
   }
   void connect(const std::string& host, int port) override {
     connects.push_back(host + ":" + std::to_string(port));
-    state_ = 6;
+    state_ = SocketState::Connecting;
   }
   void send(const std::string& bytes) override {
-    if (state_ == kConnected) sent.push_back(bytes);
+    if (state_ == SocketState::Connected) sent.push_back(bytes);
   }
   std::string receive() override {
     std::string out;
@@ -48,7 +48,7 @@ class RecordingSocket : public Socket {
   }
   void close() override {
     ++closes;
-    state_ = 0;
+    state_ = SocketState::Closed;
   }
 
   // Queues bytes and raises the data notification.
@@ -71,7 +71,7 @@ class RecordingSocket : public Socket {
   bool listenSucceeds = true;
 
  private:
-  int state_ = 0;
+  SocketState state_ = SocketState::Closed;
   int localPort_ = 0;
   std::string pending_;
 };
@@ -229,8 +229,8 @@ struct TestBot {
   std::vector<std::string> logs;
 
   // The server socket connected, as after a login.
-  void connectServer() { server.setState(Socket::kConnected); }
-  void connectClient() { client.setState(Socket::kConnected); }
+  void connectServer() { server.setState(SocketState::Connected); }
+  void connectClient() { client.setState(SocketState::Connected); }
   // Sets the script from lines joined with CR LF.
   void setScript(const std::vector<std::string>& lines);
 };

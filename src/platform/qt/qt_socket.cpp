@@ -55,22 +55,23 @@ QtSocket::~QtSocket() {
   }
 }
 
-int QtSocket::state() const {
+SocketState QtSocket::state() const {
   if (socket_ != nullptr) {
     switch (socket_->state()) {
       case QAbstractSocket::HostLookupState:
-        return 4;
+        return SocketState::Resolving;
       case QAbstractSocket::ConnectingState:
-        return 6;
+        return SocketState::Connecting;
       case QAbstractSocket::ConnectedState:
-        return kConnected;
+        return SocketState::Connected;
       case QAbstractSocket::ClosingState:
-        return 8;
+        return SocketState::Closing;
       default:
         break;
     }
   }
-  return server_ != nullptr && server_->isListening() ? 2 : 0;
+  return server_ != nullptr && server_->isListening() ? SocketState::Listening
+                                                      : SocketState::Closed;
 }
 
 bool QtSocket::listen() {
@@ -162,7 +163,7 @@ void QtSocket::onSocketError(QTcpSocket* socket, int qtError) {
 }
 
 void QtSocket::send(const std::string& bytes) {
-  if (state() != kConnected || bytes.empty()) return;
+  if (!connected() || bytes.empty()) return;
   socket_->write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 

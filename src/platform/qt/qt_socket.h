@@ -20,9 +20,7 @@ class QtSocket : public Socket {
   QtSocket(const QtSocket&) = delete;
   QtSocket& operator=(const QtSocket&) = delete;
 
-  // Winsock's state numbers: 0 closed, 2 listening, 4 resolving, 6 connecting, 7 connected,
-  // 8 closing.
-  int state() const override;
+  SocketState state() const override;
   void setLocalPort(int port) override { localPort_ = port; }
   int localPort() const override { return localPort_; }
   bool listen() override;

@@ -75,7 +75,7 @@ TEST(QtSocket, ClientSideAcceptsOneConnectionAndCarriesBytesBothWays) {
   Recorder r(client);
   const int port = ListenSomewhere(client);
   ASSERT_NE(port, 0);
-  EXPECT_EQ(client.state(), 2);
+  EXPECT_EQ(client.state(), SocketState::Listening);
 
   Peer peer(port);
   ASSERT_TRUE(WaitFor([&] { return client.connected(); }));
