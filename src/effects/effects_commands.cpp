@@ -211,6 +211,27 @@ void Run(const CommandEffect& row, EffectContext& c) {
   }
 }
 
+// What a row takes, as the form the line is read in.
+constexpr EffectParameters ParametersOf(const CommandEffect& row) {
+  switch (row.take) {
+    case Take::Nothing:
+    case Take::Player:
+      return {};
+    case Take::Argument:
+      return {.form = EffectForm::A,
+              .numbers = static_cast<std::uint8_t>(row.send == Send::EntryMusic ? 0b1 : 0)};
+    case Take::BracesThenPlayer:
+      return {.form = EffectForm::A, .optional = true};
+    case Take::MessageToPlayer:
+      return {.form = EffectForm::A};
+    case Take::MessageTo:
+      return {.form = EffectForm::B};
+    case Take::Numbers:
+      return {.form = EffectForm::C, .numbers = 0b11};
+  }
+  return {};
+}
+
 template <std::size_t I>
 void RunRow(EffectContext& c) {
   Run(kRows[I], c);
@@ -218,7 +239,7 @@ void RunRow(EffectContext& c) {
 
 template <std::size_t... I>
 void InstallRows(EffectTable& t, std::index_sequence<I...>) {
-  ((t[kRows[I].number] = EffectRow{kRows[I].gate, &RunRow<I>}), ...);
+  ((t[kRows[I].number] = EffectRow{kRows[I].gate, &RunRow<I>, ParametersOf(kRows[I])}), ...);
 }
 
 }  // namespace

@@ -68,10 +68,10 @@ void InstallConnectionEffects(EffectTable& table) {
   table[2] = {Gate::None, Leave};
   table[81] = {Gate::None, UseStandAlone};
   table[82] = {Gate::None, UseClient};
-  table[83] = {Gate::None, EditList<AddName, &BotProfile::owners>};
-  table[84] = {Gate::None, EditList<RemoveName, &BotProfile::owners>};
-  table[85] = {Gate::None, EditList<AddName, &BotProfile::maps>};
-  table[86] = {Gate::None, EditList<RemoveName, &BotProfile::maps>};
+  table[83] = {Gate::None, EditList<AddName, &BotProfile::owners>, {EffectForm::A}};
+  table[84] = {Gate::None, EditList<RemoveName, &BotProfile::owners>, {EffectForm::A}};
+  table[85] = {Gate::None, EditList<AddName, &BotProfile::maps>, {EffectForm::A}};
+  table[86] = {Gate::None, EditList<RemoveName, &BotProfile::maps>, {EffectForm::A}};
 }
 
 }  // namespace wyrel

@@ -322,14 +322,18 @@ void RandomLine(EffectContext& c) {
 }  // namespace
 
 void InstallDataFileEffects(EffectTable& t) {
-  t[74] = {Gate::None, WriteKey};
-  t[75] = {Gate::None, ReadKey};
-  t[76] = {Gate::None, DeleteKey};
-  t[77] = {Gate::None, AddLine};
-  t[78] = {Gate::None, ReadSection};
-  t[79] = {Gate::None, RemoveLine};
-  t[80] = {Gate::None, DeleteSection};
-  t[92] = {Gate::None, RandomLine};
+  auto pairs = [](std::uint8_t n, std::size_t from, std::int8_t file, std::int8_t variable) {
+    return EffectParameters{
+        .form = EffectForm::E, .pairs = n, .from = from, .file = file, .variable = variable};
+  };
+  t[74] = {Gate::None, WriteKey, pairs(4, kFromSixth, 1, -1)};
+  t[75] = {Gate::None, ReadKey, pairs(4, kFromSixth, 1, 3)};
+  t[76] = {Gate::None, DeleteKey, pairs(3, kFromSixth, 1, -1)};
+  t[77] = {Gate::None, AddLine, pairs(3, kFromSixth, 2, -1)};
+  t[78] = {Gate::None, ReadSection, pairs(3, kEffectBraceFrom, 1, 2)};
+  t[79] = {Gate::None, RemoveLine, pairs(3, kFromSixth, 2, -1)};
+  t[80] = {Gate::None, DeleteSection, pairs(2, kFromFirst, 1, -1)};
+  t[92] = {Gate::None, RandomLine, pairs(3, kFromFirst, 1, 2)};
 }
 
 }  // namespace wyrel

@@ -27,15 +27,17 @@ void WhisperToPlayer(EffectContext& c) {
 }  // namespace
 
 void InstallMessageEffects(EffectTable& t) {
-  t[3] = {Gate::None, OneText<ShowBotMessage>};
-  t[9] = {Gate::ActiveMap, OneText<SendSpeech>};
-  t[10] = {Gate::ActiveMap, OneText<SendShout>};
-  t[11] = {Gate::ActiveMap, OneText<SendEmote>};
-  t[12] = {Gate::ActiveMap, WhisperTo};
-  t[13] = {Gate::ActiveMap, WhisperToPlayer};
-  t[14] = {Gate::ActiveMap, OneText<SendEmit>};
-  t[15] = {Gate::ActiveMap, OneText<SendEmitLoud>};
-  t[16] = {Gate::None, OneText<SendDesc>};
+  constexpr EffectParameters kA{EffectForm::A};
+  constexpr EffectParameters kB{EffectForm::B};
+  t[3] = {Gate::None, OneText<ShowBotMessage>, kA};
+  t[9] = {Gate::ActiveMap, OneText<SendSpeech>, kA};
+  t[10] = {Gate::ActiveMap, OneText<SendShout>, kA};
+  t[11] = {Gate::ActiveMap, OneText<SendEmote>, kA};
+  t[12] = {Gate::ActiveMap, WhisperTo, kB};
+  t[13] = {Gate::ActiveMap, WhisperToPlayer, kA};
+  t[14] = {Gate::ActiveMap, OneText<SendEmit>, kA};
+  t[15] = {Gate::ActiveMap, OneText<SendEmitLoud>, kA};
+  t[16] = {Gate::None, OneText<SendDesc>, kA};
 }
 
 }  // namespace wyrel

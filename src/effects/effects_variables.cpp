@@ -128,14 +128,18 @@ void DeleteVariable(EffectContext& c) {
 }  // namespace
 
 void InstallVariableEffects(EffectTable& t) {
-  t[69] = {Gate::None, SetVariable};
-  t[70] = {Gate::None, Compute<Op::Add>};
-  t[71] = {Gate::None, Compute<Op::Subtract>};
-  t[72] = {Gate::None, Compute<Op::Multiply>};
-  t[73] = {Gate::None, Compute<Op::Divide>};
+  // The name first; the amount of a computation is read as a number.
+  constexpr EffectParameters kStore{.form = EffectForm::D, .variable = 0};
+  constexpr EffectParameters kCompute{
+      .form = EffectForm::E, .pairs = 2, .numbers = 0b10, .variable = 0};
+  t[69] = {Gate::None, SetVariable, kStore};
+  t[70] = {Gate::None, Compute<Op::Add>, kCompute};
+  t[71] = {Gate::None, Compute<Op::Subtract>, kCompute};
+  t[72] = {Gate::None, Compute<Op::Multiply>, kCompute};
+  t[73] = {Gate::None, Compute<Op::Divide>, kCompute};
   t[89] = {Gate::None, ResetVariables};
   t[90] = {Gate::None, ClearVariables};
-  t[91] = {Gate::None, DeleteVariable};
+  t[91] = {Gate::None, DeleteVariable, {EffectForm::A}};
 }
 
 }  // namespace wyrel

@@ -25,7 +25,7 @@ void StopWalk(EffectContext& c) {
 }  // namespace
 
 void InstallWalkingEffects(EffectTable& table) {
-  table[87] = {Gate::None, WalkTo};
+  table[87] = {Gate::None, WalkTo, {.form = EffectForm::C, .numbers = 0b11}};
   table[88] = {Gate::None, StopWalk};
 }
 

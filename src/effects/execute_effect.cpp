@@ -80,7 +80,8 @@ std::optional<std::pair<std::string, std::string>> FormD(const std::string& line
   return Joined(line, "} and store {");
 }
 
-std::optional<std::pair<double, double>> FormC(const std::string& line) {
+namespace {
+std::optional<std::pair<std::string, std::string>> FormCTexts(const std::string& line) {
   const auto open = line.find('{', kEffectBraceFrom);
   if (open == std::string::npos) return std::nullopt;
   const auto close = line.find('}', open + 1);
@@ -88,8 +89,15 @@ std::optional<std::pair<double, double>> FormC(const std::string& line) {
   const auto open2 = line.rfind('{');
   const auto close2 = line.rfind('}');
   if (close2 < open2) return std::nullopt;
-  return std::make_pair(text::ReadNumber(line.substr(open + 1, close - open - 1)),
-                        text::ReadNumber(line.substr(open2 + 1, close2 - open2 - 1)));
+  return std::make_pair(line.substr(open + 1, close - open - 1),
+                        line.substr(open2 + 1, close2 - open2 - 1));
+}
+}  // namespace
+
+std::optional<std::pair<double, double>> FormC(const std::string& line) {
+  const auto texts = FormCTexts(line);
+  if (!texts) return std::nullopt;
+  return std::make_pair(text::ReadNumber(texts->first), text::ReadNumber(texts->second));
 }
 
 std::optional<std::vector<std::string>> FormE(const std::string& line, std::size_t pairs,
@@ -105,6 +113,30 @@ std::optional<std::vector<std::string>> FormE(const std::string& line, std::size
     at = close + 1;
   }
   return out;
+}
+
+std::optional<std::vector<std::string>> EffectParameterTexts(const EffectParameters& p,
+                                                             const std::string& line) {
+  using Texts = std::vector<std::string>;
+  switch (p.form) {
+    case EffectForm::None:
+      return Texts{};
+    case EffectForm::A:
+      if (const auto a = FormA(line)) return Texts{*a};
+      break;
+    case EffectForm::B:
+      if (const auto b = FormB(line)) return Texts{b->first, b->second};
+      break;
+    case EffectForm::C:
+      if (const auto c = FormCTexts(line)) return Texts{c->first, c->second};
+      break;
+    case EffectForm::D:
+      if (const auto d = FormD(line)) return Texts{d->first, d->second};
+      break;
+    case EffectForm::E:
+      return FormE(line, p.pairs, p.from);
+  }
+  return std::nullopt;
 }
 
 }  // namespace wyrel

@@ -41,10 +41,29 @@ using EffectFn = void (*)(EffectContext&);
 
 enum class Gate { None, ActiveMap };
 
+// How an effect reads its line, for tools that check a script without running it. Each group
+// states it beside the row it installs.
+enum class EffectForm : std::uint8_t { None, A, B, C, D, E };
+struct EffectParameters {
+  EffectForm form = EffectForm::None;
+  std::uint8_t pairs = 0;               // Form E: how many brace pairs
+  std::size_t from = kEffectBraceFrom;  // Form E: where the first "{" is looked for
+  std::uint8_t numbers = 0;             // bit k set: parameter k is read as a number
+  std::int8_t file = -1;                // the parameter that names a data file
+  std::int8_t variable = -1;            // the parameter that names the variable it sets
+  bool optional = false;                // without braces the line still does something
+};
+
 struct EffectRow {
   Gate gate = Gate::None;
   EffectFn run = nullptr;
+  EffectParameters parameters{};
 };
+
+// The parameters of form `form` from an unsubstituted line, nullopt where the form's
+// delimiters are missing; Form C gives its two texts before they are read as numbers.
+std::optional<std::vector<std::string>> EffectParameterTexts(const EffectParameters& p,
+                                                             const std::string& line);
 
 // Effect numbers 1 to 92; an empty row does nothing.
 using EffectTable = std::array<EffectRow, 93>;

@@ -70,4 +70,23 @@ void InstallValueConditions(ConditionTable& table);     // (1:100)-(1:134)
 
 const ConditionTable& Conditions();
 
+// How condition (1:n) reads its line, for tools that check or explain a line without running
+// it. Kept with the rows it describes (condition_forms.cpp); a test asks the rows themselves.
+enum class ConditionForm : std::uint8_t {
+  None,             // no parameter
+  Text,             // TextParameter
+  Pattern,          // TextParameter read as a NameLike pattern
+  Number,           // NumberParameter
+  Position,         // PositionParameter: two numbers
+  TwoTexts,         // FirstParameterWithBrace and LastParameterWithBrace
+  TwoTextsPattern,  // the same, the last one a pattern
+  DataLine,         // three successive brace pairs: line, section, data file
+};
+// nullopt for a number that selects no condition.
+std::optional<ConditionForm> ConditionFormOf(std::int16_t n);
+
+// What condition (1:n) compares its parameter with, as it stands now: `message "hi there"`;
+// empty where it compares values of the line alone. For showing a verdict to the author.
+std::string ConditionSubject(const Bot& bot, std::int16_t n, std::int16_t event);
+
 }  // namespace wyrel

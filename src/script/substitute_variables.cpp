@@ -236,4 +236,111 @@ std::string SubstituteVariables(const Bot& bot, const std::string& input) {
   return r.take();
 }
 
+// Kept beside the substitution that replaces them; a test holds the two together.
+constexpr std::string_view kBuiltinNames[] = {
+    "[player]",
+    "[player.name]",
+    "[player.colors]",
+    "[player.gender]",
+    "[player.species]",
+    "[player.markings]",
+    "[player.desc]",
+    "[cookiename]",
+    "[wyrel.name]",
+    "[wyrel.desc]",
+    "[wyrel.badge]",
+    "[wyrel.colors]",
+    "[wyrel.gender]",
+    "[wyrel.markings]",
+    "[wyrel.species]",
+    "[wyrel.owners]",
+    "[wyrel.into]",
+    "[wyrel.from]",
+    "[wyrel.into.x]",
+    "[wyrel.into.y]",
+    "[wyrel.from.x]",
+    "[wyrel.from.y]",
+    "[date]",
+    "[time]",
+    "[hour]",
+    "[minute]",
+    "[second]",
+    "[median]",
+    "[fst]",
+    "[fst.time]",
+    "[fst.hour]",
+    "[fst.minute]",
+    "[fst.second]",
+    "[fst.median]",
+    "[move.colors]",
+    "[move.from.x]",
+    "[move.from.y]",
+    "[move.frame]",
+    "[move.into.x]",
+    "[move.into.y]",
+    "[move.into]",
+    "[move.from]",
+    "[look.name]",
+    "[look.colors]",
+    "[look.gender]",
+    "[look.species]",
+    "[look.markings]",
+    "[look.badge]",
+    "[look.desc]",
+    "[dsbot.from.x]",
+    "[dsbot.from.y]",
+    "[dsbot.into.x]",
+    "[dsbot.into.y]",
+    "[dsbot.trigger]",
+    "[dsbot.trigger.x]",
+    "[dsbot.trigger.y]",
+    "[ds.from.x]",
+    "[ds.from.y]",
+    "[ds.into.x]",
+    "[ds.into.y]",
+    "[ds.trigger]",
+    "[ds.trigger.x]",
+    "[ds.trigger.y]",
+    "[breath.x]",
+    "[breath.y]",
+    "[flame.x]",
+    "[flame.y]",
+    "[dream.name]",
+    "[dream.x]",
+    "[dream.y]",
+    "[message]",
+    "[visitors]",
+    "[visitorcount]",
+    "[map]",
+    "[previousmap]",
+    "[dice.total]",
+    "[dice.amount]",
+    "[dice.sides]",
+};
+constexpr std::string_view kNumberedFamilies[] = {"[word", "[startingword", "[die"};
+
+std::span<const std::string_view> BuiltinVariableNames() {
+  return kBuiltinNames;
+}
+
+std::span<const std::string_view> NumberedVariableFamilies() {
+  return kNumberedFamilies;
+}
+
+bool IsBuiltinVariableName(std::string_view name) {
+  for (const auto fixed : kBuiltinNames) {
+    if (fixed == name) return true;
+  }
+  if (name.size() < 3 || name.back() != ']') return false;
+  for (const auto family : kNumberedFamilies) {
+    if (!name.starts_with(family)) continue;
+    const auto digits = name.substr(family.size(), name.size() - family.size() - 1);
+    if (digits.empty() || digits.size() > 9 || digits[0] == '0') continue;
+    bool allDigits = true;
+    for (const char c : digits) allDigits = allDigits && text::IsDigit(c);
+    if (allDigits) return true;
+  }
+  return false;
+}
+
 }  // namespace wyrel

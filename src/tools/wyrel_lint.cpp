@@ -1,0 +1,113 @@
+// wyrel-lint [--profile FILE.twm] [--format text|json] [--werror] FILE.ws...
+//
+// Checks WyrelSpeak scripts without running them and writes what it finds, in the form
+// compilers write ("FILE:LINE:COL: warning: MESSAGE [CODE]"), or as one JSON array.
+// Exit status: 0 no error, 1 an error (or, with --werror, a warning), 2 a file that cannot be
+// read or bad arguments.
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bot/bot.h"
+#include "editor/script_editor.h"
+#include "lint/lint.h"
+#include "platform/clsCD.h"
+#include "platform/files.h"
+#include "profile/modCfg.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: wyrel-lint [--profile FILE.twm] [--format text|json] [--werror] FILE.ws...\n"
+    "\n"
+    "  --profile FILE.twm  also check what depends on the bot profile (its active maps)\n"
+    "  --format text|json  compiler-style lines (default) or one JSON array\n"
+    "  --werror            exit 1 on warnings too\n"
+    "\n"
+    "Exit status: 0 no error, 1 an error (or a warning with --werror), 2 a file that cannot\n"
+    "be read or bad arguments.\n";
+
+int Usage(const std::string& problem) {
+  std::cerr << "wyrel-lint: " << problem << "\n\n" << kUsage;
+  return 2;
+}
+
+class NoDialog : public wyrel::clsCD {
+ protected:
+  std::optional<std::string> pick(const Request&) override { return std::nullopt; }
+};
+
+bool ReadFile(const std::string& path, std::string& out) {
+  if (!wyrel::files::Exists(path)) return false;
+  return wyrel::files::ReadBytes(wyrel::files::ResolveExisting(path), out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string profilePath, format = "text";
+  bool werror = false;
+  std::vector<std::string> scripts;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage;
+      return 0;
+    } else if (arg == "--werror") {
+      werror = true;
+    } else if (arg == "--profile" || arg == "--format") {
+      if (i + 1 == argc) return Usage(arg + " needs a value");
+      (arg == "--profile" ? profilePath : format) = argv[++i];
+    } else if (arg.rfind("--format=", 0) == 0) {
+      format = arg.substr(9);
+    } else if (arg.rfind("--profile=", 0) == 0) {
+      profilePath = arg.substr(10);
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return Usage("unknown option " + arg);
+    } else {
+      scripts.push_back(arg);
+    }
+  }
+  if (format != "text" && format != "json") return Usage("--format is text or json");
+  if (scripts.empty()) return Usage("no script file given");
+
+  wyrel::Bot bot;
+  bot.logSink = [](const std::string& m) { std::cerr << "wyrel-lint: " << m << '\n'; };
+  wyrel::LintOptions options;
+  if (!profilePath.empty()) {
+    std::string content;
+    if (!ReadFile(profilePath, content)) {
+      std::cerr << "wyrel-lint: cannot read the profile " << profilePath << '\n';
+      return 2;
+    }
+    NoDialog dialog;
+    wyrel::ScriptEditor editor(dialog);
+    wyrel::ReadProfileText(bot, editor, content);
+    options.profile = &bot.profile;
+  }
+
+  bool failed = false, unreadable = false, first = true;
+  if (format == "json") std::cout << "[";
+  for (const auto& path : scripts) {
+    std::string content;
+    if (!ReadFile(path, content)) {
+      std::cerr << "wyrel-lint: cannot read " << path << '\n';
+      unreadable = true;
+      continue;
+    }
+    for (const auto& d : wyrel::LintScript(wyrel::ScriptFromFile(content), options)) {
+      if (d.severity == wyrel::Severity::Error) failed = true;
+      if (d.severity == wyrel::Severity::Warning && werror) failed = true;
+      if (format == "json") {
+        std::cout << (first ? "\n  " : ",\n  ") << wyrel::DiagnosticJson(path, d);
+        first = false;
+      } else {
+        std::cout << wyrel::DiagnosticLine(path, d) << '\n';
+      }
+    }
+  }
+  if (format == "json") std::cout << (first ? "]\n" : "\n]\n");
+  if (unreadable) return 2;
+  return failed ? 1 : 0;
+}
