@@ -27,6 +27,7 @@ void GiveUp(Bot& bot, const std::string& why) {
   bot.sckClient->close();
   bot.sckServer->close();
   SetMenus(bot, true, false, false);
+  bot.shell->setStatusPanel(2, kStatusFailed);
   bot.shell->consoleAppend(why);
 }
 
@@ -50,6 +51,7 @@ void ConnectStandAlone(Bot& bot) {
                     "\" is not a game server address and port.");
     return;
   }
+  bot.shell->setStatusPanel(2, kStatusConnecting);
   bot.sckServer->connect(address, port);
 }
 
@@ -89,6 +91,8 @@ void ConnectThroughClient(Bot& bot) {
     return;
   }
   bot.session.clientStarted = true;
+  // The server follows once the client has come to the local port.
+  bot.shell->setStatusPanel(2, kStatusConnecting);
 }
 
 }  // namespace

@@ -225,6 +225,9 @@ class SessionListener : public SocketListener {
 
 void Disconnect(Bot& bot) {
   SetMenus(bot, true, false, false);
+  // Whatever state the connection was in, none is left: the panel must not go on saying
+  // "Connected".
+  bot.shell->setStatusPanel(2, kStatusDisconnected);
   bot.sckClient->close();
   ForgetLines(bot.session.client);
   const bool serverWasOpen = bot.sckServer->connected();
@@ -290,7 +293,7 @@ void sckServer_Connect(Bot& bot) {
   ForgetLines(bot.session.server);
   SetMenus(bot, false, true, bot.sckClient->connected());
   bot.shell->consoleClear();
-  bot.shell->setStatusPanel(2, "Connected");
+  bot.shell->setStatusPanel(2, kStatusConnected);
   // Only 1 is proxy mode; any other value, also one edited by hand, logs in alone.
   if (bot.profile.connectClient != 1) StandAloneLogin(bot);
   Raise(bot, 2);
@@ -306,7 +309,7 @@ void sckServer_DataArrival(Bot& bot) {
 
 void sckServer_Close(Bot& bot) {
   SetMenus(bot, true, false, false);
-  bot.shell->setStatusPanel(2, "Disconnected");
+  bot.shell->setStatusPanel(2, kStatusDisconnected);
   ForgetLines(bot.session.server);
   CloseClientWindow(bot);
   Raise(bot, 3);
@@ -316,6 +319,10 @@ void sckServer_Error(Bot& bot, int number, const std::string& description, long 
                      const std::string& source) {
   bot.sckServer->close();
   ForgetLines(bot.session.server);
+  // No session is left to end, so Connect is offered again; Disconnect stays only while a game
+  // client is still attached and can be let go.
+  SetMenus(bot, true, bot.sckClient->connected(), false);
+  bot.shell->setStatusPanel(2, kStatusFailed);
   bot.shell->consoleAppend(ErrorLine("Server", number, description, code, source));
 }
 
@@ -329,6 +336,7 @@ void sckClient_ConnectionRequest(Bot& bot, long requestId) {
     bot.Log("no game server address is set; the server is not connected");
     return;
   }
+  bot.shell->setStatusPanel(2, kStatusConnecting);
   bot.sckServer->connect(bot.settings.serverAddresses.front(), bot.profile.port);
 }
 

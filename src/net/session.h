@@ -8,6 +8,13 @@ namespace wyrel {
 
 class Bot;
 
+// What the second status panel says about the connection. A failure is never left showing as
+// the state before it.
+inline constexpr const char* kStatusConnecting = "Connecting...";
+inline constexpr const char* kStatusConnected = "Connected";
+inline constexpr const char* kStatusDisconnected = "Disconnected";
+inline constexpr const char* kStatusFailed = "Connection failed";
+
 // Behind the menus (Connect is in net/connect.h).
 void Disconnect(Bot& bot);      // mnuDisconnect; also booted, "shut down", the disconnect effect
 void StandAloneMode(Bot& bot);  // mnuSAM

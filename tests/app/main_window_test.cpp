@@ -720,7 +720,7 @@ class MainWindowTest : public QObject {
     rig.window->Form_Load();
     auto* icon = rig.window->findChild<QSystemTrayIcon*>();
     QVERIFY(icon);
-    QCOMPARE(icon->toolTip(), QStringLiteral("Tesrin Wyrel 0.9.23"));
+    QCOMPARE(icon->toolTip(), QStringLiteral("Tesrin Wyrel 0.9.23 - Disconnected"));
     QVERIFY(icon->isVisible());
     QVERIFY(rig.window->close());
     QVERIFY(!icon->isVisible());  // removed at shutdown

@@ -93,6 +93,7 @@ TEST(Connect, StandAloneGoesToTheDialogsChoice) {
     EXPECT_EQ(t.server.connects, std::vector<std::string>{c.target});
     EXPECT_GE(t.client.closes, 1);
     EXPECT_TRUE(t.menusAre(false, true, false));
+    EXPECT_EQ(t.shell.panels[1], "Connecting...");
     EXPECT_TRUE(t.processes.starts.empty());
     EXPECT_EQ(t.client.listens, 0);
     EXPECT_TRUE(t.shell.boxes.empty());
@@ -108,6 +109,7 @@ TEST(Connect, StandAloneRefusesAPortThatIsNoPort) {
     ASSERT_EQ(t.shell.console.size(), 1u) << port;
     EXPECT_NE(t.shell.console[0].find(port), std::string::npos);
     EXPECT_TRUE(t.menusAre(true, false, false)) << port;
+    EXPECT_EQ(t.shell.panels[1], "Connection failed") << port;
   }
 }
 
@@ -134,6 +136,7 @@ TEST(Connect, ProxyWritesTheClientsFileListensAndStartsTheClient) {
     EXPECT_TRUE(t.bot.session.clientStarted);
     EXPECT_TRUE(t.server.connects.empty()) << "the server waits for the client";
     EXPECT_TRUE(t.menusAre(false, true, true));
+    EXPECT_EQ(t.shell.panels[1], "Connecting...");
   }
 }
 
@@ -186,6 +189,7 @@ TEST(Connect, ProxyGivesUpWhenNoPortCanBeOpened) {
   ASSERT_EQ(t.shell.console.size(), 1u);
   EXPECT_NE(t.shell.console[0].find("port"), std::string::npos);
   EXPECT_TRUE(t.menusAre(true, false, false));
+  EXPECT_EQ(t.shell.panels[1], "Connection failed");
 }
 
 TEST(Connect, ProxyStopsListeningWhenTheClientCannotBeStarted) {
@@ -200,6 +204,7 @@ TEST(Connect, ProxyStopsListeningWhenTheClientCannotBeStarted) {
   ASSERT_EQ(t.shell.console.size(), 1u);
   EXPECT_NE(t.shell.console[0].find(t.clientPath), std::string::npos);
   EXPECT_TRUE(t.menusAre(true, false, false));
+  EXPECT_EQ(t.shell.panels[1], "Connection failed");
 }
 
 TEST(Connect, ProxyStopsWhenTheClientCannotBeToldThePort) {
@@ -212,6 +217,7 @@ TEST(Connect, ProxyStopsWhenTheClientCannotBeToldThePort) {
   ASSERT_EQ(t.shell.console.size(), 1u);
   EXPECT_NE(t.shell.console[0].find("proxy.ini"), std::string::npos);
   EXPECT_TRUE(t.menusAre(true, false, false));
+  EXPECT_EQ(t.shell.panels[1], "Connection failed");
 }
 
 TEST(Connect, DefaultTargetFollowsTheSettings) {

@@ -566,24 +566,60 @@ TEST_F(SessionTest, DisconnectWhileTheServerIsStillConnectingCancelsTheAttempt) 
   EXPECT_EQ(MenusOf(t.shell), (Menus{true, false, false}));
 }
 
-TEST_F(SessionTest, DisconnectLeavesTheStatusPanels) {
-  t.shell.panels[1] = "Connected";
-  t.connectServer();
-  Disconnect(t.bot);
-  EXPECT_EQ(t.shell.panels[1], "Connected");
+TEST_F(SessionTest, DisconnectSaysSoWhateverTheConnectionWasDoing) {
+  // Open, still connecting, or never begun: afterwards nothing is connected, and the panel
+  // must not go on showing the state before.
+  for (const char* before : {"Connected", "Connecting...", "Connection failed"}) {
+    TestBot bot;
+    bot.shell.panels[1] = before;
+    if (std::string(before) == "Connected") bot.connectServer();
+    Disconnect(bot.bot);
+    EXPECT_EQ(bot.shell.panels[1], "Disconnected") << before;
+    EXPECT_EQ(MenusOf(bot.shell), (Menus{true, false, false})) << before;
+  }
 }
 
-TEST_F(SessionTest, ServerErrorClosesWithoutEventOrMenuChange) {
-  t.connectServer();
-  t.shell.menus[0] = false;
-  t.shell.menus[1] = true;
-  sckServer_Error(t.bot, 10061, "Connection refused", 10061, "sckServer");
-  EXPECT_FALSE(t.server.connected());
-  EXPECT_EQ(
-      t.shell.console,
-      std::vector<std::string>{"Server Socket Error 10061: Connection refused (10061: sckServer)"});
-  EXPECT_TRUE(handlers.events.empty());
-  EXPECT_EQ(MenusOf(t.shell), (Menus{false, true, false}));
+TEST_F(SessionTest, ServerErrorClosesWithoutEventAndOffersConnectAgain) {
+  const struct {
+    bool clientAttached;
+    Menus menus;
+  } cases[] = {
+      {false, Menus{true, false, false}},
+      // The game client is still there: Disconnect lets it go.
+      {true, Menus{true, true, false}},
+  };
+  for (const auto& c : cases) {
+    TestBot bot;
+    Handlers events;
+    bot.bot.handlers = &events;
+    bot.setScript(kEventScript);
+    AttachSession(bot.bot);
+    bot.connectServer();
+    if (c.clientAttached) bot.connectClient();
+    bot.shell.menus[0] = false;
+    bot.shell.menus[1] = true;
+    bot.shell.menus[2] = c.clientAttached;
+    bot.shell.panels[1] = "Connected";
+    sckServer_Error(bot.bot, 10061, "Connection refused", 10061, "sckServer");
+    EXPECT_FALSE(bot.server.connected());
+    EXPECT_EQ(bot.shell.console,
+              std::vector<std::string>{
+                  "Server Socket Error 10061: Connection refused (10061: sckServer)"});
+    EXPECT_TRUE(events.events.empty());
+    EXPECT_EQ(MenusOf(bot.shell), c.menus) << c.clientAttached;
+    EXPECT_EQ(bot.shell.panels[1], "Connection failed");
+    EXPECT_EQ(bot.client.connected(), c.clientAttached);
+  }
+}
+
+TEST_F(SessionTest, TheServerIsConnectingOnceTheClientHasCome) {
+  t.client.setState(SocketState::Listening);
+  sckClient_ConnectionRequest(t.bot, 7);
+  EXPECT_EQ(t.server.connects.size(), 1u);
+  EXPECT_EQ(t.shell.panels[1], "Connecting...");
+  t.server.setState(SocketState::Connected);
+  sckServer_Connect(t.bot);
+  EXPECT_EQ(t.shell.panels[1], "Connected");
 }
 
 TEST_F(SessionTest, ClientErrorIsReportedAndTheSocketStaysOpen) {

@@ -1,0 +1,57 @@
+// The main window on test doubles, in a program folder of its own or a shared one (several
+// starts of the program in a row).
+#pragma once
+
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/frmWyrel.h"
+#include "bot/bot.h"
+#include "doubles.h"
+#include "scripted_prompter.h"
+
+namespace wyrel::test {
+
+struct WindowRig {
+  explicit WindowRig(const QString& programFolder = QString(), bool tray = false) {
+    const QString folderPath = programFolder.isEmpty() ? ownFolder.path() : programFolder;
+    bot.programFolder = folderPath.toStdString();
+    bot.currentDirectory = folderPath.toStdString();
+    bot.sckServer = &server;
+    bot.sckClient = &client;
+    bot.processes = &processes;
+    app::AppOptions options;
+    options.trayAvailable = tray;
+    options.checkForUpdate = false;
+    bot.shell = &shell;  // until the window takes over
+    window = std::make_unique<app::frmWyrel>(bot, prompter, options);
+  }
+  QString folder() const { return QString::fromStdString(bot.programFolder.string()); }
+  QString settingsPath() const { return folder() + QStringLiteral("/tWyrel.cfg"); }
+  QByteArray settings() const {
+    QFile f(settingsPath());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+  }
+  template <class T>
+  T* find(const QString& name) const {
+    return window->findChild<T*>(name);
+  }
+
+  QTemporaryDir ownFolder;
+  Bot bot;
+  RecordingSocket server;
+  RecordingSocket client;
+  RecordingProcesses processes;
+  ScriptedPrompter prompter;
+  ScriptedShell shell;
+  std::unique_ptr<app::frmWyrel> window;
+};
+
+inline void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+}
+
+}  // namespace wyrel::test
