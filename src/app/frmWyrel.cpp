@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <cmath>
 
 #include "app/frmCfg.h"
@@ -31,6 +32,7 @@
 #include "app/modSysTray.h"
 #include "app/prompter.h"
 #include "app/qt_text.h"
+#include "app/window_place.h"
 #include "bot/bot.h"
 #include "bot/version.h"
 #include "effects/modSend.h"
@@ -211,9 +213,7 @@ void frmWyrel::buildConsole() {
   txtView_->setObjectName(QStringLiteral("txtView"));
   txtView_->setReadOnly(true);
   txtView_->setFixedHeight(90);
-  QPalette grey = txtView_->palette();
-  grey.setColor(QPalette::Base, grey.color(QPalette::Button));
-  txtView_->setPalette(grey);
+  applyConsoleColours();
 
   auto* right = new QVBoxLayout;
   right->addWidget(lstView_, 1);
@@ -364,7 +364,7 @@ void frmWyrel::Form_Load() {
   if (options_.trayAvailable) {
     trayIcon_ = new QSystemTrayIcon(windowIcon(), this);
     trayIcon_->setObjectName(QStringLiteral("trayIcon"));
-    trayIcon_->setToolTip(TrayTip());
+    trayIcon_->setToolTip(trayToolTip(panels_[1]->text()));
     trayIcon_->setContextMenu(trayMenu_);
     connect(trayIcon_, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
@@ -469,8 +469,54 @@ void frmWyrel::closeEvent(QCloseEvent* event) {
   emit shutdownFinished();
 }
 
+void frmWyrel::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  // The settings file holds the outer frame's place. Where the native window was made before
+  // the frame was known, the window system put the inner area there, a title bar higher each
+  // run; the place is asked for again once the frame is known.
+  wantedPlace_ = pos();
+  placePending_ = true;
+  if (QWindow* native = windowHandle()) {
+    native->installEventFilter(this);
+    if (!native->frameMargins().isNull()) {
+      placeOnScreen();
+      return;
+    }
+  }
+  // A desktop that never draws a frame reports none: then the place is right as it stands.
+  QTimer::singleShot(1000, this, [this] {
+    if (placePending_) placeOnScreen();
+  });
+}
+
+void frmWyrel::placeOnScreen() {
+  placePending_ = false;
+  QList<QRect> screens;
+  if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+    screens << primary->availableGeometry();
+  }
+  for (const QScreen* s : QGuiApplication::screens()) {
+    if (s != QGuiApplication::primaryScreen()) screens << s->availableGeometry();
+  }
+  const QPoint target = OntoNearestScreen(QRect(wantedPlace_, frameGeometry().size()), screens);
+  if (pos() != target) move(target);
+}
+
+void frmWyrel::applyConsoleColours() {
+  // The style's own frame lines fall between device pixels at fractional scaling and are cut
+  // off at the right and bottom edges; a plain one-pixel border lands on whole pixels. The
+  // colours are the palette's, taken again whenever the desktop changes it.
+  lstView_->setStyleSheet(QStringLiteral("QListWidget { border: 1px solid palette(mid); }"));
+  txtView_->setStyleSheet(
+      QStringLiteral("QPlainTextEdit { border: 1px solid palette(mid); background: palette(button);"
+                     " color: palette(button-text); }"));
+}
+
 void frmWyrel::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange && lstView_ && txtView_) applyConsoleColours();
   if (event->type() == QEvent::WindowStateChange && isMinimized() && options_.trayAvailable &&
       !shutDown_) {
     // After the state change has run its course; the tray icon is the way back.
@@ -481,6 +527,11 @@ void frmWyrel::changeEvent(QEvent* event) {
 }
 
 bool frmWyrel::eventFilter(QObject* watched, QEvent* event) {
+  if (placePending_ && watched == windowHandle() &&
+      (event->type() == QEvent::Move || event->type() == QEvent::Expose) &&
+      !windowHandle()->frameMargins().isNull()) {
+    placeOnScreen();
+  }
   // The send box would take Ctrl+C for copying even with nothing selected, and the Edit menu's
   // shortcut would never reach the window from the place where the user mostly types.
   if (watched == txtSend_ && event->type() == QEvent::ShortcutOverride &&
@@ -581,7 +632,18 @@ void frmWyrel::consoleClear() {
 }
 
 void frmWyrel::setStatusPanel(int panel, const std::string& text) {
-  if (panel >= 1 && panel <= 2) panels_[panel - 1]->setText(ToQ(text));
+  if (panel < 1 || panel > 2) return;
+  QString shown = ToQ(text);
+  if (panel == 2) {
+    // The engine's texts are 8-bit; the window writes the ellipsis as one character.
+    if (shown.endsWith(QStringLiteral("..."))) shown = shown.chopped(3) + QChar(0x2026);
+    if (trayIcon_) trayIcon_->setToolTip(trayToolTip(shown));
+  }
+  panels_[panel - 1]->setText(shown);
+}
+
+QString frmWyrel::trayToolTip(const QString& connection) const {
+  return TrayTip() + QStringLiteral(" - ") + connection;
 }
 
 void frmWyrel::setMenuEnabled(MenuItem item, bool enabled) {

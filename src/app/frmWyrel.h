@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPoint>
 #include <memory>
 #include <string>
 
@@ -93,6 +94,7 @@ class frmWyrel : public QMainWindow, public Shell {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -106,6 +108,10 @@ class frmWyrel : public QMainWindow, public Shell {
   void startGameTool(const char* file, bool withCharacter);
   double twipsPerPixelX() const;
   double twipsPerPixelY() const;
+  void placeOnScreen();
+  void applyConsoleColours();
+  // The tray's tip: the product and version, and what the connection is doing.
+  QString trayToolTip(const QString& connection) const;
 
   Bot& bot_;
   Prompter& prompter_;
@@ -116,6 +122,11 @@ class frmWyrel : public QMainWindow, public Shell {
   QSystemTrayIcon* trayIcon_ = nullptr;
   QMenu* trayMenu_ = nullptr;
   bool shutDown_ = false;
+  // The frame's place asked for before the first show; it is made good once the window system
+  // has told the frame's size, which on some desktops happens only after the window appears.
+  QPoint wantedPlace_;
+  bool placePending_ = false;
+  bool shownOnce_ = false;
   Shell* previousShell_ = nullptr;
 
   QListWidget* lstView_ = nullptr;
