@@ -187,7 +187,7 @@ void ReadKey(EffectContext& c) {
     if (text::EqualsIgnoreCase(line.substr(0, at + 1), keyEq)) found = &line;
   }
   if (found != nullptr) {
-    c.bot.variables.set(NormaliseVariableName((*p)[3]), found->substr(found->find('=') + 1));
+    StoreVariable(c.bot, NormaliseVariableName((*p)[3]), found->substr(found->find('=') + 1));
   }
 }
 
@@ -264,7 +264,7 @@ void ReadSection(EffectContext& c) {
     if (!joined.empty()) joined += ", ";
     joined += entry;
   }
-  c.bot.variables.set(NormaliseVariableName((*p)[2]), joined);
+  StoreVariable(c.bot, NormaliseVariableName((*p)[2]), joined);
 }
 
 // Effect 79: text, section, file; lines equal to the text as names are removed.
@@ -316,7 +316,7 @@ void RandomLine(EffectContext& c) {
     index = std::min(static_cast<std::size_t>(r * static_cast<double>(entries.size())),
                      entries.size() - 1);
   }
-  c.bot.variables.set((*p)[2], entries[index]);
+  StoreVariable(c.bot, (*p)[2], entries[index]);
 }
 
 }  // namespace

@@ -51,13 +51,23 @@ std::string NumberText(double value) {
   return out;
 }
 
+void StoreVariable(Bot& bot, const std::string& name, std::string value) {
+  const std::size_t limit = bot.settings.substitutionLimit;
+  if (value.size() > limit) {
+    value.resize(limit);
+    bot.Log("the value of " + name + " passed " + text::Decimal(static_cast<long long>(limit)) +
+            " bytes and was cut there");
+  }
+  bot.variables.set(name, value);
+}
+
 namespace {
 
 // Effect 69: "} and store {" joins the name and the value, which is stored unchanged.
 void SetVariable(EffectContext& c) {
   const auto p = FormD(c.line);
   if (!p) return;
-  c.bot.variables.set(NormaliseVariableName(p->first), p->second);
+  StoreVariable(c.bot, NormaliseVariableName(p->first), p->second);
 }
 
 enum class Op { Add, Subtract, Multiply, Divide };

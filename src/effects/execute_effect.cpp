@@ -38,7 +38,7 @@ bool OnActiveMap(const Bot& bot) {
 }
 
 void ExecuteEffect(Bot& bot, std::string& line, std::int16_t number) {
-  line = SubstituteVariables(bot, line);
+  SubstituteInPlace(bot, line);
   const bool active = OnActiveMap(bot);
   if (number < 1 || number > 92) return;
   const EffectRow& row = Effects()[static_cast<std::size_t>(number)];

@@ -78,6 +78,14 @@ void ParseSettings(const std::string& content, Settings& settings,
       } else {
         report("console scrollback \"" + value + "\" ignored");
       }
+    } else if (section == "script" && key == "substitutionlimit") {
+      const std::int32_t bytes = text::RoundToInt32(text::ReadNumber(value));
+      if (bytes >= kMinSubstitutionLimit) {
+        settings.substitutionLimit = static_cast<std::size_t>(bytes);
+      } else {
+        report("substitution limit \"" + value + "\" ignored: fewer than " +
+               text::Decimal(kMinSubstitutionLimit) + " bytes");
+      }
     }
   }
   if (!addresses.empty()) settings.serverAddresses = std::move(addresses);

@@ -3,6 +3,7 @@
 // these compiled-in defaults.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@ namespace wyrel {
 class Bot;
 
 inline constexpr const char* kSettingsFile = "settings.ini";
+// Below this a bound on substituted lines would cut ordinary commands.
+inline constexpr int kMinSubstitutionLimit = 256;
 
 struct Settings {
   // The game server: the name first, then the numeric address.
@@ -23,6 +26,8 @@ struct Settings {
   std::string helpForumName = "Tesrin Wyrel forum";
   std::string helpForumUrl = "https://tesrinwyrel.example.org/forum";
   int consoleScrollback = 10000;
+  // How long a substituted line or a variable's value may grow: the bound a received line has.
+  std::size_t substitutionLimit = 64 * 1024;
 };
 
 // Reads a settings text over `settings`. Sections and keys are compared without regard to

@@ -21,7 +21,7 @@ const ConditionTable& Conditions() {
 }
 
 bool EvaluateCondition(Bot& bot, std::string& line, std::int16_t n) {
-  line = SubstituteVariables(bot, line);
+  SubstituteInPlace(bot, line);
   const int k = n + 1;
   if (k < 1 || k > 135) return false;
   const ConditionFn fn = Conditions()[static_cast<std::size_t>(k)];

@@ -27,7 +27,7 @@ bool TimerPeriodMatches(const std::string& line, int t) {
 }
 
 bool MatchCause(Bot& bot, std::string& line, std::int16_t number, std::int16_t event) {
-  line = SubstituteVariables(bot, line);
+  SubstituteInPlace(bot, line);
   bot.script.currentEvent = event;
   // number + 1 is taken without 16-bit wrap, so (0:32767) answers no event.
   if (event != 46) return number != 32767 && event == number + 1;

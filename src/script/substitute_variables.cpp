@@ -1,6 +1,16 @@
+// Substitution keeps the layered order of the families (each replacement over the text as the
+// earlier ones left it, so that inserted text is expanded by the later names), but does not
+// search the text once per name. Every built-in name is "[" + word + "]" with no bracket inside,
+// so an occurrence of it can only stand at a "[" and end at the next "]": one pass collects the
+// bracketed words the text holds, and a name absent from that set is skipped without touching
+// the text. The text is rewritten, and the set collected again, only when a name is present.
 #include "script/substitute_variables.h"
 
+#include <algorithm>
+#include <optional>
 #include <string_view>
+#include <unordered_set>
+#include <vector>
 
 #include "bot/bot.h"
 #include "text/text.h"
@@ -9,25 +19,97 @@ namespace wyrel {
 
 namespace {
 
-class Replacer {
+// "[" + something without brackets + "]": the shape the word set can answer for.
+bool IsBracketWord(std::string_view name) {
+  return name.size() >= 2 && name.front() == '[' && name.back() == ']' &&
+         name.find_first_of("[]", 1) == name.size() - 1;
+}
+
+class Substitution {
  public:
-  explicit Replacer(std::string text) : text_(std::move(text)) {}
-  void operator()(std::string_view name, std::string_view value) {
-    if (text_.find(name) != std::string::npos) text_ = text::ReplaceAll(text_, name, value);
+  Substitution(const Bot& bot, std::string& text)
+      : bot_(bot), text_(text), limit_(std::max(bot.settings.substitutionLimit, text.size())) {
+    collect();
   }
-  void operator()(std::string_view name, long long value) { (*this)(name, text::Decimal(value)); }
-  bool mayHold(char c) const { return text_.find(c) != std::string::npos; }
-  std::string take() { return std::move(text_); }
+
+  // True while some bracketed word is in the text: every later name needs one.
+  bool open() const { return !cut_ && !words_.empty(); }
+  bool cut() const { return cut_; }
+  bool holds(std::string_view name) const { return words_.count(name) != 0; }
+  const std::unordered_set<std::string_view>& words() const { return words_; }
+
+  // A name of any shape (the user's variables): searched in the text itself.
+  void anyName(std::string_view name, std::string_view value) {
+    if (cut_ || name.empty()) return;
+    if (IsBracketWord(name)) {
+      (*this)(name, value);
+    } else if (text_.find(name) != std::string::npos) {
+      replace(name, value);
+    }
+  }
+
+  void operator()(std::string_view name, std::string_view value) {
+    if (!cut_ && holds(name)) replace(name, value);
+  }
+  void operator()(std::string_view name, long long value) {
+    if (!cut_ && holds(name)) replace(name, text::Decimal(value));
+  }
+  // The value is made only when the name is present (the clock is read only then).
+  template <typename F>
+  void lazy(std::string_view name, F&& value) {
+    if (!cut_ && holds(name)) replace(name, value());
+  }
 
  private:
-  std::string text_;
+  void collect() {
+    words_.clear();
+    std::size_t open = std::string::npos;
+    for (std::size_t i = text_.find_first_of("[]"); i != std::string::npos;
+         i = text_.find_first_of("[]", i + 1)) {
+      if (text_[i] == '[') {
+        open = i;
+      } else if (open != std::string::npos) {
+        words_.insert(std::string_view(text_).substr(open, i - open + 1));
+        open = std::string::npos;
+      }
+    }
+  }
+
+  void replace(std::string_view name, std::string_view value) {
+    std::string out;
+    out.reserve(std::min(limit_, text_.size() + (value.size() > name.size() ? value.size() : 0)));
+    std::size_t from = 0;
+    while (true) {
+      const std::size_t at = text_.find(name, from);
+      if (at == std::string::npos) break;
+      out.append(text_, from, at - from);
+      out.append(value);
+      from = at + name.size();
+      if (out.size() > limit_) break;
+    }
+    if (out.size() <= limit_) out.append(text_, from, std::string::npos);
+    if (out.size() > limit_) {
+      out.resize(limit_);
+      cut_ = true;
+      bot_.Log("a substituted line grew past " + text::Decimal(static_cast<long long>(limit_)) +
+               " bytes and was cut there (at " + std::string(name) + ")");
+    }
+    text_ = std::move(out);
+    collect();
+  }
+
+  const Bot& bot_;
+  std::string& text_;
+  const std::size_t limit_;
+  bool cut_ = false;
+  std::unordered_set<std::string_view> words_;
 };
 
 std::string Pair(long long x, long long y) {
   return "(" + text::Decimal(x) + "," + text::Decimal(y) + ")";
 }
 
-void PlayerVariables(Replacer& r, const GameState& g, int event) {
+void PlayerVariables(Substitution& r, const GameState& g, int event) {
   auto name = [&](const std::string& value) {
     r("[player]", value);
     r("[player.name]", value);
@@ -100,47 +182,80 @@ void PlayerVariables(Replacer& r, const GameState& g, int event) {
   }
 }
 
-void MessageWords(Replacer& r, const std::string& message) {
+// K of a word "[" + prefix + K + "]", K written as Decimal writes it (no sign, no leading
+// zero), when K is at least `from` and at most `most`.
+std::optional<std::size_t> NumberedWord(std::string_view word, std::string_view prefix,
+                                        std::size_t from, std::size_t most) {
+  if (word.size() < prefix.size() + 3 || word.substr(1, prefix.size()) != prefix) return {};
+  const std::string_view digits = word.substr(prefix.size() + 1, word.size() - prefix.size() - 2);
+  if (digits.size() > 18 || digits[0] == '0') return {};
+  std::size_t k = 0;
+  for (const char c : digits) {
+    if (!text::IsDigit(c)) return {};
+    k = k * 10 + static_cast<std::size_t>(c - '0');
+  }
+  if (k < from || k > most) return {};
+  return k;
+}
+
+// The smallest K from `from` to `most` that some word of one of the prefixes names: the
+// families numbered 1 to n are walked in order, but only where the text names a number.
+std::optional<std::size_t> NextNumbered(const Substitution& r,
+                                        std::initializer_list<std::string_view> prefixes,
+                                        std::size_t from, std::size_t most) {
+  std::optional<std::size_t> best;
+  for (const std::string_view word : r.words()) {
+    for (const std::string_view prefix : prefixes) {
+      if (const auto k = NumberedWord(word, prefix, from, most); k && (!best || *k < *best)) {
+        best = k;
+      }
+    }
+  }
+  return best;
+}
+
+void MessageWords(Substitution& r, const std::string& message) {
   if (message.empty()) return;
-  std::vector<std::string> words;
-  std::size_t from = 0;
-  while (true) {
-    const auto at = message.find(' ', from);
-    words.push_back(message.substr(from, at == std::string::npos ? std::string::npos : at - from));
-    if (at == std::string::npos) break;
-    from = at + 1;
+  // Word K starts at starts[K - 1] and ends before the next single space.
+  std::vector<std::size_t> starts{0};
+  for (std::size_t at = message.find(' '); at != std::string::npos;
+       at = message.find(' ', at + 1)) {
+    starts.push_back(at + 1);
   }
-  // [startingwordK] is the rest of the message from word K on, exactly as the words stand.
-  std::vector<std::size_t> starts;
-  std::size_t pos = 0;
-  for (const auto& w : words) {
-    starts.push_back(pos);
-    pos += w.size() + 1;
-  }
-  for (std::size_t k = 0; k < words.size(); ++k) {
-    if (!r.mayHold('[')) return;
-    const std::string number = text::Decimal(static_cast<long long>(k + 1));
-    r("[word" + number + "]", words[k]);
-    r("[startingword" + number + "]", std::string_view(message).substr(starts[k]));
+  const std::size_t n = starts.size();
+  for (std::size_t k = 1; r.open();) {
+    const auto next = NextNumbered(r, {"word", "startingword"}, k, n);
+    if (!next) return;
+    k = *next;
+    const std::size_t begin = starts[k - 1];
+    const std::size_t end = k < n ? starts[k] - 1 : message.size();
+    const std::string number = text::Decimal(static_cast<long long>(k));
+    r("[word" + number + "]", std::string_view(message).substr(begin, end - begin));
+    // [startingwordK] is the rest of the message from word K on, exactly as the words stand.
+    r("[startingword" + number + "]", std::string_view(message).substr(begin));
+    ++k;
   }
 }
 
-}  // namespace
-
-std::string SubstituteVariables(const Bot& bot, const std::string& input) {
-  const bool anyBracket = input.find('[') != std::string::npos;
-  if (!anyBracket && !bot.variables.hasUnbracketedName()) return input;
-
-  Replacer r(input);
-  const GameState& g = bot.game;
-
-  for (const auto& row : bot.variables.rows()) {
-    if (!row.name.empty()) r(row.name, row.value);
+void Dice(Substitution& r, const GameState& g) {
+  if (g.diceAmount <= 0) return;
+  // A roll listed with fewer values than its amount leaves the missing dice's names as they are.
+  const std::size_t n = std::min(static_cast<std::size_t>(g.diceAmount), g.diceValues.size());
+  for (std::size_t k = 1; r.open();) {
+    const auto next = NextNumbered(r, {"die"}, k, n);
+    if (!next) return;
+    k = *next;
+    r("[die" + text::Decimal(static_cast<long long>(k)) + "]", g.diceValues[k - 1]);
+    ++k;
   }
-  if (!r.mayHold('[')) return r.take();
+}
 
+void BuiltIn(Substitution& r, const Bot& bot) {
+  const GameState& g = bot.game;
   PlayerVariables(r, g, bot.script.currentEvent);
+  if (!r.open()) return;
   MessageWords(r, g.messageText);
+  if (!r.open()) return;
 
   r("[wyrel.name]", g.wyrelName);
   r("[wyrel.desc]", g.wyrelDesc);
@@ -150,32 +265,35 @@ std::string SubstituteVariables(const Bot& bot, const std::string& input) {
   r("[wyrel.markings]", g.wyrelMarkings);
   r("[wyrel.species]", g.wyrelSpecies);
   r("[wyrel.owners]", bot.profile.owners);
-  r("[wyrel.into]", Pair(g.wyrelIntoX, g.wyrelIntoY));
-  r("[wyrel.from]", Pair(g.wyrelFromX, g.wyrelFromY));
+  r.lazy("[wyrel.into]", [&] { return Pair(g.wyrelIntoX, g.wyrelIntoY); });
+  r.lazy("[wyrel.from]", [&] { return Pair(g.wyrelFromX, g.wyrelFromY); });
   r("[wyrel.into.x]", g.wyrelIntoX);
   r("[wyrel.into.y]", g.wyrelIntoY);
   r("[wyrel.from.x]", g.wyrelFromX);
   r("[wyrel.from.y]", g.wyrelFromY);
+  if (!r.open()) return;
 
   // The clock is read anew for each variable, as the time may move on between them.
   const Clock& clock = *bot.clock;
-  if (r.mayHold('[')) {
-    r("[date]", clock.dateText());
-    r("[time]", clock.timeText());
-    r("[hour]", clock.now().hour);
-    r("[minute]", clock.now().minute);
-    r("[second]", clock.now().second);
-    r("[median]", text::Right(clock.timeText(), 2));
-  }
+  r.lazy("[date]", [&] { return clock.dateText(); });
+  r.lazy("[time]", [&] { return clock.timeText(); });
+  r.lazy("[hour]", [&] { return text::Decimal(clock.now().hour); });
+  r.lazy("[minute]", [&] { return text::Decimal(clock.now().minute); });
+  r.lazy("[second]", [&] { return text::Decimal(clock.now().second); });
+  r.lazy("[median]", [&] { return text::Right(clock.timeText(), 2); });
+  if (!r.open()) return;
 
-  const std::string fst = text::Decimal(g.fstHour) + ":" + text::Decimal(g.fstMinute) + ":" +
-                          text::Decimal(g.fstSecond) + " " + g.fstMedian;
-  r("[fst]", fst);
-  r("[fst.time]", fst);
+  const auto fst = [&] {
+    return text::Decimal(g.fstHour) + ":" + text::Decimal(g.fstMinute) + ":" +
+           text::Decimal(g.fstSecond) + " " + g.fstMedian;
+  };
+  r.lazy("[fst]", fst);
+  r.lazy("[fst.time]", fst);
   r("[fst.hour]", g.fstHour);
   r("[fst.minute]", g.fstMinute);
   r("[fst.second]", g.fstSecond);
   r("[fst.median]", g.fstMedian);
+  if (!r.open()) return;
 
   r("[move.colors]", g.moveColors);
   r("[move.from.x]", g.moveFromX);
@@ -183,8 +301,9 @@ std::string SubstituteVariables(const Bot& bot, const std::string& input) {
   r("[move.frame]", g.moveFrame);
   r("[move.into.x]", g.moveIntoX);
   r("[move.into.y]", g.moveIntoY);
-  r("[move.into]", Pair(g.moveIntoX, g.moveIntoY));
-  r("[move.from]", Pair(g.moveFromX, g.moveFromY));
+  r.lazy("[move.into]", [&] { return Pair(g.moveIntoX, g.moveIntoY); });
+  r.lazy("[move.from]", [&] { return Pair(g.moveFromX, g.moveFromY); });
+  if (!r.open()) return;
 
   r("[look.name]", g.lookName);
   r("[look.colors]", g.lookColors);
@@ -193,6 +312,7 @@ std::string SubstituteVariables(const Bot& bot, const std::string& input) {
   r("[look.markings]", g.lookMarkings);
   r("[look.badge]", g.lookBadge);
   r("[look.desc]", g.lookDesc);
+  if (!r.open()) return;
 
   r("[dsbot.from.x]", g.dsbotFromX);
   r("[dsbot.from.y]", g.dsbotFromY);
@@ -208,6 +328,7 @@ std::string SubstituteVariables(const Bot& bot, const std::string& input) {
   r("[ds.trigger]", g.dsTrigger);
   r("[ds.trigger.x]", g.dsTriggerX);
   r("[ds.trigger.y]", g.dsTriggerY);
+  if (!r.open()) return;
 
   r("[breath.x]", g.breathX);
   r("[breath.y]", g.breathY);
@@ -217,23 +338,35 @@ std::string SubstituteVariables(const Bot& bot, const std::string& input) {
   r("[dream.name]", g.dreamName);
   r("[dream.x]", g.dreamX);
   r("[dream.y]", g.dreamY);
+  if (!r.open()) return;
 
   r("[message]", g.messageText);
   r("[visitors]", g.visitors);
   r("[visitorcount]", g.visitorCount);
   r("[map]", g.mapName);
   r("[previousmap]", g.previousMapName);
+  if (!r.open()) return;
 
-  // A roll listed with fewer values than its amount leaves the missing dice's names as they are.
-  for (int k = 1; k <= g.diceAmount && r.mayHold('['); ++k) {
-    if (static_cast<std::size_t>(k) > g.diceValues.size()) break;
-    r("[die" + text::Decimal(k) + "]", g.diceValues[static_cast<std::size_t>(k - 1)]);
-  }
+  Dice(r, g);
 
   r("[dice.total]", g.diceTotal);
   r("[dice.amount]", g.diceAmount);
   r("[dice.sides]", g.diceSides);
-  return r.take();
+}
+
+}  // namespace
+
+void SubstituteInPlace(const Bot& bot, std::string& text) {
+  if (text.find('[') == std::string::npos && !bot.variables.hasUnbracketedName()) return;
+  Substitution r(bot, text);
+  for (const auto& row : bot.variables.rows()) r.anyName(row.name, row.value);
+  if (r.open()) BuiltIn(r, bot);
+}
+
+std::string SubstituteVariables(const Bot& bot, const std::string& input) {
+  std::string text = input;
+  SubstituteInPlace(bot, text);
+  return text;
 }
 
 // Kept beside the substitution that replaces them; a test holds the two together.

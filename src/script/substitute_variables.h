@@ -9,8 +9,14 @@ namespace wyrel {
 class Bot;
 
 // Replaces every bracketed variable of the text by its current value, in the fixed order of
-// the variable families; unknown names stay as they are.
+// the variable families; unknown names stay as they are. The result never grows past
+// bot.settings.substitutionLimit (or the input's own length when that is longer): a
+// replacement that would pass it is cut there, substitution ends, and the log says so once.
 std::string SubstituteVariables(const Bot& bot, const std::string& text);
+
+// The same, on the text in place: a text that nothing can change (no "[" and no variable
+// named without one) is neither copied nor scanned beyond the search for "[".
+void SubstituteInPlace(const Bot& bot, std::string& text);
 
 // The names SubstituteVariables replaces on its own, brackets included, for tools that check a
 // script without running it: every fixed name, and the families numbered from 1 ("[word" and

@@ -22,6 +22,7 @@ void ExpectSame(const Settings& a, const Settings& b) {
   EXPECT_EQ(a.helpForumName, b.helpForumName);
   EXPECT_EQ(a.helpForumUrl, b.helpForumUrl);
   EXPECT_EQ(a.consoleScrollback, b.consoleScrollback);
+  EXPECT_EQ(a.substitutionLimit, b.substitutionLimit);
 }
 
 TEST(Settings, DefaultsNameTheServerFirstAndOfferTheDialogsPorts) {
@@ -45,6 +46,7 @@ TEST(Settings, TheShippedFileHoldsTheBuiltInDefaults) {
   read.ports.clear();
   read.updateVersionUrl = read.updatePackageUrl = read.helpForumName = read.helpForumUrl = "";
   read.consoleScrollback = 0;
+  read.substitutionLimit = 0;
   std::vector<std::string> logs;
   ParseSettings(bytes, read, [&](const std::string& m) { logs.push_back(m); });
   ExpectSame(read, Settings{});
@@ -57,6 +59,7 @@ TEST(Settings, KeysAndSectionsIgnoreCaseAndBlanks) {
       "[SERVER]\r\n ADDRESS = game.example\r\naddress=10.0.0.2\r\nPort= 22 \r\n"
       "[update]\r\nVersionURL=https://u.example/v\r\n[Help]\r\nForumName=  The Forum \r\n"
       "ForumUrl=https://f.example\r\n[Console]\r\nScrollback=250\r\nUnknown=1\r\n"
+      "[script]\r\n substitutionLIMIT = 4096\r\n"
       "[Other]\r\nAddress=not.here\r\n",
       s, nullptr);
   EXPECT_EQ(s.serverAddresses, (std::vector<std::string>{"game.example", "10.0.0.2"}));
@@ -66,6 +69,7 @@ TEST(Settings, KeysAndSectionsIgnoreCaseAndBlanks) {
   EXPECT_EQ(s.helpForumName, "The Forum");
   EXPECT_EQ(s.helpForumUrl, "https://f.example");
   EXPECT_EQ(s.consoleScrollback, 250);
+  EXPECT_EQ(s.substitutionLimit, 4096u);
 }
 
 TEST(Settings, UnusableValuesKeepTheDefaultsAndAreReported) {
@@ -79,6 +83,8 @@ TEST(Settings, UnusableValuesKeepTheDefaultsAndAreReported) {
       "[Server]\r\nPort=-80",
       "[Server]\r\nAddress=",
       "[Console]\r\nScrollback=-5",
+      "[Script]\r\nSubstitutionLimit=100",
+      "[Script]\r\nSubstitutionLimit=many",
   };
   for (const char* text : lines) {
     SCOPED_TRACE(text);

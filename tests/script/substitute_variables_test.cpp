@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "doubles.h"
+#include "reference_substitution.h"
 
 namespace wyrel {
 namespace {
@@ -273,6 +275,145 @@ TEST_F(SubstituteVariablesTest, LaterFamiliesExpandWhatEarlierOnesInsert) {
   EXPECT_EQ(Sub(4, "[map]"), "[message]");  // [message] was already done
   t.bot.game.speakerName = "[wyrel.name]";
   EXPECT_EQ(Sub(4, "[player]"), "Bot|Self");
+}
+
+// Texts, values and messages made of names, pieces of names and plain text, so that values
+// bring in names for later steps, pieces join into names, and names stand inside each other.
+std::string Fragments(std::mt19937& rng, int most) {
+  static const std::vector<std::string> pieces{"[player]",
+                                               "[player.name]",
+                                               "[player.desc]",
+                                               "[cookiename]",
+                                               "[word1]",
+                                               "[word2]",
+                                               "[word3]",
+                                               "[word12]",
+                                               "[word0]",
+                                               "[word02]",
+                                               "[startingword1]",
+                                               "[startingword2]",
+                                               "[startingword3]",
+                                               "[wyrel.name]",
+                                               "[wyrel.into]",
+                                               "[date]",
+                                               "[median]",
+                                               "[fst]",
+                                               "[move.into]",
+                                               "[look.desc]",
+                                               "[ds.trigger]",
+                                               "[dream.x]",
+                                               "[message]",
+                                               "[visitors]",
+                                               "[map]",
+                                               "[previousmap]",
+                                               "[die1]",
+                                               "[die2]",
+                                               "[die3]",
+                                               "[dice.total]",
+                                               "[v]",
+                                               "[w]",
+                                               "[",
+                                               "]",
+                                               "[wo",
+                                               "rd1]",
+                                               "[wor",
+                                               "d2]",
+                                               "[ma",
+                                               "p]",
+                                               "[die",
+                                               "1]",
+                                               "[[",
+                                               "]]",
+                                               "[x]",
+                                               "a",
+                                               "b c",
+                                               " ",
+                                               "  ",
+                                               "{",
+                                               "}",
+                                               "|",
+                                               "word",
+                                               "hello",
+                                               "v",
+                                               "[]"};
+  std::string out;
+  const int n = std::uniform_int_distribution<int>(0, most)(rng);
+  for (int i = 0; i < n; ++i) {
+    out += pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(rng)];
+  }
+  return out;
+}
+
+TEST_F(SubstituteVariablesTest, MatchesTheStepByStepSubstitution) {
+  static const std::vector<std::string> names{"[v]", "[w]", "[map]", "[word1]", "v",       "[ma",
+                                              "p]",  "[x",  "[]",    "[a[b]",   "[player]"};
+  static const std::vector<std::int16_t> events{4, 6, 8, 13, 21, 27, 36, 40, 41, 15, -1};
+  int changed = 0;
+  for (unsigned seed = 1; seed <= 3000; ++seed) {
+    std::mt19937 rng(seed);
+    t.bot.variables.clear();
+    const int rows = std::uniform_int_distribution<int>(0, 4)(rng);
+    for (int k = 0; k < rows; ++k) {
+      t.bot.variables.set(names[std::uniform_int_distribution<std::size_t>(0, 10)(rng)],
+                          Fragments(rng, 3));
+    }
+    t.bot.game.messageText = Fragments(rng, 5);
+    t.bot.game.mapName = Fragments(rng, 2);
+    t.bot.game.speakerName = Fragments(rng, 2);
+    t.bot.game.diceAmount =
+        static_cast<std::int16_t>(std::uniform_int_distribution<int>(-1, 3)(rng));
+    t.bot.game.diceValues = {1, 2};
+    t.bot.script.currentEvent = events[std::uniform_int_distribution<std::size_t>(0, 10)(rng)];
+    const std::string text = Fragments(rng, 8);
+    const std::string expected = test::ReferenceSubstituteVariables(t.bot, text);
+    ASSERT_EQ(SubstituteVariables(t.bot, text), expected)
+        << "seed " << seed << ": " << text << " with the message " << t.bot.game.messageText;
+    std::string inPlace = text;
+    SubstituteInPlace(t.bot, inPlace);
+    ASSERT_EQ(inPlace, expected) << "seed " << seed;
+    if (expected != text) ++changed;
+  }
+  EXPECT_TRUE(t.logs.empty());
+  EXPECT_GT(changed, 1000);
+}
+
+// A spoken line whose words name the following words doubles the text with every word at each
+// layer of substitution; a variable defined through itself doubles with every use.
+TEST_F(SubstituteVariablesTest, ALineNeverGrowsPastTheLimit) {
+  const std::size_t limit = t.bot.settings.substitutionLimit;
+  std::string message;
+  for (int k = 2; k <= 40; ++k) {
+    const std::string word = "[word" + std::to_string(k) + "]";
+    message += (message.empty() ? "" : " ") + word + word;
+  }
+  t.bot.game.messageText = message;
+  std::string line = SubstituteVariables(t.bot, "say {[message]}");
+  EXPECT_EQ(line, "say {" + message + "}");  // [message] comes after the words
+  for (int layer = 0; layer < 3; ++layer) {
+    const std::size_t before = t.logs.size();
+    line = Sub(4, line);
+    EXPECT_LE(line.size(), limit);
+    EXPECT_EQ(t.logs.size() - before, 1u);  // once per substituted line that passed the limit
+  }
+  EXPECT_EQ(line.size(), limit);
+  EXPECT_EQ(line.substr(0, 10), "say {[word");
+  EXPECT_NE(t.logs[0].find("65536"), std::string::npos) << t.logs[0];
+
+  t.logs.clear();
+  t.bot.variables.set("[v]", "[w][w]");
+  t.bot.variables.set("[w]", "[x][x]");
+  t.bot.variables.set("[x]", std::string(40000, 'x'));
+  const std::string cut = Sub(4, "<[v]> [map]");
+  EXPECT_TRUE(cut == "<" + std::string(limit - 1, 'x')) << cut.size();
+  EXPECT_EQ(t.logs.size(), 1u);
+
+  // Under the limit nothing changes, and a text already longer than it only keeps its length.
+  t.bot.variables.set("[x]", "x");
+  EXPECT_EQ(Sub(4, "<[v]> [map]"), "<xxxx> Map");
+  const std::string longer(limit + 10, 'y');
+  EXPECT_TRUE(Sub(4, longer + "[map]") == longer + "Map");
+  t.bot.variables.set("[x]", std::string(100, 'x'));
+  EXPECT_TRUE(Sub(4, longer + "[v]") == longer + "[w]");  // the first step already passes it
 }
 
 }  // namespace

@@ -1,0 +1,82 @@
+// Texts that grow with every layer of substitution or every use of a variable stop at the
+// limit: the bot goes on answering, with cut lines and a word in the log.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "doubles.h"
+#include "net/session.h"
+#include "script/match_cause.h"
+#include "script/run_script.h"
+
+namespace wyrel {
+namespace {
+
+TEST(BoundedGrowth, AnEchoBotCutsASpokenLineThatExpandsItselfAtEveryLayer) {
+  test::TestBot t;
+  t.connectServer();
+  AttachSession(t.bot);
+  t.bot.profile.maps = "Here";
+  t.bot.game.mapName = "Here";
+  t.setScript({"WSPK 01.00 Wyrel", "(0:3) When someone says something,", "(5:8) say {[message]}",
+               "*Endtriggers* 9999 *Endtriggers*", ""});
+  std::string words;
+  for (int k = 2; k <= 32; ++k) {
+    const std::string word = "[word" + std::to_string(k) + "]";
+    words += (words.empty() ? "" : " ") + word + word;
+  }
+  t.server.deliver("(Bob: " + words + "\n");
+  t.server.deliver("(Bob: hi\n");
+
+  ASSERT_EQ(t.server.sent.size(), 2u);
+  const std::size_t limit = t.bot.settings.substitutionLimit;
+  EXPECT_LE(t.server.sent[0].size(), limit + 2);  // the quote and the line feed
+  EXPECT_GT(t.server.sent[0].size(), limit / 2);
+  EXPECT_EQ(t.server.sent[0].back(), '\n');
+  EXPECT_EQ(t.server.sent[1], "\"hi\n");
+  ASSERT_FALSE(t.logs.empty());
+  EXPECT_NE(t.logs[0].find("cut"), std::string::npos) << t.logs[0];
+}
+
+TEST(BoundedGrowth, VariablesThatDoubleThroughThemselvesOrEachOtherStayWithinTheLimit) {
+  test::TestBot t;
+  const std::size_t limit = t.bot.settings.substitutionLimit;
+  t.setScript({"WSPK 01.00 Wyrel", "(0:45) Every {1} seconds,",
+               "(5:68) set the variable {self} and store {x[self][self]}",
+               "(5:68) set the variable {one} and store {[two][two]}",
+               "(5:68) set the variable {two} and store {y[one][one]}",
+               "*Endtriggers* 9999 *Endtriggers*", ""});
+  for (int tick = 0; tick < 40; ++tick) TmrScriptTick(t.bot);
+  for (const char* name : {"[self]", "[one]", "[two]"}) {
+    const VariableRow* row = t.bot.variables.find(name);
+    ASSERT_NE(row, nullptr) << name;
+    // Grown for a while, then held: a line cut at the limit loses its closing brace and
+    // stores nothing.
+    EXPECT_LE(row->value.size(), limit) << name;
+    EXPECT_GT(row->value.size(), 300u) << name;
+  }
+  EXPECT_EQ(t.bot.variables.find("[self]")->value.substr(0, 3), "xxx");
+  EXPECT_FALSE(t.logs.empty());
+
+  // A smaller limit from the settings holds as well.
+  t.bot.settings.substitutionLimit = 1000;
+  t.bot.variables.clear();
+  for (int tick = 0; tick < 20; ++tick) TmrScriptTick(t.bot);
+  EXPECT_LE(t.bot.variables.find("[self]")->value.size(), 1000u);
+  EXPECT_GT(t.bot.variables.find("[self]")->value.size(), 250u);
+}
+
+TEST(BoundedGrowth, AValueReadIntoAVariableIsCutAtTheLimit) {
+  test::TestBot t;
+  t.bot.settings.substitutionLimit = 300;
+  t.setScript({"WSPK 01.00 Wyrel", "(0:0) start",
+               "(5:68) set the variable {v} and store {" + std::string(500, 'a') + "}",
+               "*Endtriggers* 9999 *Endtriggers*", ""});
+  RunScript(t.bot, 1);
+  EXPECT_EQ(t.bot.variables.find("[v]")->value, std::string(300, 'a'));
+  ASSERT_EQ(t.logs.size(), 1u);
+  EXPECT_NE(t.logs[0].find("[v]"), std::string::npos) << t.logs[0];
+}
+
+}  // namespace
+}  // namespace wyrel
