@@ -9,11 +9,11 @@
 #include "app/program_folder.h"
 #include "app/prompter.h"
 #include "bot/bot.h"
+#include "bot/settings.h"
 #include "bot/version.h"
 #include "net/session.h"
 #include "platform/qt/qt_processes.h"
 #include "platform/qt/qt_socket.h"
-#include "profile/settings.h"
 
 namespace {
 

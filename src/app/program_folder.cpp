@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 
+#include "bot/settings.h"
 #include "editor/command_list.h"
-#include "profile/settings.h"
 
 namespace wyrel::app {
 

@@ -2,29 +2,11 @@
 
 #include <iostream>
 
-#include "effects/execute_effect.h"
-#include "script/evaluate_condition.h"
-
 namespace wyrel {
 
-namespace {
-class EngineHandlers : public TriggerHandlers {
- public:
-  explicit EngineHandlers(Bot& bot) : bot_(bot) {}
-  bool evaluateCondition(std::string& line, std::int16_t n) override {
-    return EvaluateCondition(bot_, line, n);
-  }
-  void executeEffect(std::string& line, std::int16_t number) override {
-    ExecuteEffect(bot_, line, number);
-  }
-
- private:
-  Bot& bot_;
-};
-}  // namespace
-
 struct Bot::Defaults {
-  explicit Defaults(Bot& bot) : handlers(bot) {}
+  explicit Defaults(Bot& bot)
+      : handlers(MakeEngineHandlers(bot)), connection(MakeSessionControl(bot)) {}
   ClosedSocket server, client;
   NullShell shell;
   PlainTimer scriptTimer{1000, true};
@@ -32,7 +14,8 @@ struct Bot::Defaults {
   NullProcesses processes;
   SystemClock clock;
   StdRandom random;
-  EngineHandlers handlers;
+  std::unique_ptr<TriggerHandlers> handlers;
+  std::unique_ptr<SessionControl> connection;
 };
 
 Bot::Bot() : defaults_(std::make_unique<Defaults>(*this)) {
@@ -44,14 +27,15 @@ Bot::Bot() : defaults_(std::make_unique<Defaults>(*this)) {
   processes = &defaults_->processes;
   clock = &defaults_->clock;
   random = &defaults_->random;
-  handlers = &defaults_->handlers;
+  handlers = defaults_->handlers.get();
+  connection = defaults_->connection.get();
   logSink = [](const std::string& message) { std::cerr << "wyrel: " << message << '\n'; };
 }
 
 Bot::~Bot() = default;
 
 TriggerHandlers* Bot::engineHandlers() {
-  return &defaults_->handlers;
+  return defaults_->handlers.get();
 }
 
 void Bot::Log(const std::string& message) const {

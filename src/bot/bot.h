@@ -9,18 +9,18 @@
 #include <memory>
 #include <string>
 
-#include "effects/variable_table.h"
-#include "effects/walker_state.h"
-#include "net/game_state.h"
-#include "net/session_state.h"
+#include "bot/bot_profile.h"
+#include "bot/game_state.h"
+#include "bot/script_state.h"
+#include "bot/session_state.h"
+#include "bot/settings.h"
+#include "bot/variable_table.h"
+#include "bot/walker_state.h"
 #include "platform/clock.h"
 #include "platform/processes.h"
 #include "platform/shell.h"
 #include "platform/socket.h"
 #include "platform/timer.h"
-#include "profile/bot_profile.h"
-#include "profile/settings.h"
-#include "script/script_state.h"
 
 namespace wyrel {
 
@@ -31,6 +31,15 @@ class TriggerHandlers {
   virtual ~TriggerHandlers() = default;
   virtual bool evaluateCondition(std::string& line, std::int16_t n) = 0;
   virtual void executeEffect(std::string& line, std::int16_t number) = 0;
+};
+
+// What the connection effects (reconnect, disconnect) ask of the session. The session sits
+// above the effects, so it answers through this; tests may plug in a double.
+class SessionControl {
+ public:
+  virtual ~SessionControl() = default;
+  virtual void connect() = 0;
+  virtual void disconnect() = 0;
 };
 
 // A socket that is never connected, so that sends are dropped until a host plugs in its own.
@@ -81,6 +90,7 @@ class Bot {
   Clock* clock;
   Random* random;
   TriggerHandlers* handlers;
+  SessionControl* connection;
 
   // Diagnostics that the user is not shown in a box (a file that cannot be written, ...).
   std::function<void(const std::string&)> logSink;
@@ -97,5 +107,11 @@ class Bot {
   struct Defaults;
   std::unique_ptr<Defaults> defaults_;
 };
+
+// The engine's own trigger handlers and session control, which every new bot starts with. The
+// bot sits below the folders that implement them, so they are defined there
+// (effects/engine_handlers.cpp, net/session_control.cpp) and found when the engine is linked.
+std::unique_ptr<TriggerHandlers> MakeEngineHandlers(Bot& bot);
+std::unique_ptr<SessionControl> MakeSessionControl(Bot& bot);
 
 }  // namespace wyrel

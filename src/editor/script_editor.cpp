@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "bot/bot.h"
+#include "bot/user_files.h"
 #include "platform/clsCD.h"
 #include "platform/files.h"
-#include "profile/user_files.h"
 #include "script/run_script.h"
 #include "text/text.h"
 

@@ -2,9 +2,7 @@
 
 #include "bot/bot.h"
 #include "effects/execute_effect.h"
-#include "net/connect.h"
-#include "net/session.h"
-#include "script/evaluate_condition.h"
+#include "text/names.h"
 
 namespace wyrel {
 
@@ -15,12 +13,12 @@ constexpr std::int16_t kServerClosedEvent = 3;
 // 1: reconnect, only when the server has just closed and the bot was not sent away.
 void Reconnect(EffectContext& c) {
   if (c.bot.script.currentEvent != kServerClosedEvent || c.bot.game.stopped) return;
-  Connect(c.bot);
+  c.bot.connection->connect();
 }
 
 // 2: disconnect; an open server connection raises event 3 before this returns.
 void Leave(EffectContext& c) {
-  Disconnect(c.bot);
+  c.bot.connection->disconnect();
 }
 
 void UseStandAlone(EffectContext& c) {

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "bot/bot.h"
-#include "effects/data_files.h"
 #include "effects/effects_variables.h"
 #include "effects/execute_effect.h"
 #include "platform/files.h"
-#include "script/evaluate_condition.h"
+#include "script/data_files.h"
+#include "text/names.h"
 #include "text/text.h"
 
 namespace wyrel {

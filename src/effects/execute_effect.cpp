@@ -1,9 +1,9 @@
 #include "effects/execute_effect.h"
 
 #include "bot/bot.h"
-#include "profile/bot_profile.h"
-#include "script/evaluate_condition.h"
+#include "bot/bot_profile.h"
 #include "script/substitute_variables.h"
+#include "text/names.h"
 #include "text/text.h"
 
 namespace wyrel {

@@ -7,12 +7,12 @@
 #include <QTimer>
 #include <ostream>
 
+#include "bot/settings.h"
 #include "editor/script_editor.h"
 #include "effects/modMovement.h"
 #include "net/connect.h"
 #include "net/session.h"
 #include "profile/modCfg.h"
-#include "profile/settings.h"
 #include "script/match_cause.h"
 
 namespace wyrel::headless {

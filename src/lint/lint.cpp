@@ -5,10 +5,10 @@
 #include <set>
 #include <string_view>
 
-#include "effects/data_files.h"
+#include "script/data_files.h"
 #include "effects/effects_variables.h"
 #include "effects/execute_effect.h"
-#include "profile/bot_profile.h"
+#include "bot/bot_profile.h"
 #include "script/condition_rows.h"
 #include "script/evaluate_condition.h"
 #include "script/match_cause.h"

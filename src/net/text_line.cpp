@@ -4,12 +4,12 @@
 #include <unordered_set>
 
 #include "bot/bot.h"
+#include "bot/bot_profile.h"
 #include "effects/modSend.h"
 #include "net/events.h"
 #include "net/line_fields.h"
 #include "net/text_line.h"
 #include "net/whisper_replies.h"
-#include "profile/bot_profile.h"
 #include "script/run_script.h"
 #include "text/text.h"
 

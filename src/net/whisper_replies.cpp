@@ -1,11 +1,11 @@
 // The whispers the bot answers itself, whatever its script says.
 #include "net/whisper_replies.h"
 #include "bot/bot.h"
+#include "bot/bot_profile.h"
 #include "bot/version.h"
 #include "effects/modSend.h"
 #include "net/events.h"
 #include "net/session.h"
-#include "profile/bot_profile.h"
 #include "script/run_script.h"
 #include "text/text.h"
 

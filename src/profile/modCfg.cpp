@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "bot/bot.h"
+#include "bot/user_files.h"
 #include "bot/version.h"
 #include "editor/script_editor.h"
 #include "platform/clsCD.h"
 #include "platform/files.h"
-#include "profile/user_files.h"
 #include "text/text.h"
 
 namespace wyrel {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "bot/bot.h"
-#include "effects/data_files.h"
 #include "script/condition_rows.h"
+#include "script/data_files.h"
 #include "text/text.h"
 
 namespace wyrel {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "text/names.h"
+
 namespace wyrel {
 
 class Bot;
@@ -16,19 +18,6 @@ struct GameState;
 
 // The runner's entry: substitutes the line in place, then asks condition n.
 bool EvaluateCondition(Bot& bot, std::string& line, std::int16_t n);
-
-// "|" and blank alike, letter case ignored, whole texts compared.
-bool NamesEqual(std::string_view a, std::string_view b);
-// Whole-text pattern match with ? * # [list] [!list] and ranges; "|" and blank alike, letter
-// case ignored. A pattern with an unclosed bracket list matches nothing.
-bool NameLike(std::string_view text, std::string_view pattern);
-// The same pattern match on the texts as they stand: letter case counts, "|" is a character.
-bool PatternMatch(std::string_view text, std::string_view pattern);
-// False for a pattern NameLike cannot evaluate (an unclosed bracket list); the negated
-// conditions are then false as well, like a condition whose braces are missing.
-bool IsNamePattern(std::string_view pattern);
-// The containment test: both upper-cased ("|" kept), parameter found anywhere in the text.
-bool ContainsText(std::string_view text, std::string_view parameter);
 
 // Parameter forms of a substituted condition line. nullopt when a brace the form needs is
 // missing or the braces stand the wrong way round.

@@ -23,11 +23,11 @@
 #include "app/frmWS.h"
 #include "app/frmWyrel.h"
 #include "bot/bot.h"
+#include "bot/settings.h"
 #include "fake_server.h"
 #include "net/session.h"
 #include "platform/qt/qt_processes.h"
 #include "platform/qt/qt_socket.h"
-#include "profile/settings.h"
 #include "scripted_prompter.h"
 
 using wyrel::app::AppOptions;

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "effect_fixture.h"
-#include "effects/data_files.h"
+#include "script/data_files.h"
 
 #if !defined(_WIN32)
 #include <unistd.h>

@@ -9,7 +9,7 @@
 
 #include "editor/script_editor.h"
 #include "platform/files.h"
-#include "profile/bot_profile.h"
+#include "bot/bot_profile.h"
 #include "script/substitute_variables.h"
 #include "text/text.h"
 

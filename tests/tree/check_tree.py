@@ -4,6 +4,9 @@
 sources: every .cpp below src/, tests/, bench/ and fuzz/ is named in the CMakeLists.txt of its
 folder or of a folder above it, so that no file is left out of the build unnoticed (the build
 lists its sources by name, without globbing).
+
+includes: the folders of src/ depend one way. A file may include its own folder and folders
+below it in LAYERS, never one beside or above it; the engine folders include nothing of Qt.
 """
 import pathlib
 import re
@@ -53,7 +56,66 @@ def check_sources():
     return not missing
 
 
-CHECKS = {"sources": check_sources}
+# From the bottom up. Folders on one line are side by side and may not include each other.
+LAYERS = [
+    ["text"],  # the text conventions, name comparison and the pattern matcher
+    ["platform"],  # the interfaces to the world
+    ["bot"],  # the Bot context and the state it holds
+    ["script"],  # the runner, causes, conditions, substitution, data files
+    ["effects"],  # modSend, the effect table, walking
+    ["net", "lint"],  # the parsers and the session; the script checker
+    ["editor"],  # the script editor's model and the command list
+    ["profile"],  # the profile file (it holds the editor's script) and the window settings
+    ["platform/qt"],  # the platform interfaces on Qt
+    ["app", "headless", "tools"],  # the hosts
+]
+ENGINE = {"text", "platform", "bot", "script", "effects", "net", "editor", "profile"}
+RANK = {folder: rank for rank, folders in enumerate(LAYERS) for folder in folders}
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
+QT_HEADER = re.compile(r"^(Q[A-Za-z]|qt|Qt)")
+
+
+def folder_of(path):
+    """The layer folder of a path below src/ ("platform/qt" is a folder of its own)."""
+    parts = path.split("/")
+    if parts[:2] == ["platform", "qt"] and len(parts) > 2:
+        return "platform/qt"
+    return parts[0] if len(parts) > 1 else None
+
+
+def check_includes():
+    src = ROOT / "src"
+    faults = []
+    for source in sorted(list(src.rglob("*.cpp")) + list(src.rglob("*.h"))):
+        relative = source.relative_to(src).as_posix()
+        own = folder_of(relative)
+        if own not in RANK:
+            faults.append(f"src/{relative}: folder {own} has no place in LAYERS")
+            continue
+        for number, line in enumerate(source.read_text().splitlines(), 1):
+            match = INCLUDE.match(line)
+            if not match:
+                continue
+            kind, target = match.groups()
+            where = f"src/{relative}:{number}: {kind}{target}"
+            if kind == "<":
+                if own in ENGINE and QT_HEADER.match(target):
+                    faults.append(f"{where}: the engine includes nothing of Qt")
+                continue
+            other = folder_of(target)
+            if other is None or other == own:
+                continue
+            if other not in RANK:
+                faults.append(f"{where}: folder {other} has no place in LAYERS")
+            elif RANK[other] >= RANK[own]:
+                side = "beside" if RANK[other] == RANK[own] else "above"
+                faults.append(f"{where}: {other} is {side} {own}")
+    for fault in faults:
+        print(fault)
+    return not faults
+
+
+CHECKS = {"sources": check_sources, "includes": check_includes}
 
 if __name__ == "__main__":
     which = sys.argv[1] if len(sys.argv) > 1 else "all"

@@ -1,4 +1,4 @@
-#include "profile/bot_profile.h"
+#include "bot/bot_profile.h"
 
 #include "platform/files.h"
 #include "text/text.h"

@@ -1,4 +1,4 @@
-#include "profile/user_files.h"
+#include "bot/user_files.h"
 
 #include "platform/clsCD.h"
 

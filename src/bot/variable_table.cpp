@@ -1,4 +1,4 @@
-#include "effects/variable_table.h"
+#include "bot/variable_table.h"
 
 #include "text/text.h"
 

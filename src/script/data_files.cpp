@@ -1,4 +1,4 @@
-#include "effects/data_files.h"
+#include "script/data_files.h"
 
 #include "bot/bot.h"
 #include "platform/files.h"

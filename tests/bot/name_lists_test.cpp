@@ -1,7 +1,7 @@
 // The owner, map and ignore lists as the rest of the engine asks them.
 #include <gtest/gtest.h>
 
-#include "profile/bot_profile.h"
+#include "bot/bot_profile.h"
 
 namespace wyrel {
 namespace {

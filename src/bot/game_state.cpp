@@ -1,4 +1,4 @@
-#include "net/game_state.h"
+#include "bot/game_state.h"
 
 namespace wyrel {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "bot/settings.h"
 #include "doubles.h"
 #include "platform/files.h"
-#include "profile/settings.h"
 
 namespace wyrel {
 namespace {

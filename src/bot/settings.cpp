@@ -1,4 +1,4 @@
-#include "profile/settings.h"
+#include "bot/settings.h"
 
 #include <string>
 #include <utility>
