@@ -5,11 +5,11 @@
 #include <set>
 #include <string_view>
 
-#include "script/data_files.h"
+#include "bot/bot_profile.h"
 #include "effects/effects_variables.h"
 #include "effects/execute_effect.h"
-#include "bot/bot_profile.h"
 #include "script/condition_rows.h"
+#include "script/data_files.h"
 #include "script/evaluate_condition.h"
 #include "script/match_cause.h"
 #include "script/substitute_variables.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "bot/bot_profile.h"
 #include "editor/script_editor.h"
 #include "platform/files.h"
-#include "bot/bot_profile.h"
 #include "script/substitute_variables.h"
 #include "text/text.h"
 
