@@ -4,8 +4,11 @@
 // lines would have done to currentEvent is set in one step.
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <utility>
 
 #include "bot/bot.h"
+#include "script/evaluate_condition.h"
 #include "script/match_cause.h"
 #include "script/run_script.h"
 #include "script/substitute_variables.h"
@@ -13,6 +16,103 @@
 #include "text/text.h"
 
 namespace wyrel {
+
+namespace {
+
+// The condition a trigger depends on, when its condition block can be passed over without
+// anyone noticing: every condition in it holds no "[", reads only the game state and the
+// profile, and no line in it turns into a footer once the condition scan has trimmed it.
+TriggerGate GateOf(const CompiledScript& script, std::size_t i) {
+  TriggerGate gate;
+  bool chosen = false;
+  for (std::size_t j = i + 1; j < script.last; ++j) {
+    const ScriptLine& line = script.lines[j];
+    const CauseFacts& facts = script.facts[j];
+    if (line.condition == ConditionScan::Stop) break;
+    if (facts.footerTrimmed && !facts.footer) return {};
+    if (line.condition != ConditionScan::Condition) continue;
+    const LiteralCondition& c = script.literal[j];
+    if (facts.bracket || !c.pure) return {};
+    if (chosen || c.negated) continue;
+    using Kind = LiteralCondition::Kind;
+    const bool message = c.field == LiteralCondition::Field::Message;
+    switch (c.kind) {
+      case Kind::Never:
+        gate.kind = TriggerGate::Kind::Never;
+        chosen = true;
+        break;
+      case Kind::Contains:
+        if (!(message ? script.messageNeedles : script.lookDescNeedles).built()) break;
+        gate.kind =
+            message ? TriggerGate::Kind::MessageContains : TriggerGate::Kind::LookDescContains;
+        gate.needle = c.needle;
+        chosen = true;
+        break;
+      case Kind::Equals:
+        gate.kind = message ? TriggerGate::Kind::MessageEquals : TriggerGate::Kind::LookDescEquals;
+        gate.folded = c.folded;
+        chosen = true;
+        break;
+      case Kind::Name:
+        gate.kind = TriggerGate::Kind::Name;
+        gate.folded = c.folded;
+        chosen = true;
+        break;
+      case Kind::Evaluate:
+        break;
+    }
+  }
+  return gate;
+}
+
+void IndexConditions(CompiledScript& script) {
+  script.literal.resize(script.lines.size());
+  std::unordered_map<std::string, std::uint32_t> texts;
+  for (std::size_t i = 1; i < script.lines.size(); ++i) {
+    const ScriptLine& line = script.lines[i];
+    if (line.condition != ConditionScan::Condition || script.facts[i].bracket) continue;
+    LiteralCondition c = ReadLiteralCondition(line.trimmed, line.conditionNumber);
+    c.text = texts.emplace(line.trimmed, static_cast<std::uint32_t>(texts.size())).first->second;
+    if (c.kind == LiteralCondition::Kind::Contains) {
+      c.needle = (c.field == LiteralCondition::Field::Message ? script.messageNeedles
+                                                              : script.lookDescNeedles)
+                     .add(c.folded);
+    }
+    script.literal[i] = std::move(c);
+  }
+  script.literalTexts = static_cast<std::uint32_t>(texts.size());
+  if (script.messageNeedles.size() > 0) script.messageNeedles.build();
+  if (script.lookDescNeedles.size() > 0) script.lookDescNeedles.build();
+
+  for (const std::size_t i : script.causes) {
+    TriggerGate gate = GateOf(script, i);
+    CompiledScript::Gates& g = script.gatesByNumber[script.lines[i].causeNumber];
+    switch (gate.kind) {
+      case TriggerGate::Kind::Open:
+        g.open.push_back(i);
+        break;
+      case TriggerGate::Kind::Never:
+        break;
+      case TriggerGate::Kind::MessageContains:
+        g.messageContains[gate.needle].push_back(i);
+        break;
+      case TriggerGate::Kind::LookDescContains:
+        g.lookDescContains[gate.needle].push_back(i);
+        break;
+      case TriggerGate::Kind::MessageEquals:
+        g.messageEquals[std::move(gate.folded)].push_back(i);
+        break;
+      case TriggerGate::Kind::LookDescEquals:
+        g.lookDescEquals[std::move(gate.folded)].push_back(i);
+        break;
+      case TriggerGate::Kind::Name:
+        g.name[std::move(gate.folded)].push_back(i);
+        break;
+    }
+  }
+}
+
+}  // namespace
 
 std::shared_ptr<const CompiledScript> CompileScript(const std::string& scriptText) {
   auto script = std::make_shared<CompiledScript>();
@@ -54,6 +154,7 @@ std::shared_ptr<const CompiledScript> CompileScript(const std::string& scriptTex
       line.effectNumber = effect.number;
     }
   }
+  IndexConditions(*script);
   return script;
 }
 
@@ -103,12 +204,17 @@ const std::vector<std::size_t>& CausesFor(const CompiledScript& script, std::int
 class Run {
  public:
   Run(Bot& bot, const CompiledScript& script, std::int16_t event)
-      : bot_(bot), script_(script), event_(event), currentEvent_(bot.script.currentEvent) {}
+      : bot_(bot),
+        script_(script),
+        event_(event),
+        currentEvent_(bot.script.currentEvent),
+        fast_(Answerable(bot)) {}
 
   void go() {
     const std::size_t last = script_.last;
     Cursor causes(CausesFor(script_, event_));
     chooseTimerCauses(causes);
+    chooseGatedCauses(causes);
     Cursor footers(script_.footers);
     Cursor trimmedFooters(script_.trimmedFooters);
     std::size_t i = 1;
@@ -143,7 +249,9 @@ class Run {
         if (cause) number = script_.lines[i].causeNumber;
       }
       if (cause && matches(i, rewritten, number)) {
+        const unsigned before = generation_;
         i = trigger(i);
+        if (generation_ != before) afterEffects(causes);
         // The handlers may have moved the clock or named a variable without "[".
         if (event_ == 46 && (ScriptClockValue(bot_) != timerClock_ ||
                              bot_.variables.hasUnbracketedName() != timerUnbracketed_)) {
@@ -155,6 +263,152 @@ class Run {
   }
 
  private:
+  static constexpr unsigned kStale = ~0u;
+
+  // The runner may answer condition lines without "[" itself while the engine's own handlers
+  // are asked (nobody watches the calls) and substitution leaves such lines alone.
+  static bool Answerable(Bot& bot) {
+    return bot.handlers == bot.engineHandlers() && !bot.variables.hasUnbracketedName();
+  }
+
+  // The causes of the event whose triggers can fire by what their gates see now.
+  void chooseGatedCauses(Cursor& causes) {
+    if (event_ == 46 || !fast_) return;
+    const auto it = script_.gatesByNumber.find(event_ - 1);
+    if (it == script_.gatesByNumber.end()) return;
+    gates_ = &it->second;
+    const CompiledScript::Gates& g = *gates_;
+    const GameState& game = bot_.game;
+    candidates_ = g.open;
+    const auto add = [&](const auto& map, const auto& key) {
+      if (const auto found = map.find(key); found != map.end()) {
+        candidates_.insert(candidates_.end(), found->second.begin(), found->second.end());
+      }
+    };
+    if (!g.messageContains.empty() || !g.messageEquals.empty()) seenMessage_ = game.messageText;
+    if (!g.lookDescContains.empty() || !g.lookDescEquals.empty()) seenLookDesc_ = game.lookDesc;
+    if (!g.messageContains.empty()) {
+      for (const std::uint32_t id : scanned(LiteralCondition::Field::Message).hits) {
+        add(g.messageContains, id);
+      }
+    }
+    if (!g.lookDescContains.empty()) {
+      for (const std::uint32_t id : scanned(LiteralCondition::Field::LookDesc).hits) {
+        add(g.lookDescContains, id);
+      }
+    }
+    if (!g.messageEquals.empty())
+      add(g.messageEquals, foldedName(LiteralCondition::Field::Message));
+    if (!g.lookDescEquals.empty()) {
+      add(g.lookDescEquals, foldedName(LiteralCondition::Field::LookDesc));
+    }
+    seenPlayer_.reset();
+    if (!g.name.empty()) {
+      // Conditions see currentEvent at the event: the cause test has just set it.
+      if (const auto player = TriggeringPlayerOf(game, event_); player.name != nullptr) {
+        seenPlayer_ = *player.name;
+        add(g.name, FoldName(*player.name));
+      }
+    }
+    std::sort(candidates_.begin(), candidates_.end());
+    causes = Cursor(candidates_);
+  }
+
+  // Effects may have changed what the gates read, or made the shortcuts unsafe.
+  void afterEffects(Cursor& causes) {
+    if (!fast_) return;
+    if (!Answerable(bot_)) {
+      fast_ = false;
+      if (event_ != 46) causes = Cursor(CausesFor(script_, event_));
+      return;
+    }
+    if (gates_ == nullptr) return;
+    const CompiledScript::Gates& g = *gates_;
+    const GameState& game = bot_.game;
+    const auto player = TriggeringPlayerOf(game, event_);
+    const bool changed =
+        ((!g.messageContains.empty() || !g.messageEquals.empty()) &&
+         game.messageText != seenMessage_) ||
+        ((!g.lookDescContains.empty() || !g.lookDescEquals.empty()) &&
+         game.lookDesc != seenLookDesc_) ||
+        (!g.name.empty() &&
+         (player.name == nullptr ? seenPlayer_.has_value() : *player.name != seenPlayer_));
+    if (changed) chooseGatedCauses(causes);
+  }
+
+  // What one look at a field tells every condition line that compares it; made again once
+  // an effect has run.
+  struct Seen {
+    unsigned folded = kStale;
+    unsigned scanned = kStale;
+    std::string name;
+    std::vector<char> found;
+    std::vector<std::uint32_t> hits;
+  };
+
+  const std::string& field(LiteralCondition::Field f) const {
+    return f == LiteralCondition::Field::Message ? bot_.game.messageText : bot_.game.lookDesc;
+  }
+  Seen& seen(LiteralCondition::Field f) {
+    return f == LiteralCondition::Field::Message ? message_ : lookDesc_;
+  }
+  const std::string& foldedName(LiteralCondition::Field f) {
+    Seen& s = seen(f);
+    if (s.folded != generation_) {
+      s.name = FoldName(field(f));
+      s.folded = generation_;
+    }
+    return s.name;
+  }
+  const Seen& scanned(LiteralCondition::Field f) {
+    Seen& s = seen(f);
+    if (s.scanned != generation_) {
+      (f == LiteralCondition::Field::Message ? script_.messageNeedles : script_.lookDescNeedles)
+          .scan(field(f), s.found, s.hits);
+      s.scanned = generation_;
+    }
+    return s;
+  }
+
+  // A condition line without "[", answered as EvaluateCondition would answer it.
+  bool literal(std::size_t j) {
+    const LiteralCondition& c = script_.literal[j];
+    using Kind = LiteralCondition::Kind;
+    switch (c.kind) {
+      case Kind::Never:
+        return false;
+      case Kind::Name: {
+        const auto player = TriggeringPlayerOf(bot_.game, currentEvent_);
+        if (player.name == nullptr) return false;
+        return (FoldName(*player.name) == c.folded) != c.negated;
+      }
+      case Kind::Equals:
+        return (foldedName(c.field) == c.folded) != c.negated;
+      case Kind::Contains: {
+        const NeedleMatcher& m = c.field == LiteralCondition::Field::Message
+                                     ? script_.messageNeedles
+                                     : script_.lookDescNeedles;
+        if (!m.built()) return ContainsText(field(c.field), c.folded) != c.negated;
+        return (scanned(c.field).found[c.needle] != 0) != c.negated;
+      }
+      case Kind::Evaluate:
+        break;
+    }
+    if (!c.pure || currentEvent_ != event_) return direct(j);
+    // Lines that read alike share one verdict until an effect runs.
+    if (memo_.empty()) memo_.assign(script_.literalTexts, {kStale, false});
+    auto& m = memo_[c.text];
+    if (m.first != generation_) m = {generation_, direct(j)};
+    return m.second;
+  }
+
+  bool direct(std::size_t j) const {
+    const int k = script_.lines[j].conditionNumber + 1;
+    if (k < 1 || k > 135) return false;
+    const ConditionFn fn = Conditions()[static_cast<std::size_t>(k)];
+    return fn != nullptr && fn(ConditionContext{bot_, script_.lines[j].trimmed, currentEvent_});
+  }
+
   // Which causes the timer event has to test: all of them where every period matches (t = 0),
   // where substitution can change any line, or for a clock value outside the hour; else only
   // those that can match at this clock value.
@@ -233,6 +487,10 @@ class Run {
       if (kind == ConditionScan::Stop) break;
       if (kind != ConditionScan::Condition) continue;
       ++conditions;
+      if (rewritten == nullptr && fast_ && !script_.facts[j].bracket) {
+        if (literal(j)) ++held;
+        continue;
+      }
       std::string line = rewritten != nullptr ? *rewritten : script_.lines[j].trimmed;
       const bool holds = bot_.handlers->evaluateCondition(line, number);
       keep(j, std::move(line));
@@ -265,6 +523,7 @@ class Run {
       if (category == 5) {
         std::string line = rewritten != nullptr ? *rewritten : script_.lines[k].trimmed;
         bot_.handlers->executeEffect(line, text::SaturateInt16(number + 1));
+        ++generation_;
         i = k;
       }
     }
@@ -283,6 +542,18 @@ class Run {
   std::vector<std::size_t> timerCauses_;
   int timerClock_ = 0;
   bool timerUnbracketed_ = false;
+
+  bool fast_;
+  // Counts the effects run so far: what was seen of the fields holds until it moves.
+  unsigned generation_ = 0;
+  const CompiledScript::Gates* gates_ = nullptr;
+  std::vector<std::size_t> candidates_;
+  std::string seenMessage_;
+  std::string seenLookDesc_;
+  std::optional<std::string> seenPlayer_;
+  Seen message_;
+  Seen lookDesc_;
+  std::vector<std::pair<unsigned, bool>> memo_;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "script/condition_index.h"
 #include "script/trigger_line.h"
 
 namespace wyrel {
@@ -55,6 +56,24 @@ struct CompiledScript {
   std::vector<std::size_t> bracketCauses;
   std::vector<std::size_t> footers;
   std::vector<std::size_t> trimmedFooters;  // footers only once trimmed
+
+  // Condition lines without "[", by line (Kind::Evaluate elsewhere), and the needles of their
+  // containment tests.
+  std::vector<LiteralCondition> literal;
+  NeedleMatcher messageNeedles;
+  NeedleMatcher lookDescNeedles;
+  std::uint32_t literalTexts = 0;  // distinct texts among those lines
+  // The cause lines of each cause number by the condition their trigger depends on: a trigger
+  // whose gate cannot hold for an event is passed over like a cause of another number.
+  struct Gates {
+    std::vector<std::size_t> open;
+    std::unordered_map<std::uint32_t, std::vector<std::size_t>> messageContains;
+    std::unordered_map<std::uint32_t, std::vector<std::size_t>> lookDescContains;
+    std::unordered_map<std::string, std::vector<std::size_t>> messageEquals;
+    std::unordered_map<std::string, std::vector<std::size_t>> lookDescEquals;
+    std::unordered_map<std::string, std::vector<std::size_t>> name;
+  };
+  std::unordered_map<int, Gates> gatesByNumber;
 };
 
 std::shared_ptr<const CompiledScript> CompileScript(const std::string& scriptText);

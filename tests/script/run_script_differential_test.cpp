@@ -374,3 +374,147 @@ TEST(RunScriptDifferential, TheEngineHandlersSeeTheSameLines) {
 
 }  // namespace
 }  // namespace wyrel
+
+namespace wyrel {
+namespace {
+
+// A server socket whose sends can act back on the bot while the run goes on: they stand for
+// whatever an effect may change behind the runner's back.
+class ActingSocket : public test::RecordingSocket {
+ public:
+  void send(const std::string& bytes) override {
+    RecordingSocket::send(bytes);
+    if (onSend) onSend(bytes);
+  }
+  std::function<void(const std::string&)> onSend;
+};
+
+// Many triggers of one event whose conditions the runner can answer from its index, mixed
+// with substituted ones and ones it must ask, and effects between them that change what
+// later conditions read.
+std::string ManyTriggers(std::mt19937& rng) {
+  std::vector<std::string> lines{"WSPK 01.00 Wyrel"};
+  const int triggers = 5 + Below(rng, 60);
+  for (int n = 0; n < triggers; ++n) {
+    lines.push_back(Below(rng, 8) == 0 ? Pick(rng, {"(0:4) shout", "(0:0) start", "(0:12) x"})
+                                       : "(0:3) When someone says something,");
+    const int conditions = Below(rng, 4);
+    for (int c = 0; c < conditions; ++c) {
+      const std::string kw = "{kw" + std::to_string(Below(rng, 6)) + "}";
+      lines.push_back(
+          Below(rng, 3) != 0
+              ? Pick(rng, {"(1:6) and the message contains " + kw,
+                           "(1:6) and the message contains " + kw,
+                           "(1:7) and the message does not contain " + kw,
+                           "(1:2) " + kw,
+                           "(1:3) {hello kw1}",
+                           "(1:2) {HELLO  kw1}",
+                           "(1:0) {Some one}",
+                           "(1:0) {bob}",
+                           "(1:1) {Bob}",
+                           "(1:4) {*KW1*}",
+                           "(1:5) {kw?}",
+                           "(1:8) {a desc}",
+                           "(1:9) {A|Desc}",
+                           "(1:12) " + kw,
+                           "(1:13) {DESC}",
+                           "(1:6) no braces",
+                           "(1:7) no braces",
+                           "(1:6) {}",
+                           "(1:6) {kw1} {kw2}",
+                           "(1:129) {Map}",
+                           "(1:127) {Bob}",
+                           "(1:117) {a} is exactly {a}",
+                           "(1:70) {Map}",
+                           "(1:135) {x}",
+                           "  (1:6) {kw2}  ",
+                           "(1:6) {kw1|x}"})
+              : Pick(rng, {"(1:6) {[v]}", "(1:2) {[word1] [word2]}", "(1:0) {[player]}",
+                           "(1:7) {[m]}", "(1:6) {[word2]}", "", "comment",
+                           "  *Endtriggers* 1 *Endtriggers*", "(7:0) x", "(1:x) {kw1}"}));
+    }
+    const int effects = Below(rng, 3);
+    for (int e = 0; e < effects; ++e) {
+      lines.push_back(Pick(
+          rng, {"(5:2) {shown [v] [player]}", "(5:8) {said [word1]}",
+                "(5:68) set the variable {v} and store {kw" + std::to_string(Below(rng, 6)) + "}",
+                "(5:68) set the variable {m} and store {[message]}", "(5:8) {say MSG}",
+                "(5:8) {say DESC}", "(5:8) {say REPLACE}", "(5:8) {say NEST}",
+                "(5:82) add {Bob} to the owners", "(5:84) add {Map}", "(5:85) remove {Map}",
+                "(5:91) in the section {s} of the data file {d}, store a random line in "
+                "the variable {kw1}",
+                "(5:89) delete every variable"}));
+    }
+  }
+  lines.push_back("*Endtriggers* 9999 *Endtriggers*");
+  lines.push_back("");
+  return text::JoinCrLf(lines);
+}
+
+TEST(RunScriptDifferential, ManyTriggersOfOneEventAnsweredFromTheIndex) {
+  const std::vector<std::string> messages{"kw1 kw2", "hello kw1", "KW3 and kw0", "x",
+                                          "",        "kw4kw5",    "Hello  KW1",  "kw1|x"};
+  int sent = 0;
+  for (unsigned seed = 1; seed <= 300; ++seed) {
+    std::mt19937 rng(seed);
+    const std::string script = ManyTriggers(rng);
+    const std::string other = ManyTriggers(rng);
+    test::TestBot bots[2];
+    ActingSocket sockets[2];
+    const Runner runners[2] = {&test::ReferenceRunScript, &RunScript};
+    int depth[2] = {0, 0};
+    for (int side = 0; side < 2; ++side) {
+      test::TestBot& t = bots[side];
+      Bot& bot = t.bot;
+      sockets[side].setState(SocketState::Connected);
+      bot.sckServer = &sockets[side];
+      t.connectClient();
+      t.folder.write("d.ini", "[s]\r\nhello\r\n");
+      bot.profile.maps = "Map";
+      bot.game.mapName = "Map";
+      bot.game.speakerName = "Some|One";
+      bot.game.lookDesc = "a desc";
+      bot.script.setScriptText(script);
+      const Runner runner = runners[side];
+      int& nested = depth[side];
+      sockets[side].onSend = [&bot, &other, runner, &nested](const std::string& bytes) {
+        if (bytes.find("MSG") != std::string::npos) bot.game.messageText = "kw2 MSG kw5";
+        if (bytes.find("DESC") != std::string::npos) bot.game.lookDesc = "DESC kw3";
+        if (bytes.find("REPLACE") != std::string::npos) bot.script.setScriptText(other);
+        if (bytes.find("NEST") != std::string::npos && nested < 2) {
+          ++nested;
+          runner(bot, 4);
+          --nested;
+        }
+      };
+    }
+    for (int n = 0; n < 12; ++n) {
+      const auto event = static_cast<std::int16_t>(PickInt(rng, {4, 4, 4, 4, 5, 1, 13}));
+      const std::string message = Pick(rng, messages);
+      const std::string speaker = Pick(rng, {"Some|One", "Bob", "BOB"});
+      for (int side = 0; side < 2; ++side) {
+        Bot& bot = bots[side].bot;
+        bot.game.messageText = message;
+        bot.game.speakerName = speaker;
+        runners[side](bot, event);
+      }
+      const auto where = [&] {
+        return "seed " + std::to_string(seed) + " step " + std::to_string(n);
+      };
+      ASSERT_EQ(sockets[1].sent, sockets[0].sent) << where() << "\n" << script;
+      ASSERT_EQ(bots[1].client.sent, bots[0].client.sent) << where();
+      ASSERT_EQ(bots[1].shell.console, bots[0].shell.console) << where();
+      ASSERT_EQ(bots[1].bot.variables.rows(), bots[0].bot.variables.rows()) << where();
+      ASSERT_EQ(bots[1].bot.profile.owners, bots[0].bot.profile.owners) << where();
+      ASSERT_EQ(bots[1].bot.profile.maps, bots[0].bot.profile.maps) << where();
+      ASSERT_EQ(bots[1].bot.script.currentEvent, bots[0].bot.script.currentEvent) << where();
+      ASSERT_EQ(bots[1].bot.script.scriptText(), bots[0].bot.script.scriptText()) << where();
+      ASSERT_EQ(bots[1].logs, bots[0].logs) << where();
+    }
+    sent += static_cast<int>(sockets[0].sent.size());
+  }
+  EXPECT_GT(sent, 1000);
+}
+
+}  // namespace
+}  // namespace wyrel
