@@ -98,12 +98,27 @@ void OpenScript(Bot& bot, ScriptEditor& editor) {
                     [&](const std::string& path) { return ReadIntoEditor(bot, editor, path); });
 }
 
+namespace {
+
+// The profile names its script by the dialog's path ("Script="): a script saved under another
+// name leaves the profile with something to save, which the exit then asks about.
+void MarkProfileWhenRenamed(Bot& bot, const ScriptEditor& editor, const std::string& before) {
+  const std::string& now = editor.scriptFileDialog.FileName;
+  if (!now.empty() && now != before) bot.profile.profileChanged = true;
+}
+
+}  // namespace
+
 void SaveScript(Bot& bot, ScriptEditor& editor) {
+  const std::string before = editor.scriptFileDialog.FileName;
   SaveThroughDialog(editor.scriptFileDialog, kSaveAsTitle, [&] { WriteScript(bot, editor); });
+  MarkProfileWhenRenamed(bot, editor, before);
 }
 
 void SaveScriptAs(Bot& bot, ScriptEditor& editor) {
+  const std::string before = editor.scriptFileDialog.FileName;
   SaveAsThroughDialog(editor.scriptFileDialog, kSaveAsTitle, [&] { WriteScript(bot, editor); });
+  MarkProfileWhenRenamed(bot, editor, before);
 }
 
 EditorClose CloseScriptEditor(Bot& bot, ScriptEditor& editor, bool mainWindowRunning) {

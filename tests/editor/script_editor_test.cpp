@@ -159,6 +159,38 @@ TEST_F(ScriptEditorTest, EditingChangesTheRunningScriptOnlyWhenSaved) {
   EXPECT_EQ(handlers.calls, std::vector<std::string>{kStarted});
 }
 
+TEST_F(ScriptEditorTest, ANewNameForTheScriptLeavesTheProfileToBeSaved) {
+  // The profile's "Script=" line follows the editor's file; the exit must ask about it.
+  const struct {
+    const char* first;   // saved before, "" for none
+    const char* chosen;  // the Save As answer, nullptr for a cancel
+    bool changed;
+  } cases[] = {
+      {"", "first", true},      {"a.ws", "b.ws", true}, {"a.ws", "a.ws", false},
+      {"a.ws", nullptr, false}, {"", nullptr, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " -> " + (c.chosen ? c.chosen : "(cancel)"));
+    dialog.FileName.clear();
+    if (*c.first) {
+      dialog.choose(at(c.first));
+      SaveScriptAs(t.bot, editor);
+    }
+    t.bot.profile.profileChanged = false;
+    if (c.chosen) {
+      dialog.choose(at(c.chosen));
+    } else {
+      dialog.cancel();
+    }
+    SaveScriptAs(t.bot, editor);
+    EXPECT_EQ(t.bot.profile.profileChanged, c.changed);
+  }
+  // A plain save to the same file changes nothing in the profile.
+  t.bot.profile.profileChanged = false;
+  SaveScript(t.bot, editor);
+  EXPECT_FALSE(t.bot.profile.profileChanged);
+}
+
 TEST_F(ScriptEditorTest, SaveWithoutAFileShowsSaveAsEvenAfterACancel) {
   SaveScript(t.bot, editor);
   EXPECT_TRUE(dialog.SaveErr);
