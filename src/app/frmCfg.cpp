@@ -292,6 +292,14 @@ std::string frmCfg::selectedPort() const {
   return FromQ(cmbPort_->currentText());
 }
 
+void frmCfg::selectConnection(const std::string& address, const std::string& port) {
+  const int a = cmbAddress_->findText(ToQ(address));
+  if (a >= 0) cmbAddress_->setCurrentIndex(a);
+  const int p = cmbPort_->findText(ToQ(port));
+  if (p >= 0) cmbPort_->setCurrentIndex(p);
+  publishSelection();
+}
+
 void frmCfg::cmdOK_Click() {
   BotProfile& profile = bot_.profile;
   profile.setFurcadiaClient(FromQ(txtClient_->text()));

@@ -48,6 +48,8 @@ class frmCfg : public QDialog {
   // For connecting: the texts of the selected address and port entries.
   std::string selectedAddress() const;
   std::string selectedPort() const;
+  // Selects the entries with these texts where the lists hold them (a remembered choice).
+  void selectConnection(const std::string& address, const std::string& port);
   // True once Cancel has been chosen: the owner then destroys the dialog.
   bool cancelled() const { return cancelled_; }
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
@@ -16,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTabBar>
@@ -25,7 +27,10 @@
 #include <QWindow>
 #include <cmath>
 
+#include "app/console.h"
+#include "app/echo_socket.h"
 #include "app/frmCfg.h"
+#include "app/frmMonitor.h"
 #include "app/frmWS.h"
 #include "app/icons.h"
 #include "app/modNews.h"
@@ -110,8 +115,18 @@ frmWyrel::frmWyrel(Bot& bot, Prompter& prompter, AppOptions options, QWidget* pa
       options_(options) {
   setObjectName(QStringLiteral("frmWyrel"));
   setWindowIcon(WindowIcon());
+  // Lines the bot sends show in the console as well; the socket itself is left as it was.
+  echo_ = std::make_unique<EchoSocket>(*bot_.sckServer);
+  bot_.sckServer = echo_.get();
+  monitor_ = new frmMonitor(bot_, this);
+  monitor_->setLimit(bot_.settings.consoleScrollback);
+  addDockWidget(Qt::RightDockWidgetArea, monitor_);
+  monitor_->hide();
   buildMenus();
   buildConsole();
+  echo_->sentLine = [this](const std::string& line) {
+    console_->append(MaskedCommand(ToQ(line)), ConsoleKind::Sent);
+  };
 
   statusBar()->setObjectName(QStringLiteral("sbWyrel"));
   statusBar()->setSizeGripEnabled(false);
@@ -132,6 +147,8 @@ frmWyrel::frmWyrel(Bot& bot, Prompter& prompter, AppOptions options, QWidget* pa
 
 frmWyrel::~frmWyrel() {
   if (bot_.shell == this) bot_.shell = previousShell_;
+  if (bot_.sckServer == echo_.get()) bot_.sckServer = &echo_->inner();
+  monitor_->detach();
   if (trayIcon_) trayIcon_->hide();
 }
 
@@ -163,6 +180,12 @@ void frmWyrel::buildMenus() {
        [this] { mnuCfg_Click(); });
   item(edit, "mnuScript", "&Script", QKeySequence(Qt::Key_F11), [this] { mnuScript_Click(); });
 
+  QAction* find = edit->addAction(QStringLiteral("&Find..."));
+  find->setObjectName(QStringLiteral("mnuFind"));
+  find->setShortcut(QKeySequence::Find);
+  connect(find, &QAction::triggered, this, [this] { console_->showFind(); });
+  buildViewMenu();
+
   QMenu* run = menuBar()->addMenu(QStringLiteral("&Run"));
   run->setObjectName(QStringLiteral("mnuRun"));
   mnuConnect_ =
@@ -178,6 +201,64 @@ void frmWyrel::buildMenus() {
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("mnuHelp"));
   item(help, "mnuGHelp", "Wyrel &Help", QKeySequence(Qt::Key_F1), [this] { cmdHelp_Click(); });
+}
+
+void frmWyrel::buildViewMenu() {
+  QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+  view->setObjectName(QStringLiteral("mnuView"));
+  QAction* monitor = monitor_->toggleViewAction();
+  monitor->setObjectName(QStringLiteral("mnuMonitor"));
+  monitor->setText(QStringLiteral("&Monitor"));
+  monitor->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+  view->addAction(monitor);
+  view->addSeparator();
+  mnuTimestamps_ = view->addAction(QStringLiteral("Show &Timestamps"));
+  mnuTimestamps_->setObjectName(QStringLiteral("mnuTimestamps"));
+  mnuTimestamps_->setCheckable(true);
+  connect(mnuTimestamps_, &QAction::toggled, this, [this](bool on) {
+    console_->setTimestamps(on);
+    if (auto settings = userSettings())
+      settings->setValue(QStringLiteral("console/timestamps"), on);
+  });
+  mnuLogSession_ = view->addAction(QStringLiteral("&Log Session to File"));
+  mnuLogSession_->setObjectName(QStringLiteral("mnuLogSession"));
+  mnuLogSession_->setCheckable(true);
+  mnuLogSession_->setEnabled(!options_.userFolder.isEmpty());
+  connect(mnuLogSession_, &QAction::toggled, this, [this](bool on) {
+    setSessionLog(on);
+    if (auto settings = userSettings()) settings->setValue(QStringLiteral("console/log"), on);
+  });
+}
+
+std::unique_ptr<QSettings> frmWyrel::userSettings() const {
+  if (options_.userFolder.isEmpty()) return nullptr;
+  return std::make_unique<QSettings>(
+      QDir(options_.userFolder).filePath(QStringLiteral("tWyrel-user.ini")), QSettings::IniFormat);
+}
+
+void frmWyrel::setSessionLog(bool on) {
+  console_->setLogFolder(on && !options_.userFolder.isEmpty()
+                             ? QDir(options_.userFolder).filePath(QStringLiteral("logs"))
+                             : QString());
+}
+
+void frmWyrel::readUserSettings() {
+  const auto settings = userSettings();
+  if (!settings) return;
+  mnuTimestamps_->setChecked(settings->value(QStringLiteral("console/timestamps"), false).toBool());
+  mnuLogSession_->setChecked(settings->value(QStringLiteral("console/log"), false).toBool());
+  const QString address = settings->value(QStringLiteral("standalone/address")).toString();
+  const QString port = settings->value(QStringLiteral("standalone/port")).toString();
+  if (cfg_ && (!address.isEmpty() || !port.isEmpty())) {
+    cfg_->selectConnection(FromQ(address), FromQ(port));
+  }
+}
+
+void frmWyrel::rememberConnection() {
+  const auto settings = userSettings();
+  if (!settings || !cfg_) return;
+  settings->setValue(QStringLiteral("standalone/address"), ToQ(cfg_->selectedAddress()));
+  settings->setValue(QStringLiteral("standalone/port"), ToQ(cfg_->selectedPort()));
 }
 
 void frmWyrel::buildConsole() {
@@ -205,6 +286,8 @@ void frmWyrel::buildConsole() {
   lstView_->setUniformItemSizes(true);
   lstView_->setMinimumSize(420, 260);
   connect(lstView_, &QListWidget::itemClicked, this, [this] { lstView_Click(); });
+  console_ = std::make_unique<Console>(lstView_, prompter_, console);
+  console_->setScrollback(bot_.settings.consoleScrollback);
   txtSend_ = new QLineEdit(console);
   txtSend_->setObjectName(QStringLiteral("txtSend"));
   connect(txtSend_, &QLineEdit::returnPressed, this, &frmWyrel::txtSend_Enter);
@@ -217,6 +300,7 @@ void frmWyrel::buildConsole() {
 
   auto* right = new QVBoxLayout;
   right->addWidget(lstView_, 1);
+  right->addWidget(console_->findBar());
   right->addWidget(txtSend_);
   right->addWidget(txtView_);
 
@@ -397,6 +481,9 @@ void frmWyrel::Form_Load() {
   readSettingsFile();
   // 6. The configuration dialog, hidden.
   configuration();
+  // The desktop choices: the console's options and the stand-alone server last chosen.
+  readUserSettings();
+  monitor_->attach();
   // 7.
   ws_->mainWindowRunning = true;
   // 8. The update check, before the window first appears.
@@ -550,6 +637,7 @@ void frmWyrel::showConfiguration(bool refresh) {
   frmCfg& cfg = configuration();
   if (refresh) cfg.RefreshFromProfile();
   cfg.exec();
+  if (cfg_ && !cfg_->cancelled() && cfg_->result() == QDialog::Accepted) rememberConnection();
   // Cancel destroys the dialog; the next use creates it afresh.
   if (cfg_ && cfg_->cancelled()) cfg_.release()->deleteLater();
 }
@@ -563,8 +651,15 @@ void frmWyrel::mnuScript_Click() {
 }
 
 void frmWyrel::txtSend_Enter() {
-  SendTypedLine(bot_, FromQ(txtSend_->text()), offerLine);
+  const QString typed = txtSend_->text();
+  SendTypedLine(bot_, FromQ(typed), offerLine);
   txtSend_->clear();
+  // The senders drop what comes while the server is not connected; the user hears of it.
+  if (!bot_.sckServer->connected()) {
+    console_->append(
+        QStringLiteral("Not connected: \"") + typed + QStringLiteral("\" was not sent."),
+        ConsoleKind::Notice);
+  }
 }
 
 void frmWyrel::cmdEmoticon_Click(int index) {
@@ -606,7 +701,7 @@ void frmWyrel::tsControls_Click() {
 
 void frmWyrel::lstView_Click() {
   const QListWidgetItem* item = lstView_->currentItem();
-  if (item) txtView_->setPlainText(item->text());
+  if (item) txtView_->setPlainText(Console::rawText(item));
 }
 
 void frmWyrel::cmdHelp_Click() {
@@ -621,14 +716,12 @@ void frmWyrel::cmdHelp_Click() {
 }
 
 void frmWyrel::consoleAppend(const std::string& line) {
-  lstView_->addItem(ToQ(line));
-  const int limit = std::max(bot_.settings.consoleScrollback, 1);
-  while (lstView_->count() > limit) delete lstView_->takeItem(0);
-  lstView_->scrollToBottom();
+  console_->setScrollback(bot_.settings.consoleScrollback);
+  console_->append(ToQ(line));
 }
 
 void frmWyrel::consoleClear() {
-  lstView_->clear();
+  console_->clear();
 }
 
 void frmWyrel::setStatusPanel(int panel, const std::string& text) {

@@ -24,6 +24,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSystemTrayIcon;
 class QTabBar;
+class QSettings;
 
 namespace wyrel {
 class Bot;
@@ -31,8 +32,11 @@ class Bot;
 
 namespace wyrel::app {
 
+class Console;
+class EchoSocket;
 class Prompter;
 class frmCfg;
+class frmMonitor;
 class frmWS;
 
 struct AppOptions {
@@ -40,6 +44,9 @@ struct AppOptions {
   bool trayAvailable = true;
   bool checkForUpdate = true;
   int updateTimeoutMs = kUpdateTimeoutMs;
+  // The user's own folder: the desktop choices ("tWyrel-user.ini") and the session logs
+  // ("logs"). Empty: nothing is remembered and no log can be kept.
+  QString userFolder;
 };
 
 class frmWyrel : public QMainWindow, public Shell {
@@ -75,6 +82,8 @@ class frmWyrel : public QMainWindow, public Shell {
   // The configuration dialog, created again when a Cancel destroyed it.
   frmCfg& configuration();
   frmWS& editor() { return *ws_; }
+  Console& console() { return *console_; }
+  frmMonitor& monitor() { return *monitor_; }
   QMenu* trayMenu() const { return trayMenu_; }
   bool mainWindowRunning() const;
   // The shutdown has run, possibly already during startup (the tray menu's Exit while the update
@@ -99,6 +108,12 @@ class frmWyrel : public QMainWindow, public Shell {
 
  private:
   void buildMenus();
+  void buildViewMenu();
+  // The desktop choices kept in the user's folder, beside the settings file's.
+  std::unique_ptr<QSettings> userSettings() const;
+  void readUserSettings();
+  void rememberConnection();
+  void setSessionLog(bool on);
   void buildConsole();
   QWidget* buildControlPanel(QWidget* parent);
   void showConfiguration(bool refresh);
@@ -135,6 +150,11 @@ class frmWyrel : public QMainWindow, public Shell {
   QTabBar* tsControls_ = nullptr;
   QFrame* fmeTab_[5] = {};
   QLabel* panels_[2] = {};
+  std::unique_ptr<Console> console_;
+  std::unique_ptr<EchoSocket> echo_;
+  frmMonitor* monitor_ = nullptr;
+  QAction* mnuTimestamps_ = nullptr;
+  QAction* mnuLogSession_ = nullptr;
   QAction* mnuConnect_ = nullptr;
   QAction* mnuDisconnect_ = nullptr;
   QAction* mnuSAM_ = nullptr;

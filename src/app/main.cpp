@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
   wyrel::app::QtPrompter prompter;
   wyrel::app::AppOptions options;
   options.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
+  options.userFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
   wyrel::app::frmWyrel window(bot, prompter, options);
   QObject::connect(&window, &wyrel::app::frmWyrel::shutdownFinished, &app, &QApplication::quit,
                    Qt::QueuedConnection);

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/console.h"
 #include "app/frmCfg.h"
 #include "app/frmWS.h"
 #include "app/frmWyrel.h"
@@ -31,6 +32,8 @@
 #include "scripted_prompter.h"
 
 using wyrel::app::AppOptions;
+using wyrel::app::Console;
+using wyrel::app::ConsoleKind;
 using wyrel::app::frmCfg;
 using wyrel::app::frmWyrel;
 
@@ -69,9 +72,12 @@ bool WriteFile(const QString& path, const QByteArray& bytes) {
   return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-QStringList Lines(const QListWidget* list) {
+// What the game showed; the bot's own lines are in the console beside them.
+QStringList Lines(const QListWidget* list, ConsoleKind kind = ConsoleKind::Received) {
   QStringList out;
-  for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+  for (int i = 0; i < list->count(); ++i) {
+    if (Console::kindOf(list->item(i)) == kind) out << list->item(i)->text();
+  }
   return out;
 }
 
@@ -379,6 +385,12 @@ class NewUserTest : public QObject {
                               (QStringList{"Hello from my first bot", "Welcome to the test server.",
                                            "Visitor: hello bot"}),
                               kSessionWaitMs);
+    // Both sides show, the password never.
+    const QStringList sent = Lines(console, ConsoleKind::Sent);
+    QVERIFY2(sent.contains(QStringLiteral("> connect New|Bot ********")),
+             qPrintable(sent.join('|')));
+    QVERIFY(sent.contains(QStringLiteral("> \"Hello, Visitor!")));
+    QVERIFY(!sent.join(QString()).contains(QStringLiteral("hunter2")));
     QCOMPARE(program.find<QLabel>("sbWyrel_1")->text(), QStringLiteral("New Bot"));
     QCOMPARE(program.find<QLabel>("sbWyrel_2")->text(), QStringLiteral("Connected"));
     QVERIFY(program.find<QAction>("mnuDisconnect")->isEnabled());

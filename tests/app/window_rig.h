@@ -15,7 +15,8 @@
 namespace wyrel::test {
 
 struct WindowRig {
-  explicit WindowRig(const QString& programFolder = QString(), bool tray = false) {
+  explicit WindowRig(const QString& programFolder = QString(), bool tray = false,
+                     const QString& userFolder = QString()) {
     const QString folderPath = programFolder.isEmpty() ? ownFolder.path() : programFolder;
     bot.programFolder = folderPath.toStdString();
     bot.currentDirectory = folderPath.toStdString();
@@ -25,6 +26,7 @@ struct WindowRig {
     app::AppOptions options;
     options.trayAvailable = tray;
     options.checkForUpdate = false;
+    options.userFolder = userFolder;
     bot.shell = &shell;  // until the window takes over
     window = std::make_unique<app::frmWyrel>(bot, prompter, options);
   }

@@ -1,0 +1,190 @@
+// The console as a user of a chat client reads it: wrapped lines, timestamps, find, the
+// context menu, both sides of the conversation, the word when a typed line cannot go, and the
+// session log.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "app/console.h"
+#include "effects/modSend.h"
+#include "window_rig.h"
+
+using wyrel::app::Console;
+using wyrel::app::ConsoleKind;
+using wyrel::test::WindowRig;
+
+namespace {
+
+QStringList Texts(const QListWidget* list) {
+  QStringList out;
+  for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+  return out;
+}
+
+QByteArray Read(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+}  // namespace
+
+class ConsoleTest : public QObject {
+  Q_OBJECT
+
+  struct Shown {
+    Shown(const QString& userFolder = QString()) : rig(QString(), false, userFolder) {
+      rig.window->Form_Load();
+      rig.window->resize(820, 560);
+      rig.window->show();
+      list = rig.find<QListWidget>(QStringLiteral("lstView"));
+      rig.window->console().now = [] { return QDateTime(QDate(2026, 12, 18), QTime(20, 15, 7)); };
+    }
+    void lines(const QStringList& texts) {
+      for (const QString& t : texts) rig.bot.shell->consoleAppend(t.toStdString());
+    }
+    WindowRig rig;
+    QListWidget* list = nullptr;
+  };
+
+ private slots:
+  void longLinesWrapInsteadOfEnding() {
+    Shown s;
+    QVERIFY(QTest::qWaitForWindowExposed(s.rig.window.get()));
+    const QString long_ = QStringLiteral("Visitor: ") + QString(40, QLatin1Char('x')).repeated(0) +
+                          QStringLiteral("a rather long line of chatter ").repeated(12) +
+                          QStringLiteral("END");
+    s.lines({QStringLiteral("short"), long_});
+    QApplication::processEvents();
+    const QRect shortRect = s.list->visualItemRect(s.list->item(0));
+    const QRect longRect = s.list->visualItemRect(s.list->item(1));
+    QVERIFY2(longRect.height() >= 3 * shortRect.height(),
+             qPrintable(QStringLiteral("%1 vs %2").arg(longRect.height()).arg(shortRect.height())));
+    QVERIFY(longRect.width() <= s.list->viewport()->width());
+    QCOMPARE(s.list->item(1)->text(), long_);
+  }
+
+  void timestampsComeAndGoAndTheViewBoxShowsTheLineItself() {
+    Shown s;
+    s.lines({QStringLiteral("(You enter the dream.)")});
+    QCOMPARE(Texts(s.list), QStringList{QStringLiteral("(You enter the dream.)")});
+    s.rig.find<QAction>(QStringLiteral("mnuTimestamps"))->trigger();
+    s.lines({QStringLiteral("Sample: hi")});
+    QCOMPARE(Texts(s.list), (QStringList{QStringLiteral("[20:15:07] (You enter the dream.)"),
+                                         QStringLiteral("[20:15:07] Sample: hi")}));
+    s.list->setCurrentRow(1);
+    s.rig.window->lstView_Click();
+    QCOMPARE(s.rig.find<QPlainTextEdit>(QStringLiteral("txtView"))->toPlainText(),
+             QStringLiteral("Sample: hi"));
+    s.rig.find<QAction>(QStringLiteral("mnuTimestamps"))->trigger();
+    QCOMPARE(Texts(s.list).last(), QStringLiteral("Sample: hi"));
+  }
+
+  void findGoesForwardBackAndRoundAndSaysWhenNothingMatches() {
+    Shown s;
+    s.lines({"Alice: hello", "Bob: hi", "Carol: hey", "bob waves.", "Dave: yo"});
+    s.rig.find<QAction>(QStringLiteral("mnuFind"))->trigger();
+    auto* box = s.rig.find<QLineEdit>(QStringLiteral("txtFind"));
+    QVERIFY(box && box->isVisible());
+    QTest::keyClicks(box, QStringLiteral("BOB"));
+    QList<int> rows;
+    for (int i = 0; i < 3; ++i) {
+      QTest::keyClick(box, Qt::Key_Return);
+      rows << s.list->currentRow();
+    }
+    QCOMPARE(rows, (QList<int>{1, 3, 1}));
+    QTest::keyClick(box, Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(s.list->currentRow(), 3);
+    box->setText(QStringLiteral("Zed"));
+    QVERIFY(!s.rig.window->console().findNext());
+    QCOMPARE(s.list->currentRow(), 3);
+    QCOMPARE(s.rig.find<QLabel>(QStringLiteral("lblFind"))->text(), QStringLiteral("Not found"));
+    QTest::keyClick(box, Qt::Key_Escape);
+    QVERIFY(!box->isVisible());
+  }
+
+  void contextMenuCopiesClearsAndSaves() {
+    QTemporaryDir out;
+    Shown s;
+    s.lines({"one", "two", "three"});
+    auto* menu = s.rig.window->console().contextMenu();
+    QStringList captions;
+    for (QAction* a : menu->actions()) {
+      if (!a->isSeparator()) captions << a->text();
+    }
+    QCOMPARE(captions, (QStringList{"&Copy", "Copy &All", "&Find...", "&Save As...", "C&lear"}));
+    auto act = [&](const char* name) {
+      menu->findChild<QAction*>(QString::fromLatin1(name))->trigger();
+    };
+    s.list->setCurrentRow(1);
+    act("mnuConsoleCopy");
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("two"));
+    act("mnuConsoleCopyAll");
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("one\ntwo\nthree"));
+    const QString file = out.filePath(QStringLiteral("console.txt"));
+    s.rig.prompter.fileAnswers.push_back(file);
+    act("mnuConsoleSaveAs");
+    QCOMPARE(s.rig.prompter.files.size(), std::size_t{1});
+    QVERIFY(s.rig.prompter.files[0].save);
+    QCOMPARE(Read(file), QByteArray("one\r\ntwo\r\nthree\r\n"));
+    // Cancelled: nothing written, nothing asked.
+    act("mnuConsoleSaveAs");
+    QVERIFY(s.rig.prompter.boxes.empty());
+    act("mnuConsoleClear");
+    QCOMPARE(s.list->count(), 0);
+  }
+
+  void theBotsOwnLinesShowInTheirOwnStyleAndOfflineLinesAreNotLost() {
+    Shown s;
+    s.rig.server.setState(wyrel::SocketState::Connected);
+    s.lines({"Visitor: hello bot"});
+    wyrel::SendRaw(s.rig.bot, "look");
+    auto* send = s.rig.find<QLineEdit>(QStringLiteral("txtSend"));
+    send->setText(QStringLiteral("hello there"));
+    QTest::keyClick(send, Qt::Key_Return);
+    QCOMPARE(Texts(s.list), (QStringList{"Visitor: hello bot", "> look", "> \"hello there"}));
+    QCOMPARE(Console::kindOf(s.list->item(0)), ConsoleKind::Received);
+    QCOMPARE(Console::kindOf(s.list->item(1)), ConsoleKind::Sent);
+    QVERIFY(s.list->item(1)->font().italic());
+    QVERIFY(!s.list->item(0)->font().italic());
+    QCOMPARE(s.rig.server.sentText(), std::string("look\n\"hello there\n"));
+
+    s.rig.server.setState(wyrel::SocketState::Closed);
+    send->setText(QStringLiteral("anyone?"));
+    QTest::keyClick(send, Qt::Key_Return);
+    QCOMPARE(Texts(s.list).last(), QStringLiteral("* Not connected: \"anyone?\" was not sent."));
+    QCOMPARE(Console::kindOf(s.list->item(s.list->count() - 1)), ConsoleKind::Notice);
+    QCOMPARE(s.rig.server.sentText(), std::string("look\n\"hello there\n"));
+  }
+
+  void theSessionLogIsOffUntilAskedForAndNeverHoldsThePassword() {
+    QTemporaryDir user;
+    const QString logs = user.filePath(QStringLiteral("logs"));
+    {
+      Shown s(user.path());
+      s.rig.server.setState(wyrel::SocketState::Connected);
+      s.lines({"before"});
+      QVERIFY(!QDir(logs).exists());
+      s.rig.find<QAction>(QStringLiteral("mnuLogSession"))->trigger();
+      s.lines({"Visitor: hello"});
+      wyrel::SendRawVerbatim(s.rig.bot, "connect My|Bot s3cret\ncolor abc");
+      QCOMPARE(Read(QDir(logs).filePath(QStringLiteral("2026-12-18.log"))),
+               QByteArray("[20:15:07] Visitor: hello\r\n"
+                          "[20:15:07] > connect My|Bot ********\r\n"
+                          "[20:15:07] > color abc\r\n"));
+      s.rig.window->close();
+    }
+    // The choice is the user's and lasts.
+    Shown again(user.path());
+    QVERIFY(again.rig.find<QAction>(QStringLiteral("mnuLogSession"))->isChecked());
+  }
+};
+
+QTEST_MAIN(ConsoleTest)
+#include "console_test.moc"
