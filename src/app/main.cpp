@@ -11,9 +11,12 @@
 #include "bot/bot.h"
 #include "bot/settings.h"
 #include "bot/version.h"
+#include "net/connect.h"
 #include "net/session.h"
+#include "platform/qt/guarded_application.h"
 #include "platform/qt/qt_processes.h"
 #include "platform/qt/qt_socket.h"
+#include "platform/qt/qt_timer.h"
 
 namespace {
 
@@ -24,10 +27,8 @@ QString ProgramFolder() {
       QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+int Run(int argc, char** argv) {
+  wyrel::qt::GuardedApplication<QApplication> app(argc, argv, "tesrin-wyrel");
   QApplication::setApplicationName(QString::fromLatin1(wyrel::kProductName));
   QApplication::setApplicationVersion(QString::fromLatin1(wyrel::kVersionText));
   // The window hides to the tray; only the shutdown ends the program.
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
   bot.sckServer = &sckServer;
   bot.sckClient = &sckClient;
   bot.processes = &processes;
+  wyrel::qt::QtTimer reconnectTimer(1000, false, [&bot] { wyrel::TmrReconnectTick(bot); });
+  bot.tmrReconnect = &reconnectTimer;
   wyrel::AttachSession(bot);
 
   wyrel::app::QtPrompter prompter;
@@ -59,4 +62,10 @@ int main(int argc, char** argv) {
   if (window.shutDown()) return 0;
   window.show();
   return app.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return wyrel::qt::RunGuarded("tesrin-wyrel", [&] { return Run(argc, argv); });
 }

@@ -11,6 +11,7 @@ struct Bot::Defaults {
   NullShell shell;
   PlainTimer scriptTimer{1000, true};
   PlainTimer moveTimer{500, false};
+  PlainTimer reconnectTimer{1000, false};
   NullProcesses processes;
   SystemClock clock;
   StdRandom random;
@@ -24,6 +25,7 @@ Bot::Bot() : defaults_(std::make_unique<Defaults>(*this)) {
   shell = &defaults_->shell;
   tmrScript = &defaults_->scriptTimer;
   tmrMove = &defaults_->moveTimer;
+  tmrReconnect = &defaults_->reconnectTimer;
   processes = &defaults_->processes;
   clock = &defaults_->clock;
   random = &defaults_->random;

@@ -40,6 +40,8 @@ class SessionControl {
   virtual ~SessionControl() = default;
   virtual void connect() = 0;
   virtual void disconnect() = 0;
+  // A script's reconnect once the server has closed: spaced out after sessions that ended soon.
+  virtual void reconnect() = 0;
 };
 
 // A socket that is never connected, so that sends are dropped until a host plugs in its own.
@@ -86,6 +88,8 @@ class Bot {
   Shell* shell;
   Timer* tmrScript;
   Timer* tmrMove;
+  // Fires once for a reconnect that waits (TmrReconnectTick).
+  Timer* tmrReconnect;
   Processes* processes;
   Clock* clock;
   Random* random;

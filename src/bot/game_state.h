@@ -1,8 +1,10 @@
 // What the game server has told the bot during the current connection.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace wyrel {
@@ -56,6 +58,11 @@ struct GameState {
   std::string dreamName;
   std::string dreamList;
   std::vector<std::string> dreamPositions{""};
+  // How often each entry of dreamPositions occurs, and how many entries that counts: lets a
+  // "]t" line for a position that is not there cost nothing. Rebuilt from dreamList when the
+  // count no longer matches (the list was set from outside the parser).
+  std::unordered_map<std::string, std::size_t> dreamCounts;
+  std::size_t dreamCounted = 0;
 
   // Other players and the game
   std::string actorName;

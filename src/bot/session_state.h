@@ -43,6 +43,11 @@ struct SessionState {
   // The game server's side and the game client's side of the session.
   Direction server;
   Direction client;
+  // Reconnecting from a script: when the current session began (monotonic seconds, negative
+  // before the first), and how many sessions in a row ended too soon, which sets the wait
+  // before the next attempt.
+  double sessionStartedAt = -1;
+  int shortSessions = 0;
   // The listeners AttachSession puts on the two sockets.
   std::unique_ptr<SocketListener> serverListener;
   std::unique_ptr<SocketListener> clientListener;

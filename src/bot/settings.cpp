@@ -71,6 +71,20 @@ void ParseSettings(const std::string& content, Settings& settings,
       if (!value.empty()) settings.helpForumName = value;
     } else if (section == "help" && key == "forumurl") {
       if (!value.empty()) settings.helpForumUrl = value;
+    } else if (section == "limits" && key == "datafilebytes") {
+      const double bytes = text::ReadNumber(value);
+      if (bytes >= 1) {
+        settings.maxDataFileBytes = static_cast<std::uintmax_t>(bytes < 1e15 ? bytes : 1e15);
+      } else {
+        report("data file limit \"" + value + "\" ignored");
+      }
+    } else if (section == "limits" && key == "dreamentries") {
+      const std::int32_t entries = text::RoundToInt32(text::ReadNumber(value));
+      if (entries >= 1) {
+        settings.maxDreamEntries = static_cast<std::size_t>(entries);
+      } else {
+        report("dream entry limit \"" + value + "\" ignored");
+      }
     } else if (section == "console" && key == "scrollback") {
       const std::int32_t lines = text::RoundToInt32(text::ReadNumber(value));
       if (lines >= 1) {

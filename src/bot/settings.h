@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ struct Settings {
   int consoleScrollback = 10000;
   // How long a substituted line or a variable's value may grow: the bound a received line has.
   std::size_t substitutionLimit = 64 * 1024;
+  // A data file larger than this is treated as unreadable.
+  std::uintmax_t maxDataFileBytes = 16 * 1024 * 1024;
+  // The dream positions of a map kept at most; the oldest go first.
+  std::size_t maxDreamEntries = 10000;
 };
 
 // Reads a settings text over `settings`. Sections and keys are compared without regard to

@@ -13,7 +13,7 @@ constexpr std::int16_t kServerClosedEvent = 3;
 // 1: reconnect, only when the server has just closed and the bot was not sent away.
 void Reconnect(EffectContext& c) {
   if (c.bot.script.currentEvent != kServerClosedEvent || c.bot.game.stopped) return;
-  c.bot.connection->connect();
+  c.bot.connection->reconnect();
 }
 
 // 2: disconnect; an open server connection raises event 3 before this returns.

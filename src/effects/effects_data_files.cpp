@@ -93,14 +93,12 @@ std::optional<DataFile> OpenDataFile(const Bot& bot, const std::string& name) {
     return std::nullopt;
   }
   DataFile file{*path, files::Exists(*path), {}};
-  if (file.exists && !ReadDataFileLines(file.path, file.lines)) {
-    bot.Log("data file could not be read: " + file.path.string());
-    return std::nullopt;
-  }
+  if (file.exists && !ReadDataFileLines(bot, file.path, file.lines)) return std::nullopt;
   return file;
 }
 
 void Write(const Bot& bot, const fs::path& path, const std::string& bytes) {
+  if (DataFileLinksOut(bot, path)) return;
   if (!files::WriteBytesAtomic(path, bytes)) {
     bot.Log("data file could not be written, left as it was: " + path.string());
   }

@@ -65,9 +65,23 @@ void SendAfterPending(Socket& socket, std::string& pending, const std::string& b
 }
 }  // namespace
 
+namespace {
+// One send, one command: a value from a variable, a data file or chat that holds a line break
+// must not become a second command.
+std::string OneLine(const Bot& bot, std::string text) {
+  const auto at = text.find_first_of("\r\n");
+  if (at == std::string::npos) return text;
+  bot.Log("text cut at a line break before it was sent (" + text::Decimal(text.size() - at) +
+          " bytes left out)");
+  text.resize(at);
+  return text;
+}
+}  // namespace
+
 void SendRaw(Bot& bot, const std::string& text) {
   if (!bot.sckServer->connected()) return;
-  SendAfterPending(*bot.sckServer, bot.session.server.pending, Subst(bot, text) + "\n");
+  SendAfterPending(*bot.sckServer, bot.session.server.pending,
+                   OneLine(bot, Subst(bot, text)) + "\n");
 }
 
 void SendRawVerbatim(Bot& bot, const std::string& text) {
@@ -132,7 +146,9 @@ void SendMoves(Bot& bot, const std::string& movesIn) {
   std::string out;
   for (std::size_t i = 0; i < moves.size(); ++i) {
     const char c = moves[i];
-    if (i > 0) out += '\n';
+    // A line break is no move; the commands are one a line.
+    if (c == '\r' || c == '\n') continue;
+    if (!out.empty()) out += '\n';
     if (text::IsDigit(c)) {
       out += "m ";
       out += c;
@@ -174,7 +190,8 @@ void SendMoves(Bot& bot, const std::string& movesIn) {
         break;
     }
   }
-  SendRaw(bot, out);
+  if (out.empty() || !bot.sckServer->connected()) return;
+  SendAfterPending(*bot.sckServer, bot.session.pendingToServer, Subst(bot, out) + "\n");
 }
 
 void ShowBotMessage(Bot& bot, const std::string& text) {
@@ -184,7 +201,7 @@ void ShowBotMessage(Bot& bot, const std::string& text) {
   const GameState& g = bot.game;
   SendAfterPending(*bot.sckClient, bot.session.client.pending,
                    "]-#A" + g.wyrelColors + g.wyrelGender + g.wyrelSpecies + g.wyrelMarkings +
-                       "\n(" + kProductName + ": " + Subst(bot, text) + "\n");
+                       "\n(" + kProductName + ": " + OneLine(bot, Subst(bot, text)) + "\n");
 }
 
 std::string EncodeBase95Pair(std::int16_t value, std::int16_t divisor) {

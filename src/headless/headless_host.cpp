@@ -14,6 +14,7 @@
 #include "net/session.h"
 #include "profile/modCfg.h"
 #include "script/match_cause.h"
+#include "text/text.h"
 
 namespace wyrel::headless {
 
@@ -94,11 +95,11 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& arguments,
 }
 
 void StreamShell::consoleAppend(const std::string& line) {
-  out_ << line << '\n' << std::flush;
+  out_ << wyrel::text::ShowControls(line) << '\n' << std::flush;
 }
 
 void StreamShell::setStatusPanel(int panel, const std::string& text) {
-  err_ << "[status " << panel << "] " << text << '\n' << std::flush;
+  err_ << "[status " << panel << "] " << wyrel::text::ShowControls(text) << '\n' << std::flush;
 }
 
 void StreamShell::setMenuEnabled(MenuItem item, bool enabled) {
@@ -111,7 +112,8 @@ void StreamShell::setMenuEnabled(MenuItem item, bool enabled) {
 BoxAnswer StreamShell::messageBox(const std::string& text, BoxButtons buttons, BoxIcon,
                                   const std::string& title) {
   ++boxes_;
-  err_ << title << ": " << text << '\n' << std::flush;
+  err_ << wyrel::text::ShowControls(title) << ": " << wyrel::text::ShowControls(text) << '\n'
+       << std::flush;
   return buttons == BoxButtons::Ok ? BoxAnswer::Ok : BoxAnswer::No;
 }
 
@@ -164,7 +166,11 @@ Host::Host(const Options& options, std::ostream& out, std::ostream& err)
   moveTimer_ = std::make_unique<qt::QtTimer>(500, false, [this] { TmrMoveTick(bot_); });
   bot_.tmrScript = scriptTimer_.get();
   bot_.tmrMove = moveTimer_.get();
-  bot_.logSink = [this](const std::string& m) { err_ << "wyrel: " << m << '\n' << std::flush; };
+  reconnectTimer_ = std::make_unique<qt::QtTimer>(1000, false, [this] { TmrReconnectTick(bot_); });
+  bot_.tmrReconnect = reconnectTimer_.get();
+  bot_.logSink = [this](const std::string& m) {
+    err_ << "wyrel: " << wyrel::text::ShowControls(m) << '\n' << std::flush;
+  };
   if (options_.trace) {
     bot_.traceSink = [this](const std::string& m) {
       err_ << "[trace] " << m << '\n' << std::flush;
@@ -182,6 +188,7 @@ Host::Host(const Options& options, std::ostream& out, std::ostream& err)
 Host::~Host() {
   bot_.tmrScript->setEnabled(false);
   bot_.tmrMove->setEnabled(false);
+  bot_.tmrReconnect->setEnabled(false);
 }
 
 std::optional<int> Host::start() {
@@ -234,7 +241,8 @@ void Host::stop() {
 }
 
 void Host::checkIdle() {
-  if (done_ || !shell_.menu(MenuItem::Connect)) return;
+  // A reconnect that waits keeps the run going.
+  if (done_ || !shell_.menu(MenuItem::Connect) || bot_.tmrReconnect->enabled()) return;
   finish(failed_ && !stopping_ ? kExitConnectionFailed : kExitDone);
 }
 
@@ -243,6 +251,7 @@ void Host::finish(int code) {
   done_ = true;
   bot_.tmrScript->setEnabled(false);
   bot_.tmrMove->setEnabled(false);
+  bot_.tmrReconnect->setEnabled(false);
   // Lets the last lines leave the sockets.
   QTimer::singleShot(200, &context_, [this, code] {
     if (finished) finished(code);

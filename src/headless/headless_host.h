@@ -104,6 +104,7 @@ class Host {
   qt::QtProcesses processes_;
   std::unique_ptr<qt::QtTimer> scriptTimer_;
   std::unique_ptr<qt::QtTimer> moveTimer_;
+  std::unique_ptr<qt::QtTimer> reconnectTimer_;
   std::unique_ptr<ServerWatch> watch_;
   QObject context_;
   bool failed_ = false;

@@ -10,6 +10,7 @@
 
 #include "bot/version.h"
 #include "headless/headless_host.h"
+#include "platform/qt/guarded_application.h"
 
 namespace {
 
@@ -21,10 +22,8 @@ void OnSignal(int) {
   [[maybe_unused]] const auto n = ::write(signalPipe[1], &byte, 1);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+int Run(int argc, char** argv) {
+  wyrel::qt::GuardedApplication<QCoreApplication> app(argc, argv, "wyrel-headless");
   QCoreApplication::setApplicationName(QString::fromLatin1(wyrel::kProductName));
   QCoreApplication::setApplicationVersion(QString::fromLatin1(wyrel::kVersionText));
 
@@ -70,5 +69,11 @@ int main(int argc, char** argv) {
 
   if (const auto early = host.start()) return *early;
   app.exec();
-  return exitCode;
+  return app.failed() ? wyrel::qt::kExitInternalError : exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return wyrel::qt::RunGuarded("wyrel-headless", [&] { return Run(argc, argv); });
 }

@@ -117,7 +117,54 @@ std::string ClientFolder(const Bot& bot) {
   return path.size() >= name ? path.substr(0, path.size() - name) : std::string();
 }
 
+int ReconnectWaitSeconds(int shortSessions) {
+  if (shortSessions < 2) return 0;
+  int wait = 1;
+  for (int k = 2; k < shortSessions && wait < kReconnectMaxWaitSeconds; ++k) wait *= 2;
+  return wait < kReconnectMaxWaitSeconds ? wait : kReconnectMaxWaitSeconds;
+}
+
+void NoteSessionStarted(Bot& bot) {
+  bot.session.sessionStartedAt = bot.clock->monotonicSeconds();
+}
+
+void ReconnectFromScript(Bot& bot) {
+  SessionState& s = bot.session;
+  bool endedSoon = false;
+  if (s.sessionStartedAt >= 0) {
+    const double lasted = bot.clock->monotonicSeconds() - s.sessionStartedAt;
+    if (lasted >= kReconnectCalmSeconds) {
+      s.shortSessions = 0;
+    } else if (lasted < kShortSessionSeconds) {
+      ++s.shortSessions;
+      endedSoon = true;
+    }
+  }
+  // A session counts once, however many reconnects its end asks for.
+  s.sessionStartedAt = -1;
+  const int wait = endedSoon ? ReconnectWaitSeconds(s.shortSessions) : 0;
+  if (wait == 0) {
+    Connect(bot);
+    return;
+  }
+  bot.tmrReconnect->setEnabled(false);
+  bot.tmrReconnect->setInterval(wait * 1000);
+  bot.tmrReconnect->setEnabled(true);
+  bot.shell->consoleAppend("The connection ended soon after it began (" +
+                           text::Decimal(s.shortSessions) +
+                           " times in a row); the next attempt is in " + text::Decimal(wait) +
+                           (wait == 1 ? " second." : " seconds."));
+}
+
+void TmrReconnectTick(Bot& bot) {
+  bot.tmrReconnect->setEnabled(false);
+  if (bot.game.stopped) return;
+  Connect(bot);
+}
+
 void Connect(Bot& bot) {
+  // Whatever starts a connection now replaces a reconnect that was waiting.
+  bot.tmrReconnect->setEnabled(false);
   const BotProfile& p = bot.profile;
   const bool client = ValidFile(p.furcadiaClient(), p.furcadiaClientFile());
   const bool character = ValidFile(p.furcadiaCharacter(), p.furcadiaCharacterFile());

@@ -28,4 +28,24 @@ std::string StandAlonePort(const Bot& bot);
 // The folder of the game client program: its path without the file name.
 std::string ClientFolder(const Bot& bot);
 
+// Sessions shorter than this count towards the wait before a script's reconnect; one that
+// lasts kReconnectCalmSeconds forgets the count.
+inline constexpr double kShortSessionSeconds = 10;
+inline constexpr double kReconnectCalmSeconds = 60;
+inline constexpr int kReconnectMaxWaitSeconds = 60;
+
+// The wait before a script's reconnect after `shortSessions` sessions in a row that ended too
+// soon: none for the first, then 1 s doubling up to kReconnectMaxWaitSeconds.
+int ReconnectWaitSeconds(int shortSessions);
+
+// The reconnect a script asks for when the server connection has closed: at once after a
+// session that lasted, otherwise after the wait above, which the console announces; in proxy
+// mode the game client is started only then. A connection started meanwhile by other means
+// cancels it.
+void ReconnectFromScript(Bot& bot);
+// tmrReconnect fired: the waiting reconnect is made.
+void TmrReconnectTick(Bot& bot);
+// The server connection is established: the session's length is measured from now.
+void NoteSessionStarted(Bot& bot);
+
 }  // namespace wyrel

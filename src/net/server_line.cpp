@@ -89,14 +89,49 @@ std::string DreamEntry(const GameState& g) {
   return text::Decimal(g.dreamX) + "," + text::Decimal(g.dreamY);
 }
 
+std::size_t DreamEntries(const GameState& g) {
+  return g.dreamList.empty() ? 0 : g.dreamPositions.size();
+}
+
+// dreamList, dreamPositions and the counts kept in step, so that no dream line has to split or
+// scan the whole list again.
+void SyncDreamCounts(GameState& g) {
+  if (g.dreamCounted == DreamEntries(g) && (g.dreamCounted != 0 || g.dreamCounts.empty())) return;
+  g.dreamPositions = fields::Split(g.dreamList, "|");
+  g.dreamCounts.clear();
+  g.dreamCounted = DreamEntries(g);
+  if (g.dreamCounted == 0) return;
+  for (const auto& entry : g.dreamPositions) ++g.dreamCounts[entry];
+}
+
+void DropOldestDream(GameState& g) {
+  const std::string oldest = g.dreamPositions.front();
+  g.dreamPositions.erase(g.dreamPositions.begin());
+  g.dreamList.erase(0, oldest.size() + 1);
+  const auto found = g.dreamCounts.find(oldest);
+  if (found != g.dreamCounts.end() && --found->second == 0) g.dreamCounts.erase(found);
+  --g.dreamCounted;
+}
+
 void DreamAppears(Bot& bot, const std::string& line) {
   GameState& g = bot.game;
   g.dreamX = PairAt(line, 3, 2);
   g.dreamY = PairAt(line, 5, 1);
   if (line.size() >= 7) {
     g.dreamName = Mid(line, 7);
-    g.dreamList = g.dreamList.empty() ? DreamEntry(g) : g.dreamList + "|" + DreamEntry(g);
-    g.dreamPositions = fields::Split(g.dreamList, "|");
+    SyncDreamCounts(g);
+    const std::string entry = DreamEntry(g);
+    if (g.dreamCounted == 0) {
+      g.dreamList = entry;
+      g.dreamPositions.assign(1, entry);
+    } else {
+      g.dreamList += "|" + entry;
+      g.dreamPositions.push_back(entry);
+    }
+    ++g.dreamCounts[entry];
+    ++g.dreamCounted;
+    const std::size_t bound = bot.settings.maxDreamEntries < 1 ? 1 : bot.settings.maxDreamEntries;
+    while (g.dreamCounted > bound) DropOldestDream(g);
   }
   RunScript(bot, event::kDreamAppears);
 }
@@ -106,13 +141,20 @@ void DreamDisappears(Bot& bot, const std::string& line) {
   g.dreamX = PairAt(line, 3, 2);
   g.dreamY = PairAt(line, 5, 1);
   g.dreamName.clear();
+  SyncDreamCounts(g);
   const std::string gone = DreamEntry(g);
-  std::vector<std::string> kept;
-  for (const auto& entry : g.dreamPositions) {
-    if (entry != gone) kept.push_back(entry);
+  // A position that is not in the list leaves it as it is.
+  if (g.dreamCounts.count(gone) != 0) {
+    std::vector<std::string> kept;
+    kept.reserve(g.dreamPositions.size());
+    for (auto& entry : g.dreamPositions) {
+      if (entry != gone) kept.push_back(std::move(entry));
+    }
+    g.dreamList = fields::Join(kept, "|");
+    g.dreamPositions = kept.empty() ? std::vector<std::string>{""} : std::move(kept);
+    g.dreamCounts.erase(gone);
+    g.dreamCounted = DreamEntries(g);
   }
-  g.dreamList = fields::Join(kept, "|");
-  g.dreamPositions = fields::Split(g.dreamList, "|");
   RunScript(bot, event::kDreamDisappears);
 }
 

@@ -8,6 +8,7 @@
 
 #include "bot/bot.h"
 #include "effects/modSend.h"
+#include "net/connect.h"
 #include "net/server_line.h"
 #include "platform/files.h"
 #include "script/run_script.h"
@@ -224,6 +225,8 @@ class SessionListener : public SocketListener {
 }  // namespace
 
 void Disconnect(Bot& bot) {
+  // Leaving also gives up a reconnect that was waiting; event 3 below may ask for a new one.
+  bot.tmrReconnect->setEnabled(false);
   SetMenus(bot, true, false, false);
   // Whatever state the connection was in, none is left: the panel must not go on saying
   // "Connected".
@@ -291,6 +294,7 @@ void sckServer_Connect(Bot& bot) {
   bot.script.scriptClockSeconds = 0;
   bot.script.scriptClockMinutes = 0;
   ForgetLines(bot.session.server);
+  NoteSessionStarted(bot);
   SetMenus(bot, false, true, bot.sckClient->connected());
   bot.shell->consoleClear();
   bot.shell->setStatusPanel(2, kStatusConnected);

@@ -13,6 +13,7 @@ class MenuSessionControl : public SessionControl {
   explicit MenuSessionControl(Bot& bot) : bot_(bot) {}
   void connect() override { Connect(bot_); }
   void disconnect() override { Disconnect(bot_); }
+  void reconnect() override { ReconnectFromScript(bot_); }
 
  private:
   Bot& bot_;

@@ -266,18 +266,22 @@ void VisitorList(Bot& bot, const std::string& line) {
     }
   } else {
     const auto before = VisitorNames(g.visitors);
-    // Counted once, so that a long list costs no more than its length.
+    // Counted once, so that a long list costs no more than its length. A name raises one
+    // event per equal name of the new list only where it first appears in the old one; a
+    // repetition raises one event, so that a name repeated in both lists cannot multiply the
+    // events (n copies in each would be n * n).
     std::unordered_map<std::string, int> inNew;
     for (const auto& name : now) ++inNew[name];
-    const std::unordered_set<std::string> inOld(before.begin(), before.end());
+    std::unordered_set<std::string> inOld;
     for (const auto& name : before) {
+      const bool first = inOld.insert(name).second;
       const auto found = inNew.find(name);
       if (found == inNew.end()) {
         g.departedName = name;
         RunScript(bot, event::kVisitorDeparted);
         continue;
       }
-      for (int k = 0; k < found->second; ++k) {
+      for (int k = 0; k < (first ? found->second : 1); ++k) {
         g.stayedName = name;
         RunScript(bot, event::kVisitorStayed);
       }

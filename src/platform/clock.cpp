@@ -19,6 +19,25 @@ std::tm LocalNow() {
 }
 }  // namespace
 
+double Clock::monotonicSeconds() const {
+  const LocalTime t = now();
+  // Days from the civil date (proleptic Gregorian), so that a day or a year boundary still
+  // counts forward.
+  const int y = t.month <= 2 ? t.year - 1 : t.year;
+  const long long era = (y >= 0 ? y : y - 399) / 400;
+  const long long yoe = y - era * 400;
+  const long long mp = (t.month + 9) % 12;
+  const long long doy = (153 * mp + 2) / 5 + t.day - 1;
+  const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  const long long days = era * 146097 + doe;
+  return static_cast<double>(days * 86400 + t.hour * 3600 + t.minute * 60 + t.second);
+}
+
+double SystemClock::monotonicSeconds() const {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
 LocalTime SystemClock::now() const {
   const std::tm tm = LocalNow();
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};

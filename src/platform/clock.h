@@ -18,6 +18,9 @@ class Clock {
   // The date and the time as the system formats them ("[date]", "[time]").
   virtual std::string dateText() const = 0;
   virtual std::string timeText() const = 0;
+  // Seconds on a clock that never goes back, for how long something lasted. Read from now()
+  // unless a clock knows better, which is what a double that sets the time wants.
+  virtual double monotonicSeconds() const;
 };
 
 // The system clock, formatted the way the host's locale does by default.
@@ -26,6 +29,7 @@ class SystemClock : public Clock {
   LocalTime now() const override;
   std::string dateText() const override;
   std::string timeText() const override;
+  double monotonicSeconds() const override;
 };
 
 // A seedable uniform random source.

@@ -1,9 +1,22 @@
 #include "platform/files.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <random>
 #include <system_error>
+
+#if defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "text/text.h"
 
@@ -38,39 +51,162 @@ bool Exists(const fs::path& path) {
   return !name.empty() && text::EqualsIgnoreCase(name, path.filename().string());
 }
 
-bool ReadBytes(const fs::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
-  out = std::move(content);
-  return true;
+namespace {
+
+void Say(std::string* why, const std::string& reason) {
+  if (why) *why = reason;
 }
 
-bool WriteBytesAtomic(const fs::path& path, const std::string& bytes) {
-  std::error_code ec;
-  fs::path folder = path.parent_path();
-  if (folder.empty()) folder = ".";
+// Enough randomness that no one can plant a link under the name before we create it.
+std::string RandomSuffix() {
   std::random_device rd;
-  const fs::path temp =
-      folder / ("." + path.filename().string() + "." + std::to_string(rd() % 1000000) + ".tmp");
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      fs::remove(temp, ec);
-      return false;
-    }
+  static const char* const kHex = "0123456789abcdef";
+  std::string out;
+  for (int i = 0; i < 4; ++i) {
+    std::uint32_t r = rd();
+    for (int k = 0; k < 4; ++k, r >>= 4) out += kHex[r & 0xF];
   }
-  fs::rename(temp, path, ec);
-  if (ec) {
-    fs::remove(temp, ec);
+  return out;
+}
+
+#if defined(_WIN32)
+// CREATE_NEW fails on anything already at the name, a link included.
+bool CreateAndWrite(const fs::path& temp, const std::string& bytes, bool& exists) {
+  exists = false;
+  HANDLE h = ::CreateFileW(temp.wstring().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    exists = ::GetLastError() == ERROR_FILE_EXISTS;
     return false;
   }
-  return true;
+  std::size_t done = 0;
+  bool ok = true;
+  while (ok && done < bytes.size()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+    DWORD written = 0;
+    ok = ::WriteFile(h, bytes.data() + done, chunk, &written, nullptr) != 0 && written > 0;
+    done += written;
+  }
+  ok = ::CloseHandle(h) != 0 && ok;
+  return ok;
+}
+#else
+// O_EXCL refuses any existing name, and O_NOFOLLOW says so for links in particular.
+bool CreateAndWrite(const fs::path& temp, const std::string& bytes, bool& exists) {
+  exists = false;
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    exists = errno == EEXIST;
+    return false;
+  }
+  std::size_t done = 0;
+  bool ok = true;
+  while (ok && done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<std::size_t>(n);
+  }
+  ok = ::close(fd) == 0 && ok;
+  return ok;
+}
+#endif
+
+}  // namespace
+
+bool ReadBytes(const fs::path& path, std::string& out, std::uintmax_t maxBytes, std::string* why) {
+  try {
+    std::error_code ec;
+    const auto status = fs::status(path, ec);
+    if (ec || !fs::exists(status)) {
+      Say(why, "no such file");
+      return false;
+    }
+    if (fs::is_directory(status)) {
+      Say(why, "it is a directory");
+      return false;
+    }
+    // A pipe or a device could block or never end.
+    if (!fs::is_regular_file(status)) {
+      Say(why, "not a regular file");
+      return false;
+    }
+    const auto size = fs::file_size(path, ec);
+    const std::string tooLarge = "larger than " + std::to_string(maxBytes) + " bytes";
+    if (!ec && size > maxBytes) {
+      Say(why, tooLarge);
+      return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      Say(why, "cannot be opened");
+      return false;
+    }
+    std::string content;
+    char chunk[64 * 1024];
+    while (in) {
+      in.read(chunk, sizeof chunk);
+      const auto got = static_cast<std::size_t>(in.gcount());
+      if (content.size() + got > maxBytes) {
+        Say(why, tooLarge);
+        return false;
+      }
+      content.append(chunk, got);
+    }
+    if (in.bad()) {
+      Say(why, "read error");
+      return false;
+    }
+    out = std::move(content);
+    return true;
+  } catch (const std::exception& e) {
+    Say(why, std::string("read error: ") + e.what());
+    return false;
+  }
+}
+
+bool WriteBytesAtomic(const fs::path& path, const std::string& bytes, std::string* why) {
+  try {
+    std::error_code ec;
+    fs::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    fs::path temp;
+    bool written = false;
+    for (int attempt = 0; attempt < 8 && !written; ++attempt) {
+      temp = folder / ("." + path.filename().string() + "." + RandomSuffix() + ".tmp");
+      bool exists = false;
+      written = CreateAndWrite(temp, bytes, exists);
+      if (!written && !exists) break;
+      // A name that exists belongs to someone else: it is neither used nor removed.
+      if (!written && exists) temp.clear();
+    }
+    if (!written) {
+      if (!temp.empty()) fs::remove(temp, ec);
+      Say(why, "the temporary file could not be written");
+      return false;
+    }
+    fs::rename(temp, path, ec);
+    if (ec) {
+      fs::remove(temp, ec);
+      Say(why, "the temporary file could not replace it");
+      return false;
+    }
+    return true;
+  } catch (const std::exception& e) {
+    Say(why, e.what());
+    return false;
+  }
+}
+
+bool LinksOutside(const fs::path& path, const fs::path& folder) {
+  std::error_code ec;
+  if (!fs::is_symlink(fs::symlink_status(path, ec))) return false;
+  const fs::path target = fs::weakly_canonical(path, ec);
+  if (ec) return true;
+  const fs::path home = fs::weakly_canonical(folder, ec);
+  if (ec) return true;
+  const fs::path rel = target.lexically_relative(home);
+  return rel.empty() || *rel.begin() == "..";
 }
 
 std::string FileNamePart(const std::string& path) {

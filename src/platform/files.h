@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -18,13 +19,24 @@ std::filesystem::path ResolveExisting(const std::filesystem::path& path);
 // compared without regard to letter case.
 bool Exists(const std::filesystem::path& path);
 
-// Reads the whole file as bytes; false when it cannot be read.
-bool ReadBytes(const std::filesystem::path& path, std::string& out);
+// No file the program reads is expected to come near this; a larger one is not read at all.
+inline constexpr std::uintmax_t kDefaultMaxReadBytes = 16 * 1024 * 1024;
 
-// Replaces the file's content: the bytes go to a temporary file in the same folder that is then
-// renamed over the old one, so that a failure at any point leaves the old file untouched.
-// false (and the old file as it was) when anything fails.
-bool WriteBytesAtomic(const std::filesystem::path& path, const std::string& bytes);
+// Reads the whole file as bytes; false when it cannot be read: missing, a folder, larger than
+// `maxBytes`, or an error while reading. Never throws. `why`, when given, gets the reason.
+bool ReadBytes(const std::filesystem::path& path, std::string& out,
+               std::uintmax_t maxBytes = kDefaultMaxReadBytes, std::string* why = nullptr);
+
+// Replaces the file's content: the bytes go to a new temporary file in the same folder (a
+// random name, created exclusively and never through a link) that is then renamed over the old
+// one, so that a failure at any point leaves the old file untouched and a link planted in the
+// folder cannot redirect the write. A link at `path` itself is replaced, not followed.
+// false (and the old file as it was) when anything fails; `why`, when given, gets the reason.
+bool WriteBytesAtomic(const std::filesystem::path& path, const std::string& bytes,
+                      std::string* why = nullptr);
+
+// True when `path` is a link (at any depth of links) whose final target lies outside `folder`.
+bool LinksOutside(const std::filesystem::path& path, const std::filesystem::path& folder);
 
 // The file-name part of a path: what follows its last separator ("\" or "/" on Windows, "/"
 // elsewhere).

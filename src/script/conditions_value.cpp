@@ -154,7 +154,7 @@ bool EvaluateData(const DataRow& row, const ConditionContext& c) {
   const auto path = DataFilePath(c.bot, p[2]);
   if (!path) return false;
   std::vector<std::string> lines;
-  if (!ReadDataFileLines(*path, lines)) return false;
+  if (!ReadDataFileLines(c.bot, *path, lines)) return false;
   std::string current;
   bool hit = false;
   for (const auto& l : lines) {

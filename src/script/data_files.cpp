@@ -55,11 +55,23 @@ std::vector<std::string> SplitDataFileLines(const std::string& content) {
   return lines;
 }
 
-bool ReadDataFileLines(const std::filesystem::path& path, std::vector<std::string>& lines) {
+bool ReadDataFileLines(const Bot& bot, const std::filesystem::path& path,
+                       std::vector<std::string>& lines) {
   if (!files::Exists(path)) return false;
   std::string content;
-  if (!files::ReadBytes(path, content)) return false;
+  std::string why;
+  if (!files::ReadBytes(path, content, bot.settings.maxDataFileBytes, &why)) {
+    bot.Log("data file could not be read: " + path.string() + " (" + why + ")");
+    return false;
+  }
   lines = SplitDataFileLines(content);
+  return true;
+}
+
+bool DataFileLinksOut(const Bot& bot, const std::filesystem::path& path) {
+  if (!files::LinksOutside(path, bot.programFolder)) return false;
+  bot.Log("data file not written: it is a link to a place outside the program folder: " +
+          path.string());
   return true;
 }
 

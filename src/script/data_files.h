@@ -20,8 +20,14 @@ std::string SafeFileName(const std::string& name);
 std::optional<std::filesystem::path> DataFilePath(const Bot& bot, const std::string& name);
 
 // The lines of a data file: a line ends at CR LF or at a lone CR. false when the file does not
-// exist for the program or cannot be read.
-bool ReadDataFileLines(const std::filesystem::path& path, std::vector<std::string>& lines);
+// exist for the program or cannot be read (larger than the settings allow, a folder, a read
+// error); a file that exists but cannot be read is logged.
+bool ReadDataFileLines(const Bot& bot, const std::filesystem::path& path,
+                       std::vector<std::string>& lines);
+
+// A rewrite would leave the program folder: the data file is a link to a place outside it.
+// Logged.
+bool DataFileLinksOut(const Bot& bot, const std::filesystem::path& path);
 
 // Splits data-file content into lines by the same rule.
 std::vector<std::string> SplitDataFileLines(const std::string& content);

@@ -277,4 +277,19 @@ std::string Decimal(long long value) {
   return std::to_string(value);
 }
 
+std::string ShowControls(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (const char c : s) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u == '\t' || (u >= 0x20 && u != 0x7F)) {
+      out += c;
+    } else {
+      out += '^';
+      out += static_cast<char>(u == 0x7F ? '?' : u + 0x40);
+    }
+  }
+  return out;
+}
+
 }  // namespace wyrel::text

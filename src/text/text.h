@@ -68,4 +68,8 @@ std::vector<std::string> SplitFileLines(std::string_view s);
 // Decimal text of an integer, as the protocol and the variables show it.
 std::string Decimal(long long value);
 
+// Text for a terminal: every control character but tab shown as a caret and its letter
+// ("^[" for ESC, "^?" for DEL), so that text from the game cannot drive the terminal.
+std::string ShowControls(std::string_view s);
+
 }  // namespace wyrel::text

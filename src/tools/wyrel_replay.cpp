@@ -8,7 +8,8 @@
 //   closed         the bot closed the server connection itself
 //   trace: ...     with --trace: the events the session raises, conditions asked, effects
 //                  run (with the event they ran for), programs started and ended
-// Exit status: 0 done, 1 a step could not be carried out, 2 bad arguments or transcript.
+// Exit status: 0 done, 1 a step could not be carried out, 2 bad arguments or transcript,
+// 3 an internal error.
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
@@ -95,9 +96,7 @@ class TemporaryFolder {
   fs::path path_;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   wyrel::replay::ReplayOptions options;
   std::string folder, transcriptPath;
   for (int i = 1; i < argc; ++i) {
@@ -128,8 +127,9 @@ int main(int argc, char** argv) {
   if (transcriptPath.empty()) return Usage("no transcript given");
 
   std::string text;
-  if (!wyrel::files::ReadBytes(transcriptPath, text)) {
-    std::cerr << "wyrel-replay: cannot read " << transcriptPath << '\n';
+  std::string why;
+  if (!wyrel::files::ReadBytes(transcriptPath, text, wyrel::files::kDefaultMaxReadBytes, &why)) {
+    std::cerr << "wyrel-replay: cannot read " << transcriptPath << ": " << why << '\n';
     return 2;
   }
   wyrel::replay::SyntaxError error;
@@ -165,4 +165,19 @@ int main(int argc, char** argv) {
   const bool ok = wyrel::replay::RunTranscript(*steps, options, std::cout, std::cerr);
   if (!previous.empty()) fs::current_path(previous, ec);
   return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The temporary folder is removed and the working folder restored on the way out, also
+  // after a failure nobody expected.
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "wyrel-replay: internal error: " << e.what() << '\n';
+  } catch (...) {
+    std::cerr << "wyrel-replay: internal error\n";
+  }
+  return 3;
 }

@@ -2,6 +2,8 @@
 
 #include "doubles.h"
 #include "effects/execute_effect.h"
+#include "net/connect.h"
+#include "net/session.h"
 
 namespace wyrel {
 namespace {
@@ -80,6 +82,63 @@ TEST(ConnectionEffects, ReconnectInTheClosedEventKeepsTheClientItStarts) {
   EXPECT_TRUE(t.processes.running());
   EXPECT_TRUE(t.bot.session.clientStarted);
   EXPECT_EQ(t.client.listens, 1);
+}
+
+// A server that closes every session at once: the script's reconnects are spaced out, the
+// waits double up to a minute, and a session that lasts a minute starts the count afresh.
+TEST(ConnectionEffects, ReconnectsAfterShortSessionsWaitLongerEachTime) {
+  for (const int proxy : {0, 1}) {
+    Effects t;
+    t.bot.profile.connectClient = proxy;
+    t.setScript({"WSPK 01.00 Wyrel", "(0:2) When the bot leaves the game,", "(5:0) reconnect.",
+                 "*Endtriggers* 9999 *Endtriggers*", ""});
+    const auto attempts = [&] {
+      return proxy ? t.processes.starts.size() : t.server.connects.size();
+    };
+    // One session: connected, then closed by the server after `seconds`.
+    const auto session = [&](int seconds) {
+      t.connectServer();
+      sckServer_Connect(t.bot);
+      t.clock.time.second += seconds % 60;
+      t.clock.time.minute += seconds / 60;
+      t.server.setState(0);
+      sckServer_Close(t.bot);
+    };
+    session(1);
+    EXPECT_EQ(attempts(), 1u) << "the first reconnect is at once";
+    EXPECT_FALSE(t.bot.tmrReconnect->enabled());
+    std::vector<int> waits;
+    for (int k = 0; k < 9; ++k) {
+      session(1);
+      ASSERT_TRUE(t.bot.tmrReconnect->enabled()) << k;
+      waits.push_back(t.bot.tmrReconnect->interval() / 1000);
+      const auto before = attempts();
+      EXPECT_EQ(attempts(), before) << "nothing before the timer fires";
+      TmrReconnectTick(t.bot);
+      EXPECT_FALSE(t.bot.tmrReconnect->enabled());
+      EXPECT_EQ(attempts(), before + 1) << k;
+    }
+    EXPECT_EQ(waits, (std::vector<int>{1, 2, 4, 8, 16, 32, 60, 60, 60}));
+    EXPECT_EQ(t.shell.console.back(),
+              "The connection ended soon after it began (10 times in a row); the next attempt "
+              "is in 60 seconds.");
+    // Half a minute neither counts as short nor forgets the count.
+    session(30);
+    EXPECT_FALSE(t.bot.tmrReconnect->enabled());
+    session(1);
+    EXPECT_EQ(t.bot.tmrReconnect->interval(), 60000);
+    TmrReconnectTick(t.bot);
+    // A minute-long session forgets it.
+    session(61);
+    EXPECT_FALSE(t.bot.tmrReconnect->enabled());
+    session(1);
+    EXPECT_FALSE(t.bot.tmrReconnect->enabled()) << "the first short one again";
+    session(1);
+    EXPECT_EQ(t.bot.tmrReconnect->interval(), 1000);
+    // Leaving, or connecting by hand, gives up the waiting attempt.
+    Disconnect(t.bot);
+    EXPECT_FALSE(t.bot.tmrReconnect->enabled());
+  }
 }
 
 TEST(ConnectionEffects, ClientMode) {

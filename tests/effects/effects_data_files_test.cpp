@@ -284,5 +284,38 @@ TEST_F(DataFileEffects, AnUnreadableFileIsNotReplaced) {
 }
 #endif
 
+#if !defined(_WIN32)
+// A downloaded bot folder may hold a data file that is a link to a file elsewhere: a rewrite
+// must not reach that file, nor replace the link.
+TEST_F(DataFileEffects, ADataFileLinkedOutsideTheProgramFolderIsNotWritten) {
+  test::TempFolder outside;
+  const fs::path victim = outside.write("victim.txt", "[a]\r\nk=1\r\n");
+  fs::create_symlink(victim, t.folder.path() / "f.ini");
+  fs::create_symlink(t.folder.path() / "f.ini", t.folder.path() / "g.ini");
+  Run(74, "{a}{f}{2}{k}");
+  Run(74, "{a}{g}{2}{k}");
+  EXPECT_EQ(outside.read("victim.txt"), "[a]\r\nk=1\r\n");
+  EXPECT_TRUE(fs::is_symlink(t.folder.path() / "f.ini"));
+  EXPECT_TRUE(fs::is_symlink(t.folder.path() / "g.ini"));
+  ASSERT_EQ(t.logs.size(), 2u);
+  EXPECT_NE(t.logs[0].find("outside the program folder"), std::string::npos) << t.logs[0];
+  // One inside the folder is a file of the folder like any other.
+  Put("real.ini", "[a]\r\nk=1\r\n");
+  fs::create_symlink(t.folder.path() / "real.ini", t.folder.path() / "h.ini");
+  Run(74, "{a}{h}{3}{k}");
+  EXPECT_EQ(Get("h.ini"), "[a]\r\nk=3\r\n");
+  EXPECT_EQ(t.logs.size(), 2u);
+}
+
+TEST_F(DataFileEffects, ADataFilePastTheSizeLimitIsLeftAsItIs) {
+  t.bot.settings.maxDataFileBytes = 10;
+  Put("f.ini", "[a]\r\nk=1\r\nl=2\r\n");
+  Run(74, "{a}{f}{2}{k}");
+  EXPECT_EQ(Get("f.ini"), "[a]\r\nk=1\r\nl=2\r\n");
+  ASSERT_EQ(t.logs.size(), 1u);
+  EXPECT_NE(t.logs[0].find("larger than 10 bytes"), std::string::npos) << t.logs[0];
+}
+#endif
+
 }  // namespace
 }  // namespace wyrel

@@ -246,5 +246,44 @@ TEST(EncodeBase95Pair, EncodesTheQuotientAndKeepsItPrintable) {
   }
 }
 
+// A value with a line break in it (a variable, a data file edited with Unix line ends, chat)
+// must not reach the server as a command of its own.
+TEST_F(ModSendTest, TextFromAParameterEndsAtItsFirstLineBreak) {
+  t.bot.variables.set("[lf]", "hi\nquit");
+  t.bot.variables.set("[cr]", "hi\rquit");
+  t.bot.variables.set("[crlf]", "hi\r\nquit");
+  const struct {
+    const char* what;
+    std::function<void(Bot&)> send;
+    const char* expected;
+  } cases[] = {
+      {"speech", [](Bot& b) { SendSpeech(b, "[lf]"); }, "\"hi\n"},
+      {"whisper", [](Bot& b) { SendWhisper(b, "Ann", "[cr]"); }, "wh Ann hi\n"},
+      {"emote", [](Bot& b) { SendEmote(b, "[crlf]"); }, ":hi\n"},
+      {"raw", [](Bot& b) { SendRaw(b, "say\nquit"); }, "say\n"},
+      {"description", [](Bot& b) { SendDesc(b, "[lf]"); }, "desc [Tesrin Wyrel] hi\n"},
+      {"moves", [](Bot& b) { SendMoves(b, "9\ns"); }, "m 9\nsit\n"},
+  };
+  t.bot.profile.logo = true;
+  for (const auto& c : cases) {
+    t.logs.clear();
+    c.send(t.bot);
+    EXPECT_EQ(Sent(), c.expected) << c.what;
+    if (std::string(c.what) != "moves") {
+      EXPECT_EQ(t.logs.size(), 1u) << c.what;
+    }
+  }
+  // The login keeps its own two lines.
+  SendRawVerbatim(t.bot, "connect A b\ncolor x");
+  EXPECT_EQ(Sent(), "connect A b\ncolor x\n");
+}
+
+TEST_F(ModSendTest, ABotMessageToTheGameClientIsOneChatLine) {
+  t.connectClient();
+  t.bot.variables.set("[lf]", "hi\n]-#Bevil");
+  ShowBotMessage(t.bot, "[lf]");
+  EXPECT_EQ(t.client.sentText().find("evil"), std::string::npos) << t.client.sentText();
+}
+
 }  // namespace
 }  // namespace wyrel

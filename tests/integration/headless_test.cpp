@@ -98,6 +98,15 @@ TEST(Headless, RunsTheSampleBotUntilTheServerEndsTheSession) {
   EXPECT_TRUE(fs::exists(h.folder.path() / "guestbook.ini")) << "data files go to --folder";
 }
 
+TEST(Headless, ControlCharactersFromTheServerReachTheTerminalVisibly) {
+  Headless h({"<wait>desc ", "(\x1b]0;owned\x07\x1b[2Jhello", "<pause>", "<close>"});
+  h.startAgainstServer();
+  ASSERT_TRUE(h.ended()) << h.err();
+  const std::string out = h.out();
+  EXPECT_EQ(out.find('\x1b'), std::string::npos) << out;
+  EXPECT_NE(out.find("^[]0;owned^G^[[2Jhello\n"), std::string::npos) << out;
+}
+
 TEST(Headless, RefusesWhatConnectRefuses) {
   Headless h({});
   fs::remove(h.character);

@@ -210,6 +210,29 @@ TEST(Loopback, TheReconnectEffectLogsInAgainWhenTheServerCloses) {
   EXPECT_EQ(t.events(2), 2);
 }
 
+// A server that closes every connection at once: the script's reconnects do not hammer it.
+TEST(Loopback, ReconnectsToAServerThatClosesAtOnceAreSpacedOut) {
+  Loopback t({"<close>"});
+  t.bot.script.setScriptText(
+      Script({"(0:2) When the server connection closes,", "(5:0) reconnect."}));
+  Connect(t.bot);
+  ASSERT_TRUE(WaitFor([&] { return t.events(3) == 2; }));
+  Settle(300);
+  // The first reconnect is at once; the next one waits for its timer.
+  EXPECT_EQ(t.game.connections(), 2);
+  EXPECT_EQ(t.events(3), 2);
+  ASSERT_TRUE(t.bot.tmrReconnect->enabled());
+  EXPECT_EQ(t.bot.tmrReconnect->interval(), 1000);
+  ASSERT_FALSE(t.shell.console.empty());
+  EXPECT_NE(t.shell.console.back().find("the next attempt is in 1 second."), std::string::npos)
+      << t.shell.console.back();
+  TmrReconnectTick(t.bot);
+  ASSERT_TRUE(WaitFor([&] { return t.events(3) == 3; }));
+  Settle(300);
+  EXPECT_EQ(t.game.connections(), 3);
+  EXPECT_EQ(t.bot.tmrReconnect->interval(), 2000);
+}
+
 TEST(Loopback, BootedOrShutDownStaysOffline) {
   const std::vector<std::vector<std::string>> sendOffs = {
       {"<wait>desc ", "(You have been booted."},

@@ -164,3 +164,16 @@ TEST(Lines, SplitAtCrLfOnlyAndJoinBack) {
 
 }  // namespace
 }  // namespace wyrel::text
+
+namespace wyrel::text {
+namespace {
+
+TEST(ShowControls, ControlCharactersBecomeVisible) {
+  EXPECT_EQ(ShowControls("\x1b]0;title\x07\x1b[2J"), "^[]0;title^G^[[2J");
+  EXPECT_EQ(ShowControls("a\tb"), "a\tb");
+  EXPECT_EQ(ShowControls(std::string("\0\r\n\x7f", 4)), "^@^M^J^?");
+  EXPECT_EQ(ShowControls("plain \xe9t\xc3\xa9"), "plain \xe9t\xc3\xa9");
+}
+
+}  // namespace
+}  // namespace wyrel::text

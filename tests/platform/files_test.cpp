@@ -1,0 +1,106 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "doubles.h"
+
+#if defined(__linux__)
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace wyrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Files, AReadThatCannotSucceedReportsWhyInsteadOfThrowing) {
+  test::TempFolder folder;
+  fs::create_directory(folder.path() / "folder.ini");
+  folder.write("small.ini", "12345");
+  // Sparse: the size is what counts, nothing is read.
+  folder.write("huge.ini", "");
+  fs::resize_file(folder.path() / "huge.ini", files::kDefaultMaxReadBytes + 1);
+#if !defined(_WIN32)
+  ASSERT_EQ(::mkfifo((folder.path() / "pipe.ini").c_str(), 0600), 0);
+#endif
+  const struct {
+    const char* name;
+    std::uintmax_t limit;
+    bool reads;
+    const char* why;
+  } cases[] = {
+    {"folder.ini", files::kDefaultMaxReadBytes, false, "it is a directory"},
+    {"missing.ini", files::kDefaultMaxReadBytes, false, "no such file"},
+    {"huge.ini", files::kDefaultMaxReadBytes, false, "larger than 16777216 bytes"},
+    {"small.ini", 4, false, "larger than 4 bytes"},
+    {"small.ini", 5, true, ""},
+#if !defined(_WIN32)
+    // A pipe would wait for a writer for ever.
+    {"pipe.ini", files::kDefaultMaxReadBytes, false, "not a regular file"},
+#endif
+  };
+  for (const auto& c : cases) {
+    std::string out = "before", why;
+    EXPECT_EQ(files::ReadBytes(folder.path() / c.name, out, c.limit, &why), c.reads) << c.name;
+    EXPECT_EQ(why, c.why) << c.name;
+    EXPECT_EQ(out, c.reads ? "12345" : "before") << c.name;
+  }
+}
+
+#if !defined(_WIN32)
+TEST(Files, AWriteReplacesALinkAtTheTargetInsteadOfFollowingIt) {
+  test::TempFolder folder, outside;
+  const fs::path victim = outside.write("victim.txt", "untouched");
+  fs::create_symlink(victim, folder.path() / "data.ini");
+  ASSERT_TRUE(files::WriteBytesAtomic(folder.path() / "data.ini", "new"));
+  EXPECT_EQ(outside.read("victim.txt"), "untouched");
+  EXPECT_FALSE(fs::is_symlink(folder.path() / "data.ini"));
+  EXPECT_EQ(folder.read("data.ini"), "new");
+}
+
+TEST(Files, LinksOutsideAFolder) {
+  test::TempFolder folder, outside;
+  const fs::path away = outside.write("away.txt", "");
+  const fs::path near = folder.write("near.txt", "");
+  fs::create_symlink(away, folder.path() / "out.ini");
+  fs::create_symlink(near, folder.path() / "in.ini");
+  fs::create_symlink(folder.path() / "out.ini", folder.path() / "twice.ini");
+  EXPECT_TRUE(files::LinksOutside(folder.path() / "out.ini", folder.path()));
+  EXPECT_TRUE(files::LinksOutside(folder.path() / "twice.ini", folder.path()));
+  EXPECT_FALSE(files::LinksOutside(folder.path() / "in.ini", folder.path()));
+  EXPECT_FALSE(files::LinksOutside(near, folder.path()));
+  EXPECT_FALSE(files::LinksOutside(folder.path() / "missing.ini", folder.path()));
+}
+#endif
+
+#if defined(__linux__)
+// The temporary file of a rewrite must not be a name someone could plant a link under in
+// advance: its name carries 64 random bits, not a small counter.
+TEST(Files, TheTemporaryNameOfAWriteCannotBeGuessed) {
+  test::TempFolder folder;
+  const int watch = ::inotify_init1(IN_NONBLOCK);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, folder.path().c_str(), IN_CREATE), 0);
+  ASSERT_TRUE(files::WriteBytesAtomic(folder.path() / "data.ini", "x"));
+  alignas(inotify_event) char buffer[4096];
+  const ssize_t n = ::read(watch, buffer, sizeof buffer);
+  ::close(watch);
+  ASSERT_GT(n, 0);
+  const auto* event = reinterpret_cast<const inotify_event*>(buffer);
+  const std::string name = event->name;
+  const std::string prefix = ".data.ini.";
+  ASSERT_EQ(name.rfind(prefix, 0), 0u) << name;
+  const std::string random = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+  EXPECT_EQ(random.size(), 16u) << name;
+  EXPECT_EQ(random.find_first_not_of("0123456789abcdef"), std::string::npos) << name;
+  EXPECT_EQ(fs::directory_iterator(folder.path())->path().filename(), "data.ini");
+}
+#endif
+
+}  // namespace
+}  // namespace wyrel

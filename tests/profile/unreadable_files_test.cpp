@@ -1,0 +1,118 @@
+// Every file the program reads may turn out to be a directory or unreadable: each reader
+// reports it through its "cannot be read" path and the program carries on.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "doubles.h"
+#include "editor/command_list.h"
+#include "editor/script_editor.h"
+#include "script/data_files.h"
+#include "net/session.h"
+#include "profile/modCfg.h"
+#include "bot/settings.h"
+#include "profile/window_settings.h"
+#include "scripted_dialog.h"
+
+namespace wyrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(UnreadableFiles, EachReaderLogsAFileItCannotReadAndGoesOn) {
+  const struct {
+    const char* what;
+    const char* name;  // made a directory in the program folder
+    std::function<void(test::TestBot&)> read;
+  } cases[] = {
+      {"settings", "settings.ini", [](test::TestBot& t) { ReadSettings(t.bot); }},
+      {"command list", kCommandListFile, [](test::TestBot& t) { ReadCommandList(t.bot); }},
+      {"profile", "bot.twm",
+       [](test::TestBot& t) {
+         test::ScriptedDialog profileDialog, scriptDialog;
+         ScriptEditor editor{scriptDialog};
+         ProfileFiles files{profileDialog, editor};
+         EXPECT_FALSE(LoadProfile(t.bot, files, (t.folder.path() / "bot.twm").string()));
+       }},
+      {"Recent= of the window settings", "bot.twm",
+       [](test::TestBot& t) {
+         t.folder.write(kWindowSettingsFile,
+                        "[General]\r\nRecent=" + (t.folder.path() / "bot.twm").string() + "\r\n");
+         test::ScriptedDialog profileDialog, scriptDialog;
+         ScriptEditor editor{scriptDialog};
+         ProfileFiles files{profileDialog, editor};
+         ReadWindowSettings(t.bot, files, nullptr, nullptr);
+       }},
+      {"window settings", kWindowSettingsFile,
+       [](test::TestBot& t) {
+         test::ScriptedDialog profileDialog, scriptDialog;
+         ScriptEditor editor{scriptDialog};
+         ProfileFiles files{profileDialog, editor};
+         EXPECT_FALSE(ReadWindowSettings(t.bot, files, nullptr, nullptr));
+       }},
+      {"character file", "char.ini",
+       [](test::TestBot& t) {
+         t.bot.profile.setFurcadiaCharacter((t.folder.path() / "char.ini").string());
+         t.connectServer();
+         sckServer_Connect(t.bot);
+         EXPECT_EQ(t.server.sentText(), "") << "no login without the character";
+       }},
+      {"data file", "scores.ini",
+       [](test::TestBot& t) {
+         std::vector<std::string> lines;
+         EXPECT_FALSE(ReadDataFileLines(t.bot, t.folder.path() / "scores.ini", lines));
+       }},
+  };
+  for (const auto& c : cases) {
+    // A directory where the file should be.
+    {
+      test::TestBot t;
+      fs::create_directory(t.folder.path() / c.name);
+      EXPECT_NO_THROW(c.read(t)) << c.what;
+    }
+#if defined(__linux__)
+    // A file whose every read fails with an I/O error (EIO), as on a failing disk.
+    {
+      test::TestBot t;
+      fs::create_symlink("/proc/self/mem", t.folder.path() / c.name);
+      EXPECT_NO_THROW(c.read(t)) << c.what;
+      EXPECT_FALSE(t.logs.empty()) << c.what;
+    }
+#endif
+  }
+}
+
+TEST(UnreadableFiles, ADataFilePastTheSizeLimitIsUnreadable) {
+  test::TestBot t;
+  t.bot.settings.maxDataFileBytes = 8;
+  t.folder.write("small.ini", "[a]\r\nb\r\n");
+  t.folder.write("large.ini", "[a]\r\nb\r\nc\r\n");
+  std::vector<std::string> lines;
+  EXPECT_TRUE(ReadDataFileLines(t.bot, t.folder.path() / "small.ini", lines));
+  EXPECT_EQ(lines, (std::vector<std::string>{"[a]", "b"}));
+  EXPECT_TRUE(t.logs.empty());
+  EXPECT_FALSE(ReadDataFileLines(t.bot, t.folder.path() / "large.ini", lines));
+  ASSERT_EQ(t.logs.size(), 1u);
+  EXPECT_NE(t.logs[0].find("larger than 8 bytes"), std::string::npos) << t.logs[0];
+}
+
+TEST(UnreadableFiles, TheLimitsAreSettings) {
+  Settings s;
+  EXPECT_EQ(s.maxDataFileBytes, 16u * 1024 * 1024);
+  EXPECT_EQ(s.maxDreamEntries, 10000u);
+  std::vector<std::string> logs;
+  ParseSettings("[Limits]\r\nDataFileBytes=1000\r\nDreamEntries=50\r\n", s,
+                [&](const std::string& m) { logs.push_back(m); });
+  EXPECT_EQ(s.maxDataFileBytes, 1000u);
+  EXPECT_EQ(s.maxDreamEntries, 50u);
+  ParseSettings("[limits]\r\ndatafilebytes=0\r\ndreamentries=-3\r\n", s,
+                [&](const std::string& m) { logs.push_back(m); });
+  EXPECT_EQ(s.maxDataFileBytes, 1000u);
+  EXPECT_EQ(s.maxDreamEntries, 50u);
+  EXPECT_EQ(logs.size(), 2u);
+}
+
+}  // namespace
+}  // namespace wyrel
