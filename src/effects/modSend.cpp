@@ -191,7 +191,7 @@ void SendMoves(Bot& bot, const std::string& movesIn) {
     }
   }
   if (out.empty() || !bot.sckServer->connected()) return;
-  SendAfterPending(*bot.sckServer, bot.session.pendingToServer, Subst(bot, out) + "\n");
+  SendAfterPending(*bot.sckServer, bot.session.server.pending, Subst(bot, out) + "\n");
 }
 
 void ShowBotMessage(Bot& bot, const std::string& text) {

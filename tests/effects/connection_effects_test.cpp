@@ -101,7 +101,7 @@ TEST(ConnectionEffects, ReconnectsAfterShortSessionsWaitLongerEachTime) {
       sckServer_Connect(t.bot);
       t.clock.time.second += seconds % 60;
       t.clock.time.minute += seconds / 60;
-      t.server.setState(0);
+      t.server.setState(SocketState::Closed);
       sckServer_Close(t.bot);
     };
     session(1);
