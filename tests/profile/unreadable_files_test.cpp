@@ -6,14 +6,14 @@
 #include <functional>
 #include <string>
 
+#include "bot/settings.h"
 #include "doubles.h"
 #include "editor/command_list.h"
 #include "editor/script_editor.h"
-#include "script/data_files.h"
 #include "net/session.h"
 #include "profile/modCfg.h"
-#include "bot/settings.h"
 #include "profile/window_settings.h"
+#include "script/data_files.h"
 #include "scripted_dialog.h"
 
 namespace wyrel {
