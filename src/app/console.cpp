@@ -80,6 +80,7 @@ Console::Console(QListWidget* list, Prompter& prompter, QWidget* parent)
   list_->setResizeMode(QListView::Adjust);
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list_->installEventFilter(this);
 
   findBar_ = new QWidget(parent);
   findBar_->setObjectName(QStringLiteral("fmeFind"));
@@ -172,6 +173,27 @@ void Console::append(const QString& line, ConsoleKind kind) {
   while (list_->count() > scrollback_) delete list_->takeItem(0);
   list_->scrollToBottom();
   writeLog(at, line, kind);
+}
+
+void Console::style(QListWidgetItem* item) const {
+  const ConsoleKind kind = kindOf(item);
+  if (kind == ConsoleKind::Received) return;
+  // Told apart by the face and the palette's own colours, so that a dark desktop theme reads
+  // as well as a light one.
+  QFont font = list_->font();
+  font.setItalic(true);
+  item->setFont(font);
+  item->setForeground(list_->palette().brush(
+      kind == ConsoleKind::Sent ? QPalette::Link : QPalette::PlaceholderText));
+}
+
+bool Console::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_ && event->type() == QEvent::PaletteChange) restyle();
+  return QObject::eventFilter(watched, event);
+}
+
+void Console::restyle() {
+  for (int i = 0; i < list_->count(); ++i) style(list_->item(i));
 }
 
 void Console::clear() {

@@ -44,6 +44,10 @@ class Console : public QObject {
   static QString rawText(const QListWidgetItem* item);
   static ConsoleKind kindOf(const QListWidgetItem* item);
 
+  // Takes the colours of the bot's own lines and the notices from the palette again (the desktop
+  // changed its theme).
+  void restyle();
+
   void setTimestamps(bool on);
   bool timestamps() const { return timestamps_; }
 
@@ -65,8 +69,12 @@ class Console : public QObject {
   // The clock the timestamps and the log use; tests set a fixed one.
   std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QString shown(const QListWidgetItem* item) const;
+  void style(QListWidgetItem* item) const;
   void writeLog(const QDateTime& at, const QString& line, ConsoleKind kind);
 
   QListWidget* list_;

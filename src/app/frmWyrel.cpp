@@ -25,7 +25,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/console.h"
 #include "app/echo_socket.h"
@@ -55,35 +57,70 @@ struct QuickButton {
   const char* caption;  // nullptr: a picture button
   const char* tag;
   const char* glyph;
+  const char* words;  // what the button does, for its tooltip and for screen readers
 };
 
 const QuickButton kPageA[] = {
-    {nullptr, "stand", "\xE2\x86\x91"},
-    {"Sit", "sit", nullptr},
-    {nullptr, ">", "\xE2\x86\xBB"},
-    {nullptr, "<", "\xE2\x86\xBA"},
-    {"Liedown", "liedown", nullptr},
-    {nullptr, "m 7", "\xE2\x86\x96"},
-    {nullptr, "m 9", "\xE2\x86\x97"},
-    {nullptr, "m 1", "\xE2\x86\x99"},
-    {nullptr, "m 3", "\xE2\x86\x98"},
-    {"Get", "get", nullptr},
-    {"Use", "use", nullptr},
+    {nullptr, "stand", "\xE2\x86\x91", "Stand up"},
+    {"Sit", "sit", nullptr, "Sit down"},
+    {nullptr, ">", "\xE2\x86\xBB", "Turn clockwise"},
+    {nullptr, "<", "\xE2\x86\xBA", "Turn counter-clockwise"},
+    {"Liedown", "liedown", nullptr, "Lie down"},
+    {nullptr, "m 7", "\xE2\x86\x96", "Move north-west"},
+    {nullptr, "m 9", "\xE2\x86\x97", "Move north-east"},
+    {nullptr, "m 1", "\xE2\x86\x99", "Move south-west"},
+    {nullptr, "m 3", "\xE2\x86\x98", "Move south-east"},
+    {"Get", "get", nullptr, "Pick up or put down an object"},
+    {"Use", "use", nullptr, "Use the object in your paws"},
 };
 const QuickButton kPageB[] = {
-    {nullptr, "goback", "\xE2\x86\xA9"}, {nullptr, "gomap %", "%"}, {nullptr, "goalleg", "Al"},
-    {nullptr, "gomap &", "&"},           {nullptr, "gomap *", "*"}, {nullptr, "gostart", "St"},
-    {nullptr, "gomap (", "("},           {nullptr, "gomap $", "$"}, {nullptr, "gomap '", "'"},
+    {nullptr, "goback", "\xE2\x86\xA9", "Go back to the previous map"},
+    {nullptr, "gomap %", "%", "Go to the main map \"%\""},
+    {nullptr, "goalleg", "Al", "Go to Allegria Island"},
+    {nullptr, "gomap &", "&", "Go to the main map \"&\""},
+    {nullptr, "gomap *", "*", "Go to the main map \"*\""},
+    {nullptr, "gostart", "St", "Go to the starting map"},
+    {nullptr, "gomap (", "(", "Go to the main map \"(\""},
+    {nullptr, "gomap $", "$", "Go to the main map \"$\""},
+    {nullptr, "gomap '", "'", "Go to the main map \"'\""},
 };
 const char* const kSmileys[16] = {"#SA", "#SB", "#SC", "#SD", "#SE", "#SF", "#SM", "#SN",
                                   "#SG", "#SH", "#SI", "#SJ", "#SK", "#SL", "#SO", "#SP"};
 const char* const kPageC[] = {"Furcadia  Player Editor", "Furcadia Configuration",
                               "Wyrel Configuration"};
+const char* const kPageCWords[] = {"Start the game's player editor with the bot's character",
+                                   "Start the game's configuration program",
+                                   "Open the bot's configuration"};
 const QuickButton kPageD[] = {
-    {nullptr, "wings", "Wi"},   {nullptr, "dragon", "Dr"},   {nullptr, "breath", "Br"},
-    {nullptr, "phoenix", "Ph"}, {"Flame", "flame", nullptr}, {"Portrait", "portrchng", nullptr},
+    {nullptr, "wings", "Wi", "Spread or fold wings"},
+    {nullptr, "dragon", "Dr", "Turn into a dragon"},
+    {nullptr, "breath", "Br", "Breathe fire"},
+    {nullptr, "phoenix", "Ph", "Turn into a phoenix"},
+    {"Flame", "flame", nullptr, "Burst into flame"},
+    {"Portrait", "portrchng", nullptr, "Change the portrait"},
 };
-const QuickButton kPageE[] = {{"Gryffe", "gryffe", nullptr}, {"Eagle", "eagle", nullptr}};
+const QuickButton kPageE[] = {{"Gryffe", "gryffe", nullptr, "Turn into a gryffe"},
+                              {"Eagle", "eagle", nullptr, "Turn into an eagle"}};
+
+// The widgets of a grid in reading order: row by row, left to right.
+QList<QWidget*> InReadingOrder(const QGridLayout* grid) {
+  struct Cell {
+    int row, column;
+    QWidget* widget;
+  };
+  std::vector<Cell> cells;
+  for (int i = 0; i < grid->count(); ++i) {
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+    if (QWidget* w = grid->itemAt(i)->widget()) cells.push_back({row, column, w});
+  }
+  std::stable_sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) {
+    return a.row != b.row ? a.row < b.row : a.column < b.column;
+  });
+  QList<QWidget*> out;
+  for (const Cell& c : cells) out << c.widget;
+  return out;
+}
 
 QFont LogoFont() {
   // Papyrus where it is installed; otherwise the nearest calligraphic face, or a serif italic.
@@ -124,6 +161,7 @@ frmWyrel::frmWyrel(Bot& bot, Prompter& prompter, AppOptions options, QWidget* pa
   monitor_->hide();
   buildMenus();
   buildConsole();
+  orderTabs();
   echo_->sentLine = [this](const std::string& line) {
     console_->append(MaskedCommand(ToQ(line)), ConsoleKind::Sent);
   };
@@ -201,6 +239,29 @@ void frmWyrel::buildMenus() {
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("mnuHelp"));
   item(help, "mnuGHelp", "Wyrel &Help", QKeySequence(Qt::Key_F1), [this] { cmdHelp_Click(); });
+}
+
+void frmWyrel::orderTabs() {
+  // Tab follows what the eye reads: the left column from the top, each page of buttons row by
+  // row, then the console, the send box and the view box.
+  QList<QWidget*> chain{findChild<QWidget*>(QStringLiteral("cmdHelp")), tsControls_};
+  for (QFrame* page : fmeTab_) {
+    QLayout* layout = page->layout();
+    if (const auto* grid = qobject_cast<QGridLayout*>(layout)) {
+      chain << InReadingOrder(grid);
+    } else if (layout) {
+      for (int i = 0; i < layout->count(); ++i) {
+        if (QWidget* w = layout->itemAt(i)->widget()) chain << w;
+      }
+    }
+  }
+  chain << findChild<QWidget*>(QStringLiteral("cmdExit")) << lstView_;
+  for (const char* name : {"txtFind", "cmdFindPrevious", "cmdFindNext", "cmdFindClose"}) {
+    chain << console_->findBar()->findChild<QWidget*>(QString::fromLatin1(name));
+  }
+  chain << txtSend_ << txtView_;
+  chain.removeAll(nullptr);
+  for (qsizetype i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
 }
 
 void frmWyrel::buildViewMenu() {
@@ -348,9 +409,11 @@ QWidget* frmWyrel::buildControlPanel(QWidget* parent) {
       b->setIcon(GlyphIcon(QString::fromUtf8(row.glyph), tile));
       b->setIconSize(QSize(24, 24));
       b->setFixedSize(32, 32);
-      b->setToolTip(QString::fromLatin1(row.tag));
-      b->setAccessibleName(QString::fromLatin1(row.tag));
     }
+    // In words, for a picture and a caption alike; the tag is what the game is sent.
+    b->setToolTip(QString::fromLatin1(row.words));
+    b->setAccessibleName(QString::fromLatin1(row.caption ? row.caption : row.words));
+    b->setAccessibleDescription(QString::fromLatin1(row.words));
     sender(b, row.tag);
     return b;
   };
@@ -381,7 +444,9 @@ QWidget* frmWyrel::buildControlPanel(QWidget* parent) {
       b->setIconSize(QSize(20, 20));
       b->setFixedSize(26, 26);
       b->setProperty("tag", QString::fromLatin1(kSmileys[i]));
-      b->setToolTip(QString::fromLatin1(kSmileys[i]));
+      b->setToolTip(
+          QStringLiteral("Add the smiley %1 to the line").arg(QString::fromLatin1(kSmileys[i])));
+      b->setAccessibleName(QStringLiteral("Smiley %1").arg(QString::fromLatin1(kSmileys[i])));
       connect(b, &QPushButton::clicked, this, [this, i] { cmdEmoticon_Click(i); });
       g->addWidget(b, i / 8, i % 8);
     }
@@ -396,6 +461,7 @@ QWidget* frmWyrel::buildControlPanel(QWidget* parent) {
     for (int i = 0; i < 3; ++i) {
       auto* b = new QPushButton(QString::fromLatin1(kPageC[i]), fmeTab_[2]);
       b->setObjectName(QStringLiteral("cmdC_%1").arg(i));
+      b->setToolTip(QString::fromLatin1(kPageCWords[i]));
       connect(b, &QPushButton::clicked, this, [this, i] { cmdC_Click(i); });
       v->addWidget(b);
     }

@@ -109,6 +109,7 @@ class frmWyrel : public QMainWindow, public Shell {
  private:
   void buildMenus();
   void buildViewMenu();
+  void orderTabs();
   // The desktop choices kept in the user's folder, beside the settings file's.
   std::unique_ptr<QSettings> userSettings() const;
   void readUserSettings();
