@@ -11,6 +11,7 @@
 
 #include "bot/bot_profile.h"
 #include "bot/game_state.h"
+#include "bot/input_observer.h"
 #include "bot/script_state.h"
 #include "bot/session_state.h"
 #include "bot/settings.h"
@@ -95,6 +96,8 @@ class Bot {
   Random* random;
   TriggerHandlers* handlers;
   SessionControl* connection;
+  // Told of every line, tick and move the bot takes in; null when nobody listens.
+  InputObserver* observer = nullptr;
 
   // Diagnostics that the user is not shown in a box (a file that cannot be written, ...).
   std::function<void(const std::string&)> logSink;

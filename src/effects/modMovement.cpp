@@ -166,6 +166,7 @@ int WalkStep(Bot& bot) {
 }
 
 void TmrMoveTick(Bot& bot) {
+  if (bot.observer) bot.observer->moveTick();
   bot.tmrMove->setInterval(kTickInterval);
   if (Position(bot) == Cell{bot.walker.walkTargetX, bot.walker.walkTargetY}) {
     StopWalking(bot);

@@ -306,6 +306,7 @@ void sckServer_Connect(Bot& bot) {
 void sckServer_DataArrival(Bot& bot) {
   Receive(*bot.sckServer, bot.session.server, *bot.sckClient, bot.session.client,
           [&bot](const std::string& line) {
+            if (bot.observer) bot.observer->serverLine(line);
             ParseServerLine(bot, line);
             return true;  // every server line reaches the client, whatever the parser did
           });
@@ -346,7 +347,10 @@ void sckClient_ConnectionRequest(Bot& bot, long requestId) {
 
 void sckClient_DataArrival(Bot& bot) {
   Receive(*bot.sckClient, bot.session.client, *bot.sckServer, bot.session.server,
-          [&bot](const std::string& line) { return ProcessClientLine(bot, line); });
+          [&bot](const std::string& line) {
+            if (bot.observer) bot.observer->clientLine(line);
+            return ProcessClientLine(bot, line);
+          });
 }
 
 void sckClient_Close(Bot& bot) {

@@ -35,6 +35,7 @@ bool MatchCause(Bot& bot, std::string& line, std::int16_t number, std::int16_t e
 }
 
 void TmrScriptTick(Bot& bot) {
+  if (bot.observer) bot.observer->scriptTick();
   auto& s = bot.script;
   if (++s.scriptClockSeconds >= 60) {
     s.scriptClockSeconds = 0;
