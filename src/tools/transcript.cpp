@@ -1,5 +1,9 @@
 #include "transcript.h"
 
+#include <charconv>
+#include <cmath>
+#include <deque>
+
 #include "bot/bot.h"
 #include "editor/script_editor.h"
 #include "net/session.h"
@@ -153,7 +157,63 @@ bool ReadErrorStep(const std::string& argument, ErrorStep& e) {
 
 const char* const kCommands[] = {"profile", "ignore", "file",         "script", "client", "connect",
                                  "<",       ">",      "tick",         "move",   "close",  "<<",
-                                 ">>",      "error",  "client-close", "menu"};
+                                 ">>",      "error",  "client-close", "menu",   "random", "<+",
+                                 ">+",      "<<+",    ">>+"};
+
+// Which socket a line step arrives on ('<' the server, '>' the client, 0 none) and whether it
+// continues the reception of the line step before it.
+char LineSide(const std::string& c) {
+  if (c == "<" || c == "<<" || c == "<+" || c == "<<+") return '<';
+  if (c == ">" || c == ">>" || c == ">+" || c == ">>+") return '>';
+  return 0;
+}
+
+bool Continues(const std::string& c) {
+  return !c.empty() && c.back() == '+';
+}
+
+// The bytes a line step delivers.
+std::string Delivered(const Step& step) {
+  const bool raw = step.command.size() >= 2 && step.command[1] == step.command[0];
+  return raw ? step.argument : step.argument + "\n";
+}
+
+// A block line of backslashes and "end" stands for itself with one backslash less, so that a
+// file or script can hold a line that reads "end".
+std::string BlockLine(const std::string& line) {
+  const auto text = line.find_first_not_of('\\');
+  if (text == 0 || text == std::string::npos || line.compare(text, std::string::npos, "end") != 0) {
+    return line;
+  }
+  return line.substr(1);
+}
+
+bool ReadFraction(const std::string& s, double& value) {
+  const char* first = s.data();
+  const char* last = first + s.size();
+  const auto result = std::from_chars(first, last, value);
+  return result.ec == std::errc() && result.ptr == last && std::isfinite(value);
+}
+
+// The numbers a recording wrote after a step go to that step's draws, in order; a step that
+// draws more, or a transcript without them, gets the seeded numbers.
+class GivenRandom : public Random {
+ public:
+  explicit GivenRandom(Random& inner) : inner_(inner) {}
+  void seed(std::uint32_t value) override { inner_.seed(value); }
+  void seedFromClock() override { inner_.seedFromClock(); }
+  double next() override {
+    if (given_.empty()) return inner_.next();
+    const double v = given_.front();
+    given_.pop_front();
+    return v;
+  }
+  void give(std::deque<double> values) { given_ = std::move(values); }
+
+ private:
+  Random& inner_;
+  std::deque<double> given_;
+};
 
 }  // namespace
 
@@ -189,7 +249,7 @@ std::optional<std::vector<Step>> ParseTranscript(const std::string& text, Syntax
       }
       if (c == "script" && !a.empty()) return fail(number, "script takes no argument");
       std::size_t j = i + 1;
-      while (j < lines.size() && lines[j] != "end") step.block.push_back(lines[j++]);
+      while (j < lines.size() && lines[j] != "end") step.block.push_back(BlockLine(lines[j++]));
       if (j == lines.size()) return fail(number, c + " without a closing \"end\" line");
       i = j;
     } else if (c == "tick" || c == "move") {
@@ -202,7 +262,9 @@ std::optional<std::vector<Step>> ParseTranscript(const std::string& text, Syntax
       if (c == "move" && !WYREL_REPLAY_HAS_MOVE_TIMER) {
         return fail(number, "move timer not available");
       }
-    } else if (c == "<<" || c == ">>") {
+    } else if (c == "random") {
+      if (!ReadFraction(a, step.value)) return fail(number, "random needs a number such as 0.25");
+    } else if (c == "<<" || c == ">>" || c == "<<+" || c == ">>+") {
       std::string bytes, problem;
       if (!Unescape(a, bytes, problem)) return fail(number, problem);
       step.argument = bytes;
@@ -215,7 +277,7 @@ std::optional<std::vector<Step>> ParseTranscript(const std::string& text, Syntax
       if (a != "connect" && a != "disconnect" && a != "standalone") {
         return fail(number, "menu needs connect, disconnect or standalone");
       }
-    } else if (!a.empty() && c != "<" && c != ">") {
+    } else if (!a.empty() && LineSide(c) == 0) {
       return fail(number, c + " takes no argument");
     }
     steps.push_back(std::move(step));
@@ -241,6 +303,22 @@ void ReadProfileLine(Bot& bot, ScriptEditor& editor, const std::string& line) {
 
 }  // namespace
 
+std::vector<std::string> RecordedOutput(const std::string& text) {
+  std::vector<std::string> out;
+  const std::string mark = "# expect ";
+  for (const auto& line : SplitTranscriptLines(text)) {
+    if (line.compare(0, mark.size(), mark) == 0) out.push_back(line.substr(mark.size()));
+  }
+  return out;
+}
+
+void ReplaceScript(std::vector<Step>& steps, const std::string& scriptFileText) {
+  const std::vector<std::string> lines = text::SplitFileLines(scriptFileText);
+  for (Step& step : steps) {
+    if (step.command == "script") step.block = lines;
+  }
+}
+
 bool RunTranscript(const std::vector<Step>& steps, const ReplayOptions& options, std::ostream& out,
                    std::ostream& err) {
   const Output emit = [&out](const std::string& line) { out << line << '\n'; };
@@ -253,7 +331,8 @@ bool RunTranscript(const std::vector<Step>& steps, const ReplayOptions& options,
   ReplaySocket client("C: ", false, false, emit);
   ReplayShell shell(emit);
   ReplayClock clock;
-  ReplayRandom random(options.seed);
+  ReplayRandom seeded(options.seed);
+  GivenRandom random(seeded);
   ReplayProcesses processes(trace, options.folder);
   bot.sckServer = &server;
   bot.sckClient = &client;
@@ -274,10 +353,32 @@ bool RunTranscript(const std::vector<Step>& steps, const ReplayOptions& options,
   ScriptEditor editor(scriptDialog);
 
   bool ok = true;
-  for (const Step& step : steps) {
+  for (std::size_t index = 0; index < steps.size(); ++index) {
+    const Step& step = steps[index];
     const std::string& c = step.command;
     const std::string& a = step.argument;
-    if (c == "profile") {
+    // What the step takes in with it: the numbers drawn while it ran, and for a line the lines
+    // that came in the same reception.
+    const char side = LineSide(c);
+    std::string received = side ? Delivered(step) : std::string();
+    std::deque<double> drawn;
+    std::size_t last = index;
+    for (std::size_t k = index + 1; k < steps.size(); ++k) {
+      const std::string& next = steps[k].command;
+      if (next == "random") {
+        drawn.push_back(steps[k].value);
+      } else if (side && LineSide(next) == side && Continues(next)) {
+        received += Delivered(steps[k]);
+      } else {
+        break;
+      }
+      last = k;
+    }
+    random.give(std::move(drawn));
+    index = last;
+    if (c == "random") {
+      // Given to the step before it.
+    } else if (c == "profile") {
       ReadProfileLine(bot, editor, a);
     } else if (c == "ignore") {
       bot.profile.ignores.push_back(a);
@@ -304,14 +405,10 @@ bool RunTranscript(const std::vector<Step>& steps, const ReplayOptions& options,
     } else if (c == "connect") {
       server.open();
       if (server.listener()) server.listener()->onConnect();
-    } else if (c == "<") {
-      server.arrive(a + "\n");
-    } else if (c == ">") {
-      client.arrive(a + "\n");
-    } else if (c == "<<") {
-      server.arrive(a);
-    } else if (c == ">>") {
-      client.arrive(a);
+    } else if (side == '<') {
+      server.arrive(received);
+    } else if (side == '>') {
+      client.arrive(received);
     } else if (c == "tick") {
       for (long i = 0; i < step.count; ++i) TmrScriptTick(bot);
     } else if (c == "move") {

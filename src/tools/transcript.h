@@ -17,6 +17,7 @@ struct Step {
   std::string argument;            // the rest after the first blank, verbatim
   std::vector<std::string> block;  // the lines of "file" and "script" up to "end"
   long count = 1;                  // "tick", "move"
+  double value = 0;                // "random"
 };
 
 struct SyntaxError {
@@ -33,6 +34,12 @@ struct ReplayOptions {
   std::optional<std::uint32_t> seed;
   bool trace = false;
 };
+
+// The output a recording wrote with its steps: the text after "# expect " of every such line.
+std::vector<std::string> RecordedOutput(const std::string& text);
+
+// Gives every "script" step the lines of another script instead (a script file's text).
+void ReplaceScript(std::vector<Step>& steps, const std::string& scriptFileText);
 
 // Runs the steps against a fresh bot; every output line goes to `out`, diagnostics to `err`.
 // false when a step could not be carried out (a file that cannot be written); the rest runs.

@@ -1,4 +1,5 @@
-// wyrel-replay [--folder DIR] [--seed N] [--trace] TRANSCRIPT
+// wyrel-replay [--folder DIR] [--seed N] [--trace] [--script FILE.ws] [--expect] TRANSCRIPT
+// wyrel-replay --anonymize TRANSCRIPT
 //
 // Runs the engine against a transcript and writes what it did, one line per item:
 //   S: LINE        a line sent to the server (a login's password shown as ********)
@@ -8,15 +9,22 @@
 //   closed         the bot closed the server connection itself
 //   trace: ...     with --trace: the events the session raises, conditions asked, effects
 //                  run (with the event they ran for), programs started and ended
-// Exit status: 0 done, 1 a step could not be carried out, 2 bad arguments or transcript,
-// 3 an internal error.
+// With --expect the output is compared with the "# expect" lines a recording wrote, and a
+// unified diff of the differences is printed instead.
+// Exit status: 0 done (with --expect: no difference), 1 a step could not be carried out (with
+// --expect: a difference), 2 bad arguments or transcript, 3 an internal error.
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <random>
 #include <string>
 
+#include <sstream>
+#include <vector>
+
+#include "line_diff.h"
 #include "platform/files.h"
+#include "tools/session_recorder.h"
 #include "transcript.h"
 
 namespace {
@@ -24,7 +32,16 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "usage: wyrel-replay [--folder DIR] [--seed N] [--trace] TRANSCRIPT\n"
+    "usage: wyrel-replay [--folder DIR] [--seed N] [--trace] [--script FILE.ws] [--expect]\n"
+    "                    TRANSCRIPT\n"
+    "       wyrel-replay --anonymize TRANSCRIPT\n"
+    "\n"
+    "  --script FILE.ws  every script of the transcript is replaced by this one\n"
+    "  --expect          compares what the bot sends and shows with what a recording wrote\n"
+    "                    (its \"# expect\" lines) and prints a unified diff; exit 1 when they\n"
+    "                    differ\n"
+    "  --anonymize       writes the transcript to standard output with every player name but\n"
+    "                    the bot's own and the owners' replaced by a stable pseudonym\n"
     "\n"
     "Transcript lines, one command each (the argument is the rest after the first blank):\n"
     "  # ...                comment; empty lines are ignored too\n"
@@ -39,12 +56,19 @@ constexpr const char* kUsage =
     "  > TEXT               the game client sends TEXT and a line feed\n"
     "  << BYTES             the server sends BYTES as they are (escapes \\n \\r \\t \\\\ \\xHH)\n"
     "  >> BYTES             the game client sends BYTES as they are\n"
+    "  <+ TEXT, <<+ BYTES, >+ TEXT, >>+ BYTES\n"
+    "                       as above, in the same reception as the line step before\n"
     "  tick [N]             the script timer ticks N times (default 1)\n"
     "  move [N]             the move timer ticks N times, each while it is enabled\n"
     "  close                the server closes the connection (while it is open)\n"
     "  client-close         the game client closes its connection (while it is open)\n"
     "  error server|client NUMBER CODE SOURCE DESCRIPTION   a socket reports an error\n"
     "  menu connect|disconnect|standalone                   the menu item is chosen\n"
+    "  random NUMBER        the step before drew NUMBER (in [0, 1)) from the random source;\n"
+    "                       several such lines give its draws in order\n"
+    "\n"
+    "A line in a file or script block that reads \"end\" is written \"\\end\" (one more\n"
+    "backslash in front of backslashes and \"end\").\n"
     "\n"
     "Without --folder a fresh temporary program folder is used and removed afterwards.\n"
     "Without --seed the random numbers start from a fixed state. The clock shows\n"
@@ -98,7 +122,8 @@ class TemporaryFolder {
 
 int Run(int argc, char** argv) {
   wyrel::replay::ReplayOptions options;
-  std::string folder, transcriptPath;
+  std::string folder, transcriptPath, scriptPath;
+  bool expect = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -106,11 +131,15 @@ int Run(int argc, char** argv) {
       return 0;
     } else if (arg == "--trace") {
       options.trace = true;
-    } else if (arg == "--folder" || arg == "--seed") {
+    } else if (arg == "--expect") {
+      expect = true;
+    } else if (arg == "--folder" || arg == "--seed" || arg == "--script") {
       if (i + 1 == argc) return Usage(arg + " needs a value");
       const std::string value = argv[++i];
       if (arg == "--folder") {
         folder = value;
+      } else if (arg == "--script") {
+        scriptPath = value;
       } else {
         std::uint32_t seed = 0;
         if (!ReadSeed(value, seed)) return Usage("--seed needs a number from 0 to 4294967295");
@@ -133,11 +162,28 @@ int Run(int argc, char** argv) {
     return 2;
   }
   wyrel::replay::SyntaxError error;
-  const auto steps = wyrel::replay::ParseTranscript(text, error);
+  auto steps = wyrel::replay::ParseTranscript(text, error);
   if (!steps) {
     std::cerr << "wyrel-replay: " << transcriptPath << ":" << error.line << ": " << error.message
               << '\n';
     return 2;
+  }
+  if (!scriptPath.empty()) {
+    std::string script;
+    if (!wyrel::files::ReadBytes(scriptPath, script)) {
+      std::cerr << "wyrel-replay: cannot read the script " << scriptPath << '\n';
+      return 2;
+    }
+    wyrel::replay::ReplaceScript(*steps, script);
+  }
+  std::vector<std::string> recorded;
+  if (expect) {
+    recorded = wyrel::replay::RecordedOutput(text);
+    if (recorded.empty()) {
+      std::cerr << "wyrel-replay: " << transcriptPath
+                << " holds no recorded output (\"# expect\" lines) to compare with\n";
+      return 2;
+    }
   }
 
   TemporaryFolder temporary;
@@ -162,9 +208,28 @@ int Run(int argc, char** argv) {
     return 1;
   }
 
-  const bool ok = wyrel::replay::RunTranscript(*steps, options, std::cout, std::cerr);
+  std::ostringstream replayed;
+  const bool ok =
+      wyrel::replay::RunTranscript(*steps, options, expect ? replayed : std::cout, std::cerr);
   if (!previous.empty()) fs::current_path(previous, ec);
-  return ok ? 0 : 1;
+  if (!expect) return ok ? 0 : 1;
+
+  // Trace lines are the replay's own commentary, never part of a recording.
+  std::vector<std::string> now;
+  std::istringstream lines(replayed.str());
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("trace: ", 0) != 0) now.push_back(wyrel::record::Visible(line));
+  }
+  const std::string diff = wyrel::replay::UnifiedDiff(
+      recorded, now, transcriptPath + " (recorded)",
+      transcriptPath + (scriptPath.empty() ? "" : " with " + scriptPath) + " (replayed)");
+  if (diff.empty()) {
+    std::cout << "wyrel-replay: no difference: the bot sends and shows the " << now.size()
+              << " recorded lines\n";
+    return ok ? 0 : 1;
+  }
+  std::cout << diff;
+  return 1;
 }
 
 }  // namespace

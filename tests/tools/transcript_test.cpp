@@ -39,6 +39,9 @@ TEST(ParseTranscript, BadLinesNameTheirLineAndWhatIsWrong) {
       {"error modem 1 2 src boom\n", 1,
        "error needs: server|client NUMBER CODE SOURCE DESCRIPTION"},
       {"menu quit\n", 1, "menu needs connect, disconnect or standalone"},
+      {"random\n", 1, "random needs a number such as 0.25"},
+      {"random 0,5\n", 1, "random needs a number such as 0.25"},
+      {"<<+ \\y\n", 1, "unknown escape \\y"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.transcript);
