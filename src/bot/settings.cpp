@@ -100,6 +100,13 @@ void ParseSettings(const std::string& content, Settings& settings,
         report("substitution limit \"" + value + "\" ignored: fewer than " +
                text::Decimal(kMinSubstitutionLimit) + " bytes");
       }
+    } else if (section == "record" && key == "limitmib") {
+      const double mib = text::ReadNumber(value);
+      if (mib >= 1 && mib <= 1024 * 1024) {
+        settings.recordLimitBytes = static_cast<std::uint64_t>(mib * 1024 * 1024);
+      } else {
+        report("recording limit \"" + value + "\" ignored: not from 1 to 1048576 MiB");
+      }
     }
   }
   if (!addresses.empty()) settings.serverAddresses = std::move(addresses);

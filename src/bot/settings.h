@@ -33,6 +33,8 @@ struct Settings {
   std::uintmax_t maxDataFileBytes = 16 * 1024 * 1024;
   // The dream positions of a map kept at most; the oldest go first.
   std::size_t maxDreamEntries = 10000;
+  // A session recording stops once it has grown to this many bytes.
+  std::uint64_t recordLimitBytes = 100ULL * 1024 * 1024;
 };
 
 // Reads a settings text over `settings`. Sections and keys are compared without regard to

@@ -20,12 +20,13 @@ namespace wyrel::headless {
 
 const char* const kUsage =
     "usage: wyrel-headless --profile FILE.twm [--address HOST] [--port N] [--folder DIR] "
-    "[--trace]\n"
+    "[--record FILE] [--trace]\n"
     "  --profile FILE  the bot profile to load, with its script\n"
     "  --address HOST  the game server (default: the first address of the settings)\n"
     "  --port N        the game server's port (default: the port the configuration dialog\n"
     "                  selects for the profile; in proxy mode the profile's port)\n"
     "  --folder DIR    the program folder: settings.ini and the script's data files\n"
+    "  --record FILE   write the session to FILE as a transcript for wyrel-replay\n"
     "  --trace         report every event on stderr\n";
 
 namespace {
@@ -64,7 +65,8 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& arguments,
       o.trace = true;
       continue;
     }
-    if (a != "--profile" && a != "--address" && a != "--port" && a != "--folder") {
+    if (a != "--profile" && a != "--address" && a != "--port" && a != "--folder" &&
+        a != "--record") {
       error = "unknown argument " + a;
       return std::nullopt;
     }
@@ -83,6 +85,8 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& arguments,
         return std::nullopt;
       }
       o.port = value;
+    } else if (a == "--record") {
+      o.record = value;
     } else {
       o.folder = value;
     }
@@ -195,10 +199,23 @@ std::optional<int> Host::start() {
   bot_.programFolder = options_.folder ? *options_.folder : DefaultProgramFolder();
   bot_.currentDirectory = QDir::currentPath().toLocal8Bit().toStdString();
   ReadSettings(bot_);
+  if (options_.record) {
+    // Begun before the profile loads, so that the script's first run is in the recording.
+    recorder_ = std::make_unique<record::SessionRecorder>(bot_, "wyrel-headless");
+    recorder_->stoppedByItself = [this](const std::string& why) {
+      err_ << "wyrel-headless: " << why << '\n' << std::flush;
+    };
+    std::string error;
+    if (!recorder_->begin(*options_.record, error)) {
+      err_ << "wyrel-headless: " << error << '\n';
+      return kExitRefused;
+    }
+  }
   if (!LoadProfile(bot_, files_->profile, options_.profile)) {
     err_ << "wyrel-headless: the profile " << options_.profile << " cannot be read\n";
     return kExitRefused;
   }
+  if (recorder_) recorder_->writeHeader();
   const bool proxy = bot_.profile.connectClient == 1;
   if (proxy) {
     // The proxy connects the server at the settings' address and the profile's port.
@@ -236,6 +253,7 @@ void Host::stop() {
   stopping_ = true;
   // As if shut down: the script's reconnect on the closed event does nothing now.
   bot_.game.stopped = true;
+  if (recorder_) recorder_->menu("disconnect");
   Disconnect(bot_);
   checkIdle();
 }
@@ -252,6 +270,7 @@ void Host::finish(int code) {
   bot_.tmrScript->setEnabled(false);
   bot_.tmrMove->setEnabled(false);
   bot_.tmrReconnect->setEnabled(false);
+  if (recorder_) recorder_->stop();
   // Lets the last lines leave the sockets.
   QTimer::singleShot(200, &context_, [this, code] {
     if (finished) finished(code);

@@ -16,6 +16,7 @@
 #include "platform/qt/qt_socket.h"
 #include "platform/qt/qt_timer.h"
 #include "platform/shell.h"
+#include "tools/session_recorder.h"
 
 namespace wyrel::headless {
 
@@ -24,6 +25,7 @@ struct Options {
   std::optional<std::string> address;
   std::optional<std::string> port;
   std::optional<std::string> folder;
+  std::optional<std::string> record;
   bool trace = false;
 };
 
@@ -106,6 +108,7 @@ class Host {
   std::unique_ptr<qt::QtTimer> moveTimer_;
   std::unique_ptr<qt::QtTimer> reconnectTimer_;
   std::unique_ptr<ServerWatch> watch_;
+  std::unique_ptr<record::SessionRecorder> recorder_;
   QObject context_;
   bool failed_ = false;
   bool stopping_ = false;
