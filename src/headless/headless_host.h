@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "bot/bot.h"
+#include "net/session_recorder.h"
 #include "platform/clsCD.h"
 #include "platform/qt/qt_processes.h"
 #include "platform/qt/qt_socket.h"
 #include "platform/qt/qt_timer.h"
 #include "platform/shell.h"
-#include "tools/session_recorder.h"
 
 namespace wyrel::headless {
 

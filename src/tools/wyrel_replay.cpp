@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "line_diff.h"
+#include "net/session_recorder.h"
 #include "platform/files.h"
-#include "tools/session_recorder.h"
 #include "transcript.h"
 
 namespace {

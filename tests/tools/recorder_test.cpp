@@ -1,6 +1,6 @@
 // The session recorder against the engine with test doubles, and the recording replayed in the
 // same process: what the replay sends and shows must be what the recording wrote.
-#include "tools/session_recorder.h"
+#include "net/session_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "doubles.h"
 #include "line_diff.h"
 #include "net/session.h"
-#include "script/modScript.h"
+#include "script/match_cause.h"
 #include "transcript.h"
 
 namespace wyrel::record {
@@ -50,7 +50,7 @@ struct Recorded : test::TestBot {
     recorder.writeHeader();
   }
   void openServer() {
-    server.setState(Socket::kConnected);
+    server.setState(SocketState::Connected);
     server.listener()->onConnect();
   }
   SessionRecorder recorder{bot, "test"};
@@ -61,7 +61,7 @@ TEST(SessionRecorder, AProxySessionReplaysWithTheSameDrawsReceptionsAndOddBytes)
   r.bot.profile.connectClient = 1;
   r.random.values = {0.9};
   ASSERT_NO_FATAL_FAILURE(r.begin());
-  r.client.setState(Socket::kConnected);
+  r.client.setState(SocketState::Connected);
   r.client.listener()->onConnectionRequest(3);
   r.openServer();
   r.client.deliver("connect Sam|Bot secret\n\"hello\n");
@@ -69,7 +69,7 @@ TEST(SessionRecorder, AProxySessionReplaysWithTheSameDrawsReceptionsAndOddBytes)
   TmrScriptTick(r.bot);
   TmrScriptTick(r.bot);
   r.server.deliver("(Carol: x\r\n(\\x01 tab\tand \x01\n");
-  r.server.setState(0);
+  r.server.setState(SocketState::Closed);
   r.server.listener()->onClose();
   r.recorder.stop();
 

@@ -1,4 +1,4 @@
-#include "session_recorder.h"
+#include "net/session_recorder.h"
 
 #include <algorithm>
 #include <charconv>
@@ -136,7 +136,7 @@ class SessionRecorder::Socket : public wyrel::Socket, public SocketListener {
   void release() { inner_->setListener(listener()); }
   wyrel::Socket* inner() const { return inner_; }
 
-  int state() const override { return inner_->state(); }
+  SocketState state() const override { return inner_->state(); }
   void setLocalPort(int port) override { inner_->setLocalPort(port); }
   int localPort() const override { return inner_->localPort(); }
   bool listen() override { return inner_->listen(); }
