@@ -6,10 +6,10 @@
 #include <system_error>
 
 #include "bot/bot.h"
+#include "bot/settings.h"
 #include "bot/version.h"
-#include "effects/data_files.h"
 #include "platform/files.h"
-#include "profile/settings.h"
+#include "script/data_files.h"
 #include "text/text.h"
 
 namespace wyrel::record {
