@@ -560,6 +560,10 @@ class Run {
 
 void RunScript(Bot& bot, std::int16_t event) {
   if (bot.traceSink) bot.Trace("event " + text::Decimal(event));
+  if (bot.script.runner != nullptr) {
+    bot.script.runner(bot, event);
+    return;
+  }
   auto& cache = bot.script.compiledCache();
   if (!cache) cache = CompileScript(bot.script.scriptText());
   // The run keeps its own reference: a script replaced while an effect runs takes effect with
