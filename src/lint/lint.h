@@ -10,7 +10,7 @@
 
 namespace wyrel {
 
-struct BotProfile;
+class BotProfile;
 
 enum class Severity { Error, Warning, Note };
 const char* SeverityName(Severity severity);  // "error", "warning", "note"

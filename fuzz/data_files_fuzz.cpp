@@ -1,0 +1,47 @@
+// Data-file rewrites: a data file whose content is the fuzzer's, then effect lines 74-80 and 92
+// and the data-file conditions with the fuzzer's sections, keys and values, all in the bot's
+// temporary folder. After every rewrite the file must still read back.
+// Run: fuzz_data_files [corpus folder]
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "effects/execute_effect.h"
+#include "fuzz_bot.h"
+#include "platform/files.h"
+#include "script/data_files.h"
+#include "script/evaluate_condition.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace wyrel;
+  static const std::int16_t kEffects[] = {74, 75, 76, 77, 78, 79, 80, 92};
+  static const std::int16_t kConditions[] = {121, 122, 123, 124, 125, 126};
+  FuzzedDataProvider in(data, size);
+  fuzz::FuzzBot t;
+  t.connectServer();
+  t.folder.write("fz.ini", in.ConsumeRandomLengthString(2000));
+  while (in.remaining_bytes() > 0) {
+    const auto part = [&] { return in.ConsumeRandomLengthString(30); };
+    const std::string a = part(), b = part(), c = part(), d = part();
+    const std::string line = "{" + a + "}{" + b + "}{fz}{" + c + "}{" + d + "}";
+    if (in.ConsumeBool()) {
+      const std::int16_t number = kEffects[in.ConsumeIntegralInRange<std::size_t>(0, 7)];
+      std::string effect = "(5:" + text::Decimal(number - 1) + ") " + line;
+      ExecuteEffect(t.bot, effect, number);
+      std::vector<std::string> lines;
+      if (!ReadDataFileLines(t.bot, t.folder.path() / "fz.ini", lines) &&
+          files::Exists(t.folder.path() / "fz.ini")) {
+        __builtin_trap();
+      }
+    } else {
+      const std::int16_t n = kConditions[in.ConsumeIntegralInRange<std::size_t>(0, 5)];
+      std::string condition = "(1:" + text::Decimal(n) + ") {" + a + "}{" + b + "}{fz}";
+      EvaluateCondition(t.bot, condition, n);
+    }
+    t.server.sent.clear();
+  }
+  return 0;
+}
