@@ -102,10 +102,10 @@ void ParseSettings(const std::string& content, Settings& settings,
       }
     } else if (section == "record" && key == "limitmib") {
       const double mib = text::ReadNumber(value);
-      if (mib >= 1 && mib <= 1024 * 1024) {
+      if (mib >= 1 && mib <= 1024) {
         settings.recordLimitBytes = static_cast<std::uint64_t>(mib * 1024 * 1024);
       } else {
-        report("recording limit \"" + value + "\" ignored: not from 1 to 1048576 MiB");
+        report("recording limit \"" + value + "\" ignored: not from 1 to 1024 MiB");
       }
     }
   }

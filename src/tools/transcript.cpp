@@ -303,6 +303,10 @@ void ReadProfileLine(Bot& bot, ScriptEditor& editor, const std::string& line) {
 
 }  // namespace
 
+bool UnescapeBytes(const std::string& escaped, std::string& bytes, std::string& problem) {
+  return Unescape(escaped, bytes, problem);
+}
+
 std::vector<std::string> RecordedOutput(const std::string& text) {
   std::vector<std::string> out;
   const std::string mark = "# expect ";

@@ -35,6 +35,10 @@ struct ReplayOptions {
   bool trace = false;
 };
 
+// The bytes a "<<" or ">>" step stands for: \n, \r, \t, \\ and \xHH. false, with the reason
+// in `problem`, when an escape is bad.
+bool UnescapeBytes(const std::string& escaped, std::string& bytes, std::string& problem);
+
 // The output a recording wrote with its steps: the text after "# expect " of every such line.
 std::vector<std::string> RecordedOutput(const std::string& text);
 

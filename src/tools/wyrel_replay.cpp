@@ -22,6 +22,7 @@
 #include <sstream>
 #include <vector>
 
+#include "anonymize.h"
 #include "line_diff.h"
 #include "net/session_recorder.h"
 #include "platform/files.h"
@@ -123,7 +124,7 @@ class TemporaryFolder {
 int Run(int argc, char** argv) {
   wyrel::replay::ReplayOptions options;
   std::string folder, transcriptPath, scriptPath;
-  bool expect = false;
+  bool expect = false, anonymize = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -133,6 +134,8 @@ int Run(int argc, char** argv) {
       options.trace = true;
     } else if (arg == "--expect") {
       expect = true;
+    } else if (arg == "--anonymize") {
+      anonymize = true;
     } else if (arg == "--folder" || arg == "--seed" || arg == "--script") {
       if (i + 1 == argc) return Usage(arg + " needs a value");
       const std::string value = argv[++i];
@@ -157,7 +160,9 @@ int Run(int argc, char** argv) {
 
   std::string text;
   std::string why;
-  if (!wyrel::files::ReadBytes(transcriptPath, text, wyrel::files::kDefaultMaxReadBytes, &why)) {
+  // A recording may grow to its size limit (at most 1 GiB) and is replayed whole.
+  constexpr std::uintmax_t kMaxTranscriptBytes = 1024ULL * 1024 * 1024;
+  if (!wyrel::files::ReadBytes(transcriptPath, text, kMaxTranscriptBytes, &why)) {
     std::cerr << "wyrel-replay: cannot read " << transcriptPath << ": " << why << '\n';
     return 2;
   }
@@ -167,6 +172,10 @@ int Run(int argc, char** argv) {
     std::cerr << "wyrel-replay: " << transcriptPath << ":" << error.line << ": " << error.message
               << '\n';
     return 2;
+  }
+  if (anonymize) {
+    std::cout << wyrel::replay::Anonymize(text);
+    return std::cout.flush() ? 0 : 1;
   }
   if (!scriptPath.empty()) {
     std::string script;
