@@ -230,6 +230,7 @@ void frmMonitor::condition(const std::string& line, std::int16_t, bool verdict) 
   auto* step = new QTreeWidgetItem(
       trigger, {Text(line), verdict ? QStringLiteral("true") : QStringLiteral("false")});
   step->setData(0, kLineRole, Text(line));
+  step->setToolTip(0, Text(line));
   if (!verdict) {
     triggerFailed_ = true;
     trigger->setText(1, QStringLiteral("not fired"));
@@ -243,6 +244,7 @@ void frmMonitor::effect(const std::string& line, std::int16_t number) {
   QTreeWidgetItem* trigger = triggerFor(false);
   auto* step = new QTreeWidgetItem(trigger, {Text(line), QStringLiteral("effect %1").arg(number)});
   step->setData(0, kLineRole, Text(line));
+  step->setToolTip(0, Text(line));
   triggerEffects_ = true;
   trigger->setText(1, QStringLiteral("fired"));
   applyFilter(currentEvent_);

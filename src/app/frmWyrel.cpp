@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
@@ -628,24 +629,22 @@ void frmWyrel::showEvent(QShowEvent* event) {
   shownOnce_ = true;
   // The settings file holds the outer frame's place. Where the native window was made before
   // the frame was known, the window system put the inner area there, a title bar higher each
-  // run; the place is asked for again once the frame is known.
+  // run. The place is asked for again as the window system reports where the window went,
+  // for a short while after it first appears (not when the window is first mapped: until then
+  // the reported place is only the one asked for).
   wantedPlace_ = pos();
-  placePending_ = true;
-  if (QWindow* native = windowHandle()) {
-    native->installEventFilter(this);
-    if (!native->frameMargins().isNull()) {
-      placeOnScreen();
-      return;
-    }
-  }
-  // A desktop that never draws a frame reports none: then the place is right as it stands.
-  QTimer::singleShot(1000, this, [this] {
-    if (placePending_) placeOnScreen();
+  placing_ = true;
+  placeCorrections_ = 0;
+  placeClock_.start();
+  if (QWindow* native = windowHandle()) native->installEventFilter(this);
+  // The last look, also for a desktop that never reports a frame.
+  QTimer::singleShot(kPlacingMs, this, [this] {
+    placeOnScreen();
+    placing_ = false;
   });
 }
 
 void frmWyrel::placeOnScreen() {
-  placePending_ = false;
   QList<QRect> screens;
   if (const QScreen* primary = QGuiApplication::primaryScreen()) {
     screens << primary->availableGeometry();
@@ -654,7 +653,11 @@ void frmWyrel::placeOnScreen() {
     if (s != QGuiApplication::primaryScreen()) screens << s->availableGeometry();
   }
   const QPoint target = OntoNearestScreen(QRect(wantedPlace_, frameGeometry().size()), screens);
-  if (pos() != target) move(target);
+  // Bounded, so that a window manager with places of its own is not fought for ever.
+  if (pos() != target && placeCorrections_ < 4) {
+    ++placeCorrections_;
+    move(target);
+  }
 }
 
 void frmWyrel::applyConsoleColours() {
@@ -680,10 +683,15 @@ void frmWyrel::changeEvent(QEvent* event) {
 }
 
 bool frmWyrel::eventFilter(QObject* watched, QEvent* event) {
-  if (placePending_ && watched == windowHandle() &&
-      (event->type() == QEvent::Move || event->type() == QEvent::Expose) &&
-      !windowHandle()->frameMargins().isNull()) {
-    placeOnScreen();
+  if (placing_ && watched == windowHandle() &&
+      (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+       event->type() == QEvent::Expose) &&
+      windowHandle()->isExposed() && !windowHandle()->frameMargins().isNull()) {
+    if (placeClock_.elapsed() > kPlacingMs) {
+      placing_ = false;
+    } else {
+      placeOnScreen();
+    }
   }
   // The send box would take Ctrl+C for copying even with nothing selected, and the Edit menu's
   // shortcut would never reach the window from the place where the user mostly types.

@@ -2,6 +2,7 @@
 // Loading it starts the program and closing it ends the program. It is the engine's Shell.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPoint>
 #include <memory>
@@ -141,8 +142,11 @@ class frmWyrel : public QMainWindow, public Shell {
   // The frame's place asked for before the first show; it is made good once the window system
   // has told the frame's size, which on some desktops happens only after the window appears.
   QPoint wantedPlace_;
-  bool placePending_ = false;
+  bool placing_ = false;
+  int placeCorrections_ = 0;
+  QElapsedTimer placeClock_;
   bool shownOnce_ = false;
+  static constexpr int kPlacingMs = 1500;
   Shell* previousShell_ = nullptr;
 
   QListWidget* lstView_ = nullptr;

@@ -5,16 +5,23 @@
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
+#include <QPalette>
+#include <QStyle>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <cstdio>
 
+#include "app/console.h"
 #include "app/frmCfg.h"
+#include "app/frmMonitor.h"
 #include "app/frmWS.h"
 #include "app/frmWyrel.h"
 #include "app/prompter.h"
 #include "bot/bot.h"
+#include "net/events.h"
+#include "net/session.h"
+#include "script/run_script.h"
 
 namespace {
 
@@ -25,6 +32,42 @@ bool Save(QWidget& w, const QString& path) {
   std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
   return ok;
 }
+
+// A dark desktop theme, as a user might have chosen it.
+QPalette DarkPalette() {
+  QPalette p;
+  const QColor window(45, 45, 48), base(30, 30, 32), text(222, 222, 222), button(55, 55, 60);
+  p.setColor(QPalette::Window, window);
+  p.setColor(QPalette::WindowText, text);
+  p.setColor(QPalette::Base, base);
+  p.setColor(QPalette::AlternateBase, window);
+  p.setColor(QPalette::Text, text);
+  p.setColor(QPalette::Button, button);
+  p.setColor(QPalette::ButtonText, text);
+  p.setColor(QPalette::Light, QColor(80, 80, 86));
+  p.setColor(QPalette::Midlight, QColor(70, 70, 76));
+  p.setColor(QPalette::Mid, QColor(95, 95, 100));
+  p.setColor(QPalette::Dark, QColor(25, 25, 27));
+  p.setColor(QPalette::Shadow, Qt::black);
+  p.setColor(QPalette::Highlight, QColor(60, 100, 170));
+  p.setColor(QPalette::HighlightedText, Qt::white);
+  p.setColor(QPalette::Link, QColor(120, 170, 255));
+  p.setColor(QPalette::PlaceholderText, QColor(160, 160, 160));
+  p.setColor(QPalette::ToolTipBase, window);
+  p.setColor(QPalette::ToolTipText, text);
+  return p;
+}
+
+// A few triggers for the monitor to show: one answers the greeting, one waits for a farewell.
+const char* const kMonitorScript =
+    "WSPK 01.00 Wyrel\r\n"
+    "(0:3) someone speaks\r\n"
+    "(1:117) {[message]} {Hello, Wyrel!}\r\n"
+    "(5:68) set the variable {greeted} and store {[player]} in it.\r\n"
+    "(0:3) someone speaks\r\n"
+    "(1:117) {[message]} {bye}\r\n"
+    "(5:68) set the variable {left} and store {[player]} in it.\r\n"
+    "*Endtriggers* 9999 *Endtriggers*\r\n";
 
 }  // namespace
 
@@ -51,11 +94,27 @@ int main(int argc, char** argv) {
   wyrel::app::frmWyrel window(bot, prompter, options);
   window.Form_Load();
   window.resize(window.sizeHint().expandedTo(QSize(820, 560)));
-  for (const char* line : {"(You enter the dream.)", "[Welcome to Tesrin Wyrel]",
-                           "Sample Owner: Hello, Wyrel!", "Wyrel waves."}) {
-    window.consoleAppend(line);
-  }
+  // As in a session: connected, the game's lines and the bot's own.
+  window.setStatusPanel(1, "Wyrel");
+  window.setStatusPanel(2, wyrel::kStatusConnected);
+  bot.script.setScriptText(kMonitorScript);
+  using wyrel::app::ConsoleKind;
+  window.consoleAppend("(You enter the dream.)");
+  window.consoleAppend("[Welcome to Tesrin Wyrel]");
+  window.console().append(QStringLiteral("\"Hello, everyone!"), ConsoleKind::Sent);
+  window.consoleAppend("Sample Owner: Hello, Wyrel!");
+  bot.game.speakerName = "Sample|Owner";
+  bot.game.messageText = "Hello, Wyrel!";
+  bot.game.mapName = "The Vinca";
+  wyrel::RunScript(bot, wyrel::event::kSpeech);
+  window.console().append(QStringLiteral(":waves to Sample Owner."), ConsoleKind::Sent);
+  window.consoleAppend(
+      "Sample Owner: This line is long enough to show that the console wraps what does not fit "
+      "on one line instead of cutting it off.");
+  window.console().append(QStringLiteral("Not connected: \"anyone?\" was not sent."),
+                          ConsoleKind::Notice);
   bool ok = Save(window, out + QStringLiteral("/main-window.png"));
+  QApplication::processEvents();
   auto* tabs = window.findChild<QTabBar*>(QStringLiteral("tsControls"));
   for (int page = 1; page < tabs->count(); ++page) {
     tabs->setCurrentIndex(page);
@@ -63,6 +122,20 @@ int main(int argc, char** argv) {
     ok = Save(window, out + name) && ok;
   }
   tabs->setCurrentIndex(0);
+
+  // The monitor beside the console, with the trace of the greeting and the variables.
+  wyrel::app::frmMonitor& monitor = window.monitor();
+  monitor.show();
+  window.resize(1180, 600);
+  QApplication::processEvents();
+  monitor.refreshVariables();
+  ok = Save(window, out + QStringLiteral("/main-window-monitor.png")) && ok;
+  QApplication::setPalette(DarkPalette());
+  QApplication::processEvents();
+  ok = Save(window, out + QStringLiteral("/main-window-dark.png")) && ok;
+  QApplication::setPalette(QApplication::style()->standardPalette());
+  monitor.hide();
+  window.resize(window.sizeHint().expandedTo(QSize(820, 560)));
 
   wyrel::app::frmCfg& cfg = window.configuration();
   cfg.RefreshFromProfile();
