@@ -3,7 +3,8 @@
 // Checks WyrelSpeak scripts without running them and writes what it finds, in the form
 // compilers write ("FILE:LINE:COL: warning: MESSAGE [CODE]"), or as one JSON array.
 // Exit status: 0 no error, 1 an error (or, with --werror, a warning), 2 a file that cannot be
-// read or bad arguments.
+// read or bad arguments, 3 an internal error.
+#include <exception>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -43,9 +44,7 @@ bool ReadFile(const std::string& path, std::string& out) {
   return wyrel::files::ReadBytes(wyrel::files::ResolveExisting(path), out);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   std::string profilePath, format = "text";
   bool werror = false;
   std::vector<std::string> scripts;
@@ -110,4 +109,17 @@ int main(int argc, char** argv) {
   if (format == "json") std::cout << (first ? "]\n" : "\n]\n");
   if (unreadable) return 2;
   return failed ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "wyrel-lint: internal error: " << e.what() << '\n';
+  } catch (...) {
+    std::cerr << "wyrel-lint: internal error\n";
+  }
+  return 3;
 }
