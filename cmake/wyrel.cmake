@@ -1,8 +1,23 @@
-# Shared build rules: one INTERFACE target carries the standard, the warnings and -Werror for
-# the project's own code, so that no target has to repeat them.
+# Shared build rules: one INTERFACE target carries the standard and the warnings for the
+# project's own code, so that no target has to repeat them.
+#
+# Warnings are errors only where asked for (scripts/test and CI): a user's build must not fail
+# because a newer compiler warns about something new.
+option(WYREL_WERROR "Treat compiler warnings as errors" OFF)
+
 add_library(wyrel_strict INTERFACE)
 target_compile_features(wyrel_strict INTERFACE cxx_std_20)
-target_compile_options(wyrel_strict INTERFACE -Wall -Wextra -Wpedantic -Werror)
+target_compile_options(wyrel_strict INTERFACE -Wall -Wextra -Wpedantic)
+if(WYREL_WERROR)
+  target_compile_options(wyrel_strict INTERFACE -Werror)
+endif()
+# GCC 12 and 13 at -O3 see an overlapping memcpy inside libstdc++'s own std::string operator+
+# and assign (GCC bugs 105329 and 105651): the warning points into the library, not at our code,
+# and no rewrite of ours makes every such call site quiet.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 14)
+  target_compile_options(wyrel_strict INTERFACE -Wno-restrict)
+endif()
 if(WYREL_SANITIZE)
   target_compile_options(wyrel_strict INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all
                                                 -fno-omit-frame-pointer)
