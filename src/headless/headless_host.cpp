@@ -7,11 +7,15 @@
 #include <QTimer>
 #include <ostream>
 
+#include <cstdlib>
+
 #include "bot/settings.h"
+#include "bot/user_files.h"
 #include "editor/script_editor.h"
 #include "effects/modMovement.h"
 #include "net/connect.h"
 #include "net/session.h"
+#include "platform/files.h"
 #include "profile/modCfg.h"
 #include "script/match_cause.h"
 #include "text/text.h"
@@ -21,13 +25,18 @@ namespace wyrel::headless {
 const char* const kUsage =
     "usage: wyrel-headless --profile FILE.twm [--address HOST] [--port N] [--folder DIR] "
     "[--record FILE] [--trace]\n"
+    "       wyrel-headless --init DIR\n"
     "  --profile FILE  the bot profile to load, with its script\n"
     "  --address HOST  the game server (default: the first address of the settings)\n"
     "  --port N        the game server's port (default: the port the configuration dialog\n"
     "                  selects for the profile; in proxy mode the profile's port)\n"
     "  --folder DIR    the program folder: settings.ini and the script's data files\n"
     "  --record FILE   write the session to FILE as a transcript for wyrel-replay\n"
-    "  --trace         report every event on stderr\n";
+    "  --trace         report every event on stderr\n"
+    "  --init DIR      write a new stand-alone bot into DIR (profile, character file,\n"
+    "                  script) and print the command that runs it\n"
+    "Signals: SIGTERM and SIGINT disconnect and end the run; SIGHUP reads the script again.\n"
+    "Exit codes: 0 the session is over, 1 the connection failed, 2 refused to connect.\n";
 
 namespace {
 
@@ -49,6 +58,34 @@ std::string DefaultProgramFolder() {
   return data.toLocal8Bit().toStdString();
 }
 
+// The value of the profile's last "Script=" line, "" when it names none.
+std::string ScriptNamedIn(const Bot& bot, const std::string& profile) {
+  std::string content;
+  if (!files::ReadBytes(files::ResolveExisting(UserPath(bot, profile)), content)) return {};
+  std::string named;
+  std::string section;
+  for (const std::string& line : text::SplitFileLines(content)) {
+    if (!line.empty() && line.front() == '[' && line.back() == ']') {
+      section = text::ToLower(line);
+    } else if ((section.empty() || section == "[general]") &&
+               text::ToLower(line.substr(0, 7)) == "script=") {
+      named = line.substr(7);
+    }
+  }
+  return named;
+}
+
+Level BoxLevel(BoxIcon icon) {
+  switch (icon) {
+    case BoxIcon::Critical:
+      return Level::Error;
+    case BoxIcon::Information:
+      return Level::Info;
+    default:
+      return Level::Warning;
+  }
+}
+
 }  // namespace
 
 std::optional<Options> ParseArguments(const std::vector<std::string>& arguments,
@@ -66,7 +103,7 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& arguments,
       continue;
     }
     if (a != "--profile" && a != "--address" && a != "--port" && a != "--folder" &&
-        a != "--record") {
+        a != "--record" && a != "--init") {
       error = "unknown argument " + a;
       return std::nullopt;
     }
@@ -77,6 +114,8 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& arguments,
     const std::string& value = arguments[++i];
     if (a == "--profile") {
       o.profile = value;
+    } else if (a == "--init") {
+      o.init = value;
     } else if (a == "--address") {
       o.address = value;
     } else if (a == "--port") {
@@ -91,6 +130,13 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& arguments,
       o.folder = value;
     }
   }
+  if (o.init) {
+    if (!o.profile.empty() || o.address || o.port || o.folder || o.record || o.trace) {
+      error = "--init takes no other option";
+      return std::nullopt;
+    }
+    return o;
+  }
   if (o.profile.empty()) {
     error = "--profile is required";
     return std::nullopt;
@@ -98,12 +144,39 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& arguments,
   return o;
 }
 
+void LogLines::write(Level level, const std::string& text) const {
+  static constexpr const char* kWords[] = {
+      "", "", "", "error: ", "warning: ", "", "info: ", "debug: "};
+  const int n = static_cast<int>(level);
+  std::size_t from = 0;
+  while (true) {
+    const auto end = text.find('\n', from);
+    std::string line = text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // Text from the game reaches these lines: it must not drive the terminal.
+    line = text::ShowControls(line);
+    if (journal_) {
+      err_ << '<' << n << '>' << line << '\n';
+    } else {
+      err_ << kWords[n] << line << '\n';
+    }
+    if (end == std::string::npos) break;
+    from = end + 1;
+  }
+  err_ << std::flush;
+}
+
+bool LogLines::ToJournal() {
+  const char* stream = std::getenv("JOURNAL_STREAM");
+  return stream != nullptr && *stream != '\0';
+}
+
 void StreamShell::consoleAppend(const std::string& line) {
   out_ << wyrel::text::ShowControls(line) << '\n' << std::flush;
 }
 
 void StreamShell::setStatusPanel(int panel, const std::string& text) {
-  err_ << "[status " << panel << "] " << wyrel::text::ShowControls(text) << '\n' << std::flush;
+  log_.write(Level::Info, "[status " + std::to_string(panel) + "] " + text);
 }
 
 void StreamShell::setMenuEnabled(MenuItem item, bool enabled) {
@@ -113,17 +186,16 @@ void StreamShell::setMenuEnabled(MenuItem item, bool enabled) {
   if (becameIdle && wentIdle) wentIdle();
 }
 
-BoxAnswer StreamShell::messageBox(const std::string& text, BoxButtons buttons, BoxIcon,
+BoxAnswer StreamShell::messageBox(const std::string& text, BoxButtons buttons, BoxIcon icon,
                                   const std::string& title) {
   ++boxes_;
-  err_ << wyrel::text::ShowControls(title) << ": " << wyrel::text::ShowControls(text) << '\n'
-       << std::flush;
+  log_.write(BoxLevel(icon), title + ": " + text);
   return buttons == BoxButtons::Ok ? BoxAnswer::Ok : BoxAnswer::No;
 }
 
 std::optional<std::string> StreamShell::inputBox(const std::string& prompt,
                                                  const std::string& title, const std::string&) {
-  err_ << title << ": " << prompt << " (no answer without a window)\n" << std::flush;
+  log_.write(Level::Warning, title + ": " + prompt + " (no answer without a window)");
   return std::nullopt;
 }
 
@@ -153,6 +225,28 @@ class Host::ServerWatch : public SocketListener {
   SocketListener* session_;
 };
 
+// Notes that the game client the bot started has connected to it: until then, a client that
+// ends leaves the bot waiting for nobody.
+class Host::ClientWatch : public SocketListener {
+ public:
+  ClientWatch(Host& host, SocketListener* session) : host_(host), session_(session) {}
+  void onConnectionRequest(long id) override {
+    host_.clientSeen_ = true;
+    session_->onConnectionRequest(id);
+  }
+  void onConnect() override { session_->onConnect(); }
+  void onDataArrival() override { session_->onDataArrival(); }
+  void onClose() override { session_->onClose(); }
+  void onError(int number, const std::string& description, long code,
+               const std::string& source) override {
+    session_->onError(number, description, code, source);
+  }
+
+ private:
+  Host& host_;
+  SocketListener* session_;
+};
+
 struct Host::Files {
   NoDialog profileDialog;
   NoDialog scriptDialog;
@@ -161,7 +255,10 @@ struct Host::Files {
 };
 
 Host::Host(const Options& options, std::ostream& out, std::ostream& err)
-    : options_(options), err_(err), shell_(out, err), files_(std::make_unique<Files>()) {
+    : options_(options),
+      log_(err, LogLines::ToJournal()),
+      shell_(out, log_),
+      files_(std::make_unique<Files>()) {
   bot_.shell = &shell_;
   bot_.sckServer = &server_;
   bot_.sckClient = &client_;
@@ -172,17 +269,15 @@ Host::Host(const Options& options, std::ostream& out, std::ostream& err)
   bot_.tmrMove = moveTimer_.get();
   reconnectTimer_ = std::make_unique<qt::QtTimer>(1000, false, [this] { TmrReconnectTick(bot_); });
   bot_.tmrReconnect = reconnectTimer_.get();
-  bot_.logSink = [this](const std::string& m) {
-    err_ << "wyrel: " << wyrel::text::ShowControls(m) << '\n' << std::flush;
-  };
+  bot_.logSink = [this](const std::string& m) { log_.write(Level::Warning, "wyrel: " + m); };
   if (options_.trace) {
-    bot_.traceSink = [this](const std::string& m) {
-      err_ << "[trace] " << m << '\n' << std::flush;
-    };
+    bot_.traceSink = [this](const std::string& m) { log_.write(Level::Debug, "[trace] " + m); };
   }
   AttachSession(bot_);
   watch_ = std::make_unique<ServerWatch>(*this, server_.listener());
   server_.setListener(watch_.get());
+  clientWatch_ = std::make_unique<ClientWatch>(*this, client_.listener());
+  client_.setListener(clientWatch_.get());
   shell_.wentIdle = [this] {
     // Looked at once the handler in progress is done: a reconnect may follow in it.
     QTimer::singleShot(0, &context_, [this] { checkIdle(); });
@@ -196,6 +291,12 @@ Host::~Host() {
 }
 
 std::optional<int> Host::start() {
+  if (options_.folder && !QFileInfo(QString::fromLocal8Bit(*options_.folder)).isDir()) {
+    // Data files written there later would be lost one by one; better to say so at once.
+    log_.write(Level::Error, "wyrel-headless: the folder " + *options_.folder +
+                                 " given with --folder does not exist (create it first)");
+    return kExitRefused;
+  }
   bot_.programFolder = options_.folder ? *options_.folder : DefaultProgramFolder();
   bot_.currentDirectory = QDir::currentPath().toLocal8Bit().toStdString();
   ReadSettings(bot_);
@@ -203,16 +304,25 @@ std::optional<int> Host::start() {
     // Begun before the profile loads, so that the script's first run is in the recording.
     recorder_ = std::make_unique<record::SessionRecorder>(bot_, "wyrel-headless");
     recorder_->stoppedByItself = [this](const std::string& why) {
-      err_ << "wyrel-headless: " << why << '\n' << std::flush;
+      log_.write(Level::Warning, "wyrel-headless: " + why);
     };
     std::string error;
     if (!recorder_->begin(*options_.record, error)) {
-      err_ << "wyrel-headless: " << error << '\n';
+      log_.write(Level::Error, "wyrel-headless: " + error);
       return kExitRefused;
     }
   }
   if (!LoadProfile(bot_, files_->profile, options_.profile)) {
-    err_ << "wyrel-headless: the profile " << options_.profile << " cannot be read\n";
+    log_.write(Level::Error, "wyrel-headless: the profile " + options_.profile + " cannot be read");
+    return kExitRefused;
+  }
+  // The window would open the profile without its script and leave the user to pick one; a
+  // bot without a window would log in and do nothing, which nobody who named a script wants.
+  const std::string script = ScriptNamedIn(bot_, options_.profile);
+  if (!script.empty() && files_->editor.scriptFileDialog.FileName.empty()) {
+    log_.write(Level::Error, "wyrel-headless: the profile's script " + script +
+                                 " cannot be read (Script= is read from the folder " +
+                                 bot_.currentDirectory.string() + ")");
     return kExitRefused;
   }
   if (recorder_) recorder_->writeHeader();
@@ -226,7 +336,8 @@ std::optional<int> Host::start() {
     if (options_.port) {
       const int port = std::stoi(*options_.port);
       if (port > 32767) {
-        err_ << "wyrel-headless: a profile holds ports up to 32767 only, not " << port << '\n';
+        log_.write(Level::Error,
+                   "wyrel-headless: a profile holds ports up to 32767 only, not " + *options_.port);
         return kExitRefused;
       }
       bot_.profile.port = static_cast<std::int16_t>(port);
@@ -241,7 +352,43 @@ std::optional<int> Host::start() {
     done_ = true;
     return shell_.boxes() > 0 ? kExitRefused : kExitConnectionFailed;
   }
+  if (proxy) watchStartedClient();
   return std::nullopt;
+}
+
+void Host::watchStartedClient() {
+  auto* poll = new QTimer(&context_);
+  QObject::connect(poll, &QTimer::timeout, &context_, [this, poll] {
+    if (done_ || clientSeen_) {
+      poll->deleteLater();
+      return;
+    }
+    if (processes_.running()) return;
+    poll->deleteLater();
+    log_.write(Level::Error,
+               "wyrel-headless: the game client " + bot_.profile.furcadiaClient() +
+                   " ended without connecting to the bot; is it the game client, and does it "
+                   "read proxy.ini?");
+    failed_ = true;
+    Disconnect(bot_);
+    checkIdle();
+  });
+  poll->start(200);
+}
+
+void Host::reload() {
+  if (done_) return;
+  const std::string path = files_->editor.scriptFileDialog.FileName;
+  if (path.empty()) {
+    log_.write(Level::Warning, "wyrel-headless: the profile names no script to reload");
+    return;
+  }
+  if (!LoadScriptFile(bot_, files_->editor, path)) {
+    log_.write(Level::Error,
+               "wyrel-headless: the script " + path + " cannot be read; the old one keeps running");
+    return;
+  }
+  log_.write(Level::Info, "wyrel-headless: the script " + path + " is loaded again");
 }
 
 void Host::stop() {

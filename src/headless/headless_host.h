@@ -20,6 +20,24 @@
 
 namespace wyrel::headless {
 
+// Entries on stderr, one line each with its level in front, so that journald (and a person
+// reading a log file) can tell errors from chatter: "<3>" and the like as sd-daemon(3) has them
+// when stderr is the journal (systemd then sets JOURNAL_STREAM), "error: " and the like
+// otherwise. A text of several lines becomes that many entries.
+enum class Level { Error = 3, Warning = 4, Info = 6, Debug = 7 };
+
+class LogLines {
+ public:
+  LogLines(std::ostream& err, bool journal) : err_(err), journal_(journal) {}
+  void write(Level level, const std::string& text) const;
+  // Whether the environment says that stderr goes to the journal.
+  static bool ToJournal();
+
+ private:
+  std::ostream& err_;
+  bool journal_;
+};
+
 struct Options {
   std::string profile;
   std::optional<std::string> address;
@@ -27,6 +45,8 @@ struct Options {
   std::optional<std::string> folder;
   std::optional<std::string> record;
   bool trace = false;
+  // --init DIR: write a new bot there instead of running one.
+  std::optional<std::string> init;
 };
 
 // nullopt, with the reason in `error`, when the arguments cannot be used.
@@ -44,7 +64,7 @@ inline constexpr int kExitRefused = 2;
 // are cancelled.
 class StreamShell : public Shell {
  public:
-  StreamShell(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+  StreamShell(std::ostream& out, const LogLines& log) : out_(out), log_(log) {}
   void consoleAppend(const std::string& line) override;
   void consoleClear() override {}
   void setStatusPanel(int panel, const std::string& text) override;
@@ -61,7 +81,7 @@ class StreamShell : public Shell {
 
  private:
   std::ostream& out_;
-  std::ostream& err_;
+  const LogLines& log_;
   bool menus_[3] = {true, false, false};
   int boxes_ = 0;
 };
@@ -85,6 +105,9 @@ class Host {
   // Ends the session as the menu's Disconnect does, without the script reconnecting, then
   // finishes the run.
   void stop();
+  // Reads the profile's script file again and runs it with the load event, as the editor's
+  // load does; the running script stays when the file cannot be read.
+  void reload();
   // Called once with the exit code when the run is over.
   std::function<void(int)> finished;
 
@@ -92,12 +115,14 @@ class Host {
 
  private:
   class ServerWatch;
+  class ClientWatch;
   struct Files;
+  void watchStartedClient();
   void checkIdle();
   void finish(int code);
 
   Options options_;
-  std::ostream& err_;
+  LogLines log_;
   Bot bot_;
   StreamShell shell_;
   std::unique_ptr<Files> files_;
@@ -109,8 +134,10 @@ class Host {
   std::unique_ptr<qt::QtTimer> reconnectTimer_;
   std::unique_ptr<ServerWatch> watch_;
   std::unique_ptr<record::SessionRecorder> recorder_;
+  std::unique_ptr<ClientWatch> clientWatch_;
   QObject context_;
   bool failed_ = false;
+  bool clientSeen_ = false;
   bool stopping_ = false;
   bool done_ = false;
 };

@@ -10,14 +10,15 @@
 
 #include "bot/version.h"
 #include "headless/headless_host.h"
+#include "headless/init_bot.h"
 #include "platform/qt/guarded_application.h"
 
 namespace {
 
 int signalPipe[2] = {-1, -1};
 
-void OnSignal(int) {
-  const char byte = 1;
+void OnSignal(int number) {
+  const char byte = static_cast<char>(number);
   // Nothing else is safe in a signal handler; the event loop does the rest.
   [[maybe_unused]] const auto n = ::write(signalPipe[1], &byte, 1);
 }
@@ -30,17 +31,26 @@ int Run(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   std::string error;
   const auto options = wyrel::headless::ParseArguments(arguments, error);
+  const wyrel::headless::LogLines log(std::cerr, wyrel::headless::LogLines::ToJournal());
   if (!options) {
     if (error.empty()) {
       std::cout << wyrel::headless::kUsage;
       return 0;
     }
-    std::cerr << "wyrel-headless: " << error << '\n' << wyrel::headless::kUsage;
+    log.write(wyrel::headless::Level::Error, "wyrel-headless: " + error);
+    std::cerr << wyrel::headless::kUsage;
     return wyrel::headless::kExitRefused;
+  }
+  if (options->init) {
+    // Named as the user called it, so that the printed command works as it is.
+    const std::string self = std::string(argv[0]).find('/') == std::string::npos
+                                 ? std::string(argv[0])
+                                 : QCoreApplication::applicationFilePath().toStdString();
+    return wyrel::headless::InitBot(*options->init, self, std::cout, log);
   }
 
   if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) {
-    std::cerr << "wyrel-headless: cannot watch for signals\n";
+    log.write(wyrel::headless::Level::Error, "wyrel-headless: cannot watch for signals");
     return 1;
   }
   ::fcntl(signalPipe[1], F_SETFL, O_NONBLOCK);
@@ -50,6 +60,8 @@ int Run(int argc, char** argv) {
   action.sa_flags = SA_RESTART;
   ::sigaction(SIGINT, &action, nullptr);
   ::sigaction(SIGTERM, &action, nullptr);
+  // systemctl reload: the script file is read again.
+  ::sigaction(SIGHUP, &action, nullptr);
   // A game client or server that goes away mid-send must not end the bot.
   ::signal(SIGPIPE, SIG_IGN);
 
@@ -63,7 +75,11 @@ int Run(int argc, char** argv) {
   QObject::connect(&notifier, &QSocketNotifier::activated, &app, [&] {
     char byte = 0;
     [[maybe_unused]] const auto n = ::read(signalPipe[0], &byte, 1);
-    std::cerr << "wyrel-headless: stopping\n";
+    if (byte == SIGHUP) {
+      host.reload();
+      return;
+    }
+    log.write(wyrel::headless::Level::Info, "wyrel-headless: stopping");
     host.stop();
   });
 

@@ -1,6 +1,8 @@
 // wyrel-headless as a user runs it: the sample bot against the stand-in game server.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <QProcess>
 #include <filesystem>
 #include <fstream>
@@ -121,20 +123,66 @@ TEST(Headless, RefusesWhatConnectRefuses) {
 }
 
 TEST(Headless, RefusesBadArgumentsAndMissingProfiles) {
-  const std::vector<std::vector<std::string>> cases = {{"--port", "80"},
-                                                       {"--profile", "missing.twm"},
-                                                       {"--profile", "sample.twm", "--port", "x"},
-                                                       {"--profile", "sample.twm", "--bogus"}};
-  for (const auto& args : cases) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;  // a part of the error, "" for any
+  };
+  const std::vector<Case> cases = {
+      {{"--port", "80"}, "--profile is required"},
+      {{"--profile", "missing.twm"}, "the profile missing.twm cannot be read"},
+      {{"--profile", "sample.twm", "--port", "x"}, ""},
+      {{"--profile", "sample.twm", "--bogus"}, "unknown argument --bogus"},
+      // Refused before anything is loaded, not found out when the first data file is written.
+      {{"--profile", "sample.twm", "--folder", "no-such-folder"},
+       "error: wyrel-headless: the folder no-such-folder given with --folder does not exist"},
+      {{"--init", "new", "--profile", "sample.twm"}, "--init takes no other option"},
+      {{"--init"}, "--init needs a value"},
+  };
+  for (const auto& c : cases) {
     Headless h({});
     QStringList list;
-    for (const auto& a : args) list << QString::fromStdString(a);
+    for (const auto& a : c.args) list << QString::fromStdString(a);
     h.process.setWorkingDirectory(QString::fromStdString(h.folder.path().string()));
     h.process.start(WYREL_HEADLESS, list);
     ASSERT_TRUE(h.ended());
-    EXPECT_EQ(h.process.exitCode(), 2) << args.back();
-    EXPECT_FALSE(h.err().empty());
+    EXPECT_EQ(h.process.exitCode(), 2) << c.args.back();
+    const std::string err = h.err();
+    EXPECT_FALSE(err.empty());
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
     EXPECT_EQ(h.game.connections(), 0);
+  }
+}
+
+// A bot without its script would log in and do nothing; the user named a script.
+TEST(Headless, AProfileWhoseScriptIsMissingIsRefused) {
+  Headless h({});
+  fs::remove(h.folder.path() / "sample.ws");
+  h.startAgainstServer();
+  ASSERT_TRUE(h.ended());
+  EXPECT_EQ(h.process.exitCode(), 2);
+  EXPECT_NE(h.err().find("error: wyrel-headless: the profile's script sample.ws cannot be read"),
+            std::string::npos);
+  EXPECT_EQ(h.game.connections(), 0);
+}
+
+// Every entry on stderr is one line with its level in front: words on a terminal, the
+// sd-daemon priority when systemd says that stderr is the journal.
+TEST(Headless, LogEntriesCarryTheirLevel) {
+  for (const bool journal : {false, true}) {
+    Headless h({});
+    fs::remove(h.character);
+    if (journal) {
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.insert("JOURNAL_STREAM", "8:12345");
+      h.process.setProcessEnvironment(env);
+    }
+    h.startAgainstServer();
+    ASSERT_TRUE(h.ended());
+    const std::string expected =
+        std::string(journal ? "<3>" : "error: ") +
+        "Invalid Selection: Select a valid Furcadia character before attempting to connect.\n";
+    const std::string err = h.err();
+    EXPECT_NE(err.find(expected), std::string::npos) << err;
   }
 }
 
@@ -147,6 +195,27 @@ TEST(Headless, ATerminateSignalDisconnectsCleanly) {
   EXPECT_EQ(h.process.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(h.process.exitCode(), 0) << h.err();
   EXPECT_TRUE(WaitFor([&] { return h.game.closedConnections() == 1; }));
+}
+
+TEST(Headless, AHangupSignalReloadsTheScriptAndRunsItsLoadEvent) {
+  Headless h({"<wait>never"});
+  h.startAgainstServer();
+  ASSERT_TRUE(WaitFor([&] { return h.received(0).find("[Tesrin Wyrel]\n") != std::string::npos; }));
+  std::string script = ReadAll(h.folder.path() / "sample.ws");
+  const std::string from = "The sample script is running.";
+  ASSERT_NE(script.find(from), std::string::npos);
+  script.replace(script.find(from), from.size(), "The script was read again.");
+  h.folder.write("sample.ws", script);
+  ::kill(static_cast<pid_t>(h.process.processId()), SIGHUP);
+  std::string out;
+  ASSERT_TRUE(WaitFor([&] {
+    out += h.out();
+    return out.find("The script was read again.\n") != std::string::npos;
+  })) << out;
+  EXPECT_EQ(h.process.state(), QProcess::Running) << "a reload is no reason to end";
+  h.process.terminate();
+  ASSERT_TRUE(h.ended());
+  EXPECT_EQ(h.process.exitCode(), 0) << h.err();
 }
 
 TEST(Headless, AFailedConnectionEndsTheRun) {
@@ -182,6 +251,23 @@ TEST(Headless, ProxyModeStartsAnyClientProgramAndRelays) {
            "(Welcome to the test server.\n(Nice to see you.\n";
   }));
   EXPECT_EQ(ReadAll(clientFolder / "fake-client.args"), h.character + "\n");
+}
+
+// The started game client ended without connecting (not the game client, or it does not read
+// proxy.ini): there is nobody left to wait for.
+TEST(Headless, ProxyModeEndsWhenTheClientEndsWithoutConnecting) {
+  Headless h({});
+  const fs::path client = h.folder.write("client/quits-at-once", "#!/bin/sh\nexit 0\n");
+  fs::permissions(client, fs::perms::owner_all);
+  h.client = client.string();
+  h.profile(1);
+  h.startAgainstServer();
+  ASSERT_TRUE(h.ended()) << h.err();
+  EXPECT_EQ(h.process.exitCode(), 1);
+  EXPECT_NE(h.err().find("error: wyrel-headless: the game client " + client.string() +
+                         " ended without connecting to the bot"),
+            std::string::npos);
+  EXPECT_EQ(h.game.connections(), 0);
 }
 
 }  // namespace
