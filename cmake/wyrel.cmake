@@ -31,6 +31,13 @@ function(wyrel_add_engine target)
   target_link_libraries(${target} PUBLIC wyrel_strict)
 endfunction()
 
+# Where the tests find the source tree. A Windows build run under Wine sees the Unix file system
+# as drive Z:, and a Windows program takes "/work/..." for a path on its current drive.
+set(wyrel_test_source_dir "${CMAKE_SOURCE_DIR}")
+if(WIN32 AND CMAKE_CROSSCOMPILING_EMULATOR MATCHES "wine")
+  set(wyrel_test_source_dir "Z:${CMAKE_SOURCE_DIR}")
+endif()
+
 # wyrel_add_test_program(name SOURCES... [LIBS libs...]): one Google Test program, registered
 # case by case with ctest under the prefix "name.".
 function(wyrel_add_test_program name)
@@ -39,5 +46,5 @@ function(wyrel_add_test_program name)
   add_executable(${target} ${arg_SOURCES})
   target_link_libraries(${target} PRIVATE wyrel_test_support ${arg_LIBS})
   gtest_discover_tests(${target} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "WYREL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+                       PROPERTIES ENVIRONMENT "WYREL_SOURCE_DIR=${wyrel_test_source_dir}")
 endfunction()
