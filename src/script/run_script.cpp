@@ -341,7 +341,9 @@ class Run {
   struct Seen {
     unsigned folded = kStale;
     unsigned scanned = kStale;
+    unsigned upper = kStale;
     std::string name;
+    std::string contained;
     std::vector<char> found;
     std::vector<std::uint32_t> hits;
   };
@@ -400,6 +402,28 @@ class Run {
     auto& m = memo_[c.text];
     if (m.first != generation_) m = {generation_, direct(j)};
     return m.second;
+  }
+
+  // A line with "[", answered as EvaluateCondition answers it; a containment test reads the
+  // field as folded once for the whole run rather than once per trigger.
+  bool substituted(std::string& line, std::int16_t number) {
+    SubstituteInPlace(bot_, line);
+    if (number == 6 || number == 7 || number == 12 || number == 13) {
+      const auto p = TextParameter(line);
+      if (!p) return false;
+      const auto f =
+          number <= 7 ? LiteralCondition::Field::Message : LiteralCondition::Field::LookDesc;
+      Seen& s = seen(f);
+      if (s.upper != generation_) {
+        s.contained = FoldContained(field(f));
+        s.upper = generation_;
+      }
+      return (s.contained.find(FoldContained(*p)) != std::string::npos) != (number % 2 == 1);
+    }
+    const int k = number + 1;
+    if (k < 1 || k > 135) return false;
+    const ConditionFn fn = Conditions()[static_cast<std::size_t>(k)];
+    return fn != nullptr && fn(ConditionContext{bot_, line, currentEvent_});
   }
 
   bool direct(std::size_t j) const {
@@ -492,7 +516,8 @@ class Run {
         continue;
       }
       std::string line = rewritten != nullptr ? *rewritten : script_.lines[j].trimmed;
-      const bool holds = bot_.handlers->evaluateCondition(line, number);
+      const bool holds =
+          fast_ ? substituted(line, number) : bot_.handlers->evaluateCondition(line, number);
       keep(j, std::move(line));
       if (holds) ++held;
     }
