@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
@@ -46,8 +47,10 @@
 #include "effects/modSend.h"
 #include "net/connect.h"
 #include "net/session.h"
+#include "net/session_recorder.h"
 #include "platform/files.h"
 #include "profile/window_settings.h"
+#include "script/run_script.h"
 #include "text/text.h"
 
 namespace wyrel::app {
@@ -180,11 +183,18 @@ frmWyrel::frmWyrel(Bot& bot, Prompter& prompter, AppOptions options, QWidget* pa
     panel->setMinimumWidth(160);
     statusBar()->addWidget(panel);
   }
+  sbRecording_ = new QLabel(QStringLiteral("\u25CF Recording"), this);
+  sbRecording_->setObjectName(QStringLiteral("sbRecording"));
+  sbRecording_->setStyleSheet(QStringLiteral("QLabel { color: #c00000; font-weight: bold; }"));
+  statusBar()->addPermanentWidget(sbRecording_);
+  sbRecording_->hide();
   previousShell_ = bot_.shell;
   bot_.shell = this;
 }
 
 frmWyrel::~frmWyrel() {
+  // Ends before the sockets and the shell it stands in front of go.
+  recorder_.reset();
   if (bot_.shell == this) bot_.shell = previousShell_;
   if (bot_.sckServer == echo_.get()) bot_.sckServer = &echo_->inner();
   monitor_->detach();
@@ -210,6 +220,10 @@ void frmWyrel::buildMenus() {
        [this] { profileFlow(&wyrel::SaveProfile); });
   item(file, "mnuSaveAs", "Save Wyrel &As...", QKeySequence(Qt::Key_F12),
        [this] { profileFlow(&wyrel::SaveProfileAs); });
+  file->addSeparator()->setObjectName(QStringLiteral("mnuSepRecord"));
+  mnuRecord_ =
+      item(file, "mnuRecord", "&Record Session...", QKeySequence(), [this] { mnuRecord_Click(); });
+  mnuRecord_->setCheckable(true);
   file->addSeparator()->setObjectName(QStringLiteral("mnuSep0"));
   item(file, "mnuExit", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
 
@@ -229,11 +243,15 @@ void frmWyrel::buildMenus() {
   run->setObjectName(QStringLiteral("mnuRun"));
   mnuConnect_ =
       item(run, "mnuConnect", "&Connect", QKeySequence(Qt::Key_F2), [this] { Connect(bot_); });
-  mnuDisconnect_ = item(run, "mnuDisconnect", "&Disconnect", QKeySequence(Qt::Key_F3),
-                        [this] { wyrel::Disconnect(bot_); });
+  mnuDisconnect_ = item(run, "mnuDisconnect", "&Disconnect", QKeySequence(Qt::Key_F3), [this] {
+    if (recorder_) recorder_->menu("disconnect");
+    wyrel::Disconnect(bot_);
+  });
   run->addSeparator()->setObjectName(QStringLiteral("mnuSep1"));
-  mnuSAM_ = item(run, "mnuSAM", "Stand Alone &Mode", QKeySequence(Qt::Key_F4),
-                 [this] { wyrel::StandAloneMode(bot_); });
+  mnuSAM_ = item(run, "mnuSAM", "Stand Alone &Mode", QKeySequence(Qt::Key_F4), [this] {
+    if (recorder_) recorder_->menu("standalone");
+    wyrel::StandAloneMode(bot_);
+  });
   mnuDisconnect_->setEnabled(false);
   mnuSAM_->setEnabled(false);
 
@@ -577,6 +595,68 @@ void frmWyrel::Form_Load() {
 
 bool frmWyrel::mainWindowRunning() const {
   return ws_ && ws_->mainWindowRunning;
+}
+
+void frmWyrel::mnuRecord_Click() {
+  if (recorder_ && recorder_->recording()) {
+    recorder_->stop();
+    showRecording();
+    return;
+  }
+  showRecording();
+  // A replay starts with a fresh bot: a recording begun in the middle of a session would miss
+  // the login and what the game said before.
+  if (bot_.sckServer->state() != SocketState::Closed ||
+      bot_.sckClient->state() != SocketState::Closed) {
+    prompter_.messageBox(this,
+                         QStringLiteral("Disconnect first: a recording begins before the "
+                                        "session it records, so that a replay starts where "
+                                        "the bot started."),
+                         BoxButtons::Ok, BoxIcon::Information, QStringLiteral("Record Session"));
+    return;
+  }
+  FileRequest request;
+  request.save = true;
+  request.title = QStringLiteral("Record Session");
+  request.filter = QStringLiteral("Transcript (*.txt)");
+  request.initDir = options_.userFolder;
+  request.parent = this;
+  const auto chosen = prompter_.chooseFile(request);
+  if (!chosen) return;
+  QString path = *chosen;
+  if (!path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)) path += QStringLiteral(".txt");
+  recorder_ = std::make_unique<record::SessionRecorder>(bot_, "tesrin-wyrel");
+  recorder_->stoppedByItself = [this](const std::string& why) {
+    // Told from inside a handler of the bot: the window changes once it is done.
+    QTimer::singleShot(0, this, [this, why] {
+      showRecording();
+      prompter_.messageBox(this, ToQ(why), BoxButtons::Ok, BoxIcon::Exclamation,
+                           QStringLiteral("Record Session"));
+    });
+  };
+  std::string error;
+  if (!recorder_->begin(QFile::encodeName(path).toStdString(), error)) {
+    recorder_.reset();
+    prompter_.messageBox(this, ToQ(error), BoxButtons::Ok, BoxIcon::Critical,
+                         QStringLiteral("Record Session"));
+    return;
+  }
+  recorder_->writeHeader();
+  // The script starts again as when it is loaded, so that the recording begins where its
+  // replay begins.
+  RunScript(bot_, 1);
+  showRecording();
+}
+
+void frmWyrel::showRecording() {
+  const bool on = recorder_ && recorder_->recording();
+  mnuRecord_->setChecked(on);
+  mnuRecord_->setText(on ? QStringLiteral("Stop &Recording")
+                         : QStringLiteral("&Record Session..."));
+  sbRecording_->setVisible(on);
+  sbRecording_->setToolTip(on ? QStringLiteral("Recording the session to ") +
+                                    QFile::decodeName(recorder_->file().string().c_str())
+                              : QString());
 }
 
 void frmWyrel::profileFlow(void (*flow)(Bot&, ProfileFiles&)) {

@@ -29,7 +29,10 @@ class QSettings;
 
 namespace wyrel {
 class Bot;
+namespace record {
+class SessionRecorder;
 }
+}  // namespace wyrel
 
 namespace wyrel::app {
 
@@ -109,6 +112,9 @@ class frmWyrel : public QMainWindow, public Shell {
 
  private:
   void buildMenus();
+  // File > Record Session...: starts a recording, or stops the one running.
+  void mnuRecord_Click();
+  void showRecording();
   void buildViewMenu();
   void orderTabs();
   // The desktop choices kept in the user's folder, beside the settings file's.
@@ -160,6 +166,9 @@ class frmWyrel : public QMainWindow, public Shell {
   frmMonitor* monitor_ = nullptr;
   QAction* mnuTimestamps_ = nullptr;
   QAction* mnuLogSession_ = nullptr;
+  QAction* mnuRecord_ = nullptr;
+  QLabel* sbRecording_ = nullptr;
+  std::unique_ptr<record::SessionRecorder> recorder_;
   QAction* mnuConnect_ = nullptr;
   QAction* mnuDisconnect_ = nullptr;
   QAction* mnuSAM_ = nullptr;
