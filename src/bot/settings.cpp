@@ -16,17 +16,16 @@ bool IsHttps(const std::string& url) {
   return text::EqualsIgnoreCase(text::Left(url, 8), "https://") && url.size() > 8;
 }
 
-// A port the profile can hold: a whole number from 1 to 32767, digits only.
+}  // namespace
+
 bool IsPort(const std::string& value) {
   if (value.empty() || value.size() > 5) return false;
   for (char c : value) {
     if (!text::IsDigit(c)) return false;
   }
   const long port = std::stol(value);
-  return port >= 1 && port <= 32767;
+  return port >= 1 && port <= kMaxPort;
 }
-
-}  // namespace
 
 void ParseSettings(const std::string& content, Settings& settings,
                    const std::function<void(const std::string&)>& log) {

@@ -14,6 +14,13 @@ namespace wyrel {
 class Bot;
 
 inline constexpr const char* kSettingsFile = "settings.ini";
+
+// The highest port a profile can hold (its Port= is a 16-bit signed number).
+inline constexpr int kMaxPort = 32767;
+
+// A port as the settings, the profile and the command line take it: a whole number from 1 to
+// kMaxPort, digits only.
+bool IsPort(const std::string& value);
 // Below this a bound on substituted lines would cut ordinary commands.
 inline constexpr int kMinSubstitutionLimit = 256;
 

@@ -40,15 +40,6 @@ const char* const kUsage =
 
 namespace {
 
-bool IsPort(const std::string& text) {
-  if (text.empty() || text.size() > 5) return false;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  const int port = std::stoi(text);
-  return port >= 1 && port <= 65535;
-}
-
 // The executable's folder when it is writable, otherwise the per-user data folder.
 std::string DefaultProgramFolder() {
   const QString own = QCoreApplication::applicationDirPath();
@@ -120,7 +111,8 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& arguments,
       o.address = value;
     } else if (a == "--port") {
       if (!IsPort(value)) {
-        error = "--port needs a port number from 1 to 65535, not " + value;
+        error =
+            "--port needs a port number from 1 to " + std::to_string(kMaxPort) + ", not " + value;
         return std::nullopt;
       }
       o.port = value;
@@ -333,15 +325,8 @@ std::optional<int> Host::start() {
       bot_.settings.serverAddresses.insert(bot_.settings.serverAddresses.begin(),
                                            *options_.address);
     }
-    if (options_.port) {
-      const int port = std::stoi(*options_.port);
-      if (port > 32767) {
-        log_.write(Level::Error,
-                   "wyrel-headless: a profile holds ports up to 32767 only, not " + *options_.port);
-        return kExitRefused;
-      }
-      bot_.profile.port = static_cast<std::int16_t>(port);
-    }
+    // IsPort has kept it within what the profile's port holds.
+    if (options_.port) bot_.profile.port = static_cast<std::int16_t>(std::stoi(*options_.port));
   } else {
     if (options_.address) bot_.session.selectedAddress = *options_.address;
     if (options_.port) bot_.session.selectedPort = *options_.port;

@@ -131,6 +131,9 @@ TEST(Headless, RefusesBadArgumentsAndMissingProfiles) {
       {{"--port", "80"}, "--profile is required"},
       {{"--profile", "missing.twm"}, "the profile missing.twm cannot be read"},
       {{"--profile", "sample.twm", "--port", "x"}, ""},
+      // One range for a port wherever it is given: the profile's.
+      {{"--profile", "sample.twm", "--port", "40000"},
+       "--port needs a port number from 1 to 32767"},
       {{"--profile", "sample.twm", "--bogus"}, "unknown argument --bogus"},
       // Refused before anything is loaded, not found out when the first data file is written.
       {{"--profile", "sample.twm", "--folder", "no-such-folder"},
