@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bot/user_files.h"
 #include "doubles.h"
 #include "editor/script_editor.h"
 #include "platform/files.h"
@@ -31,7 +32,10 @@ TEST(SampleProfile, LoadsWithItsScriptAndIsWhatSaveWrites) {
   ASSERT_TRUE(LoadProfile(t.bot, files, (data / "sample.twm").string()));
   EXPECT_EQ(t.bot.profile.owners, "Sample|Owner");
   EXPECT_EQ(t.bot.profile.maps, "Allegria|Island, Vinca");
-  EXPECT_EQ(t.bot.profile.connectClient, 1);
+  EXPECT_EQ(t.bot.profile.connectClient, 0);
+  // Its paths are relative and lead to files shipped beside it, so that it runs from data/.
+  EXPECT_TRUE(UserFileExists(t.bot, t.bot.profile.furcadiaClient()));
+  EXPECT_TRUE(UserFileExists(t.bot, t.bot.profile.furcadiaCharacter()));
   EXPECT_EQ(t.bot.profile.port, 6000);
   EXPECT_EQ(scriptDialog.FileName, "sample.ws");
   EXPECT_FALSE(handlers.calls.empty()) << "the sample script's start event ran";
