@@ -24,7 +24,8 @@ QString ProgramFolder() {
   const QString own = QCoreApplication::applicationDirPath();
   return wyrel::app::ChooseProgramFolder(
       own, QFileInfo(own).isWritable(),
-      QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+      QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+      QDir::cleanPath(QDir(own).filePath(QStringLiteral(WYREL_SHIPPED_FROM_BIN))));
 }
 
 int Run(int argc, char** argv) {

@@ -50,6 +50,24 @@ class ProgramFolderTest : public QObject {
     QCOMPARE(Read(QDir(data).filePath(QStringLiteral("settings.ini"))), QByteArray("mine\r\n"));
   }
 
+  // Installed under a prefix: the program in bin/, what it ships in share/tesrin-wyrel.
+  void aPrefixInstallSeedsTheUserFolderFromItsDataFolder() {
+    QTemporaryDir prefix;
+    QDir(prefix.path()).mkpath(QStringLiteral("bin"));
+    QDir(prefix.path()).mkpath(QStringLiteral("share/tesrin-wyrel"));
+    const QString own = prefix.filePath(QStringLiteral("bin"));
+    const QString shipped = prefix.filePath(QStringLiteral("share/tesrin-wyrel"));
+    Write(QDir(shipped).filePath(QStringLiteral("wslist.ws")), "*installed\r\n");
+    Write(QDir(shipped).filePath(QStringLiteral("settings.ini")), "installed\r\n");
+    // A file beside the program still comes first.
+    Write(QDir(own).filePath(QStringLiteral("settings.ini")), "beside\r\n");
+    QTemporaryDir base;
+    const QString data = base.filePath(QStringLiteral("per/user"));
+    QCOMPARE(wyrel::app::ChooseProgramFolder(own, false, data, shipped), data);
+    QCOMPARE(Read(QDir(data).filePath(QStringLiteral("wslist.ws"))), QByteArray("*installed\r\n"));
+    QCOMPARE(Read(QDir(data).filePath(QStringLiteral("settings.ini"))), QByteArray("beside\r\n"));
+  }
+
   void nothingShippedLeavesAnEmptyUserFolder() {
     QTemporaryDir own;
     QTemporaryDir base;
