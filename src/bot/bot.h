@@ -55,8 +55,10 @@ class ClosedSocket : public Socket {
   void accept(long) override {}
   void connect(const std::string&, int) override {}
   void send(const std::string&) override {}
-  std::string receive() override { return {}; }
+  std::size_t receive(std::string&) override { return 0; }
   void close() override {}
+  std::size_t bytesToWrite() const override { return 0; }
+  void setReading(bool) override {}
 
  private:
   int port_ = 0;

@@ -12,8 +12,17 @@ namespace wyrel {
 // the game client): the bytes that came from that side and are not yet a whole line, and the
 // lines that wait to go to it.
 struct Direction {
-  // The unterminated tail of the last reception, completed by the next one.
+  // The unterminated tail of the last reception, completed by the next one. Between receptions
+  // it is also the buffer the next one is read into, so that its room is reused.
   std::string tail;
+  // Bytes that came while the other side's connection was still being made, not yet split:
+  // their lines are handled once it is open, and go to it then.
+  std::string held;
+  // Reading has stopped: too much waits for a peer that does not read (or is held), so this
+  // side's own peer has to wait until that drains.
+  bool paused = false;
+  // Room for the line being handled, reused from line to line.
+  std::string line;
   // Lines of the other side's reception in progress that wait to be passed on to this side in
   // one piece. Whatever the bot sends to this side meanwhile goes after them, so nothing
   // overtakes a line that came first.

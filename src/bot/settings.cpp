@@ -106,6 +106,13 @@ void ParseSettings(const std::string& content, Settings& settings,
       } else {
         report("recording limit \"" + value + "\" ignored: not from 1 to 1024 MiB");
       }
+    } else if (section == "connection" && key == "backlog") {
+      const double bytes = text::ReadNumber(value);
+      if (bytes >= 1 && bytes <= 1024.0 * 1024 * 1024) {
+        settings.backlogBytes = static_cast<std::size_t>(bytes);
+      } else {
+        report("connection backlog \"" + value + "\" ignored: not a byte count from 1 to 1 GiB");
+      }
     }
   }
   if (!addresses.empty()) settings.serverAddresses = std::move(addresses);

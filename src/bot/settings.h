@@ -42,6 +42,10 @@ struct Settings {
   std::size_t maxDreamEntries = 10000;
   // A session recording stops once it has grown to this many bytes.
   std::uint64_t recordLimitBytes = 100ULL * 1024 * 1024;
+  // The bytes the bot lets wait for a peer that does not read (the game client, or the server
+  // the bot answers) before it stops reading from the side that makes them; it reads again once
+  // they have drained below this.
+  std::size_t backlogBytes = 1024 * 1024;
 };
 
 // Reads a settings text over `settings`. Sections and keys are compared without regard to

@@ -202,6 +202,7 @@ class Host::ServerWatch : public SocketListener {
     session_->onConnect();
   }
   void onDataArrival() override { session_->onDataArrival(); }
+  void onBytesWritten() override { session_->onBytesWritten(); }
   void onClose() override { session_->onClose(); }
   void onError(int number, const std::string& description, long code,
                const std::string& source) override {

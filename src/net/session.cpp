@@ -2,6 +2,8 @@
 // (the profile checks, proxy.ini, starting the client) lives in connect.cpp.
 #include "net/session.h"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -32,90 +34,128 @@ std::string Lower(const std::string& s) {
   return text::ToLower(s);
 }
 
-// The bytes of one socket that are not yet a whole line, as the handler in progress holds them.
-struct LineBuffer {
-  std::string tail;
+using LineHandler = std::function<bool(const std::string&)>;
+
+// Where the line splitter stands within a line that outgrew the tail bound.
+struct LineState {
   bool overlong = false;
   bool overlongPassed = false;
 };
 
-using LineHandler = std::function<bool(const std::string&)>;
-
-// Splits one reception into lines. `handle` gets each complete line (a line past the tail
-// bound only its first kMaxLineTail bytes) and says whether it is passed on; what is passed
-// on, byte for byte, is appended to `out`.
-void SplitReception(LineBuffer& buffer, const std::string& bytes, const LineHandler& handle,
-                    std::string& out) {
-  std::size_t pos = 0;
-  while (pos < bytes.size()) {
-    const std::size_t lf = bytes.find('\n', pos);
-    if (buffer.overlong) {
-      const std::size_t end = lf == std::string::npos ? bytes.size() : lf + 1;
-      if (buffer.overlongPassed) out.append(bytes, pos, end - pos);
-      if (lf == std::string::npos) return;
-      buffer.overlong = false;
-      pos = lf + 1;
+// Hands every complete line in `buffer` to `handle` (a line past the tail bound only its first
+// kMaxLineTail bytes), appends what is passed on, byte for byte, to `out`, and leaves in
+// `buffer` only the unterminated rest. The bytes before `scanFrom` hold no line feed. `line`
+// is the room the handled line is copied into.
+void SplitLines(std::string& buffer, std::size_t scanFrom, LineState& state, std::string& line,
+                const LineHandler& handle, std::string& out) {
+  const char* const data = buffer.data();
+  const std::size_t size = buffer.size();
+  std::size_t start = 0;
+  std::size_t pos = scanFrom;
+  while (true) {
+    const void* found = pos < size ? std::memchr(data + pos, '\n', size - pos) : nullptr;
+    const std::size_t lf = found ? static_cast<std::size_t>(static_cast<const char*>(found) - data)
+                                 : std::string::npos;
+    if (state.overlong) {
+      // The rest of a line whose head was handled: passed on as its head was, not read again.
+      const std::size_t end = found ? lf + 1 : size;
+      if (state.overlongPassed) out.append(data + start, end - start);
+      start = end;
+      if (!found) break;
+      state.overlong = false;
+      pos = start;
       continue;
     }
-    if (lf == std::string::npos) {
-      buffer.tail.append(bytes, pos, std::string::npos);
-      if (buffer.tail.size() > kMaxLineTail) {
-        const bool pass = handle(buffer.tail.substr(0, kMaxLineTail));
-        if (pass) out += buffer.tail;
-        buffer.overlong = true;
-        buffer.overlongPassed = pass;
-        buffer.tail.clear();
-      }
-      return;
-    }
-    std::string line = std::move(buffer.tail);
-    buffer.tail.clear();
-    line.append(bytes, pos, lf - pos);
-    pos = lf + 1;
+    if (!found) break;
     // The same line reads the same however the network cut it.
-    const bool pass = handle(line.size() > kMaxLineTail ? line.substr(0, kMaxLineTail) : line);
-    if (pass) {
-      out += line;
-      out += '\n';
-    }
+    line.assign(data + start, std::min(lf - start, kMaxLineTail));
+    if (handle(line)) out.append(data + start, lf + 1 - start);
+    start = pos = lf + 1;
   }
+  if (!state.overlong && size - start > kMaxLineTail) {
+    line.assign(data + start, kMaxLineTail);
+    state.overlongPassed = handle(line);
+    if (state.overlongPassed) out.append(data + start, size - start);
+    state.overlong = true;
+    start = size;
+  }
+  buffer.erase(0, start);
+}
+
+bool StillConnecting(const Socket& socket) {
+  const SocketState state = socket.state();
+  return state == SocketState::Resolving || state == SocketState::Connecting;
+}
+
+// Whether reading from `socket` has to wait: its bytes are held for a connection that is not
+// open yet, or they would make more wait for a peer that does not read. That peer is the side
+// they are passed on to, or this side itself for the bot's answers.
+bool MustWait(const Socket& socket, const Direction& from, const Socket& other, std::size_t bound) {
+  if (!socket.connected()) return false;
+  if (StillConnecting(other)) return from.held.size() > bound;
+  return (other.connected() && other.bytesToWrite() > bound) || socket.bytesToWrite() > bound;
+}
+
+void PassOn(Socket& other, Direction& to) {
+  if (to.pending.empty()) return;
+  // Taken out first: a send may let the bot add to it again (the next reception's lines).
+  std::string out;
+  out.swap(to.pending);
+  if (other.connected()) other.send(out);
+  out.clear();
+  if (to.pending.empty()) to.pending.swap(out);  // keeps the room for the next reception
 }
 
 // Drains the socket of side `from`: every reception, also one that arrived while a line was
 // being handled, goes through in order, and what is passed on goes to `other`, the socket of
-// side `to`. Bytes are dropped once the socket is no longer connected.
-void Receive(Socket& socket, Direction& from, Socket& other, Direction& to,
+// side `to`, in one send per reception. Bytes are dropped once the socket is no longer
+// connected. While `other` is still connecting the bytes are held unread, and reading stops
+// whenever MustWait says so.
+void Receive(Socket& socket, Direction& from, Socket& other, Direction& to, std::size_t bound,
              const LineHandler& handle) {
   if (!socket.connected()) return;
   if (from.receiving) return;  // the handler in progress reads these bytes after its own
+  if (from.paused) return;     // read again when what waits has drained
   from.receiving = true;
-  LineBuffer buffer{std::move(from.tail), from.overlong, from.overlongPassed};
+  std::string buffer = std::move(from.tail);
   from.tail.clear();
+  LineState state{from.overlong, from.overlongPassed};
   unsigned current = from.generation;
-  while (true) {
-    const std::string bytes = socket.receive();
-    if (bytes.empty()) break;
-    SplitReception(buffer, bytes, handle, to.pending);
-    if (!to.pending.empty()) {
-      const std::string out = std::move(to.pending);
-      to.pending.clear();
-      if (other.connected()) other.send(out);
+  while (!from.paused) {
+    if (StillConnecting(other)) {
+      if (socket.receive(from.held) == 0) break;
+    } else {
+      const std::size_t scanFrom = buffer.size();
+      if (!from.held.empty()) {
+        buffer += from.held;
+        from.held.clear();
+      } else if (socket.receive(buffer) == 0) {
+        break;
+      }
+      SplitLines(buffer, scanFrom, state, from.line, handle, to.pending);
+      PassOn(other, to);
     }
     if (!socket.connected()) break;
+    if (MustWait(socket, from, other, bound)) {
+      from.paused = true;
+      socket.setReading(false);
+    }
     // A new connection began while these lines were handled: its bytes start afresh.
     if (from.generation != current) {
-      buffer = LineBuffer{};
+      buffer.clear();
+      state = LineState{};
       current = from.generation;
     }
   }
   from.receiving = false;
   // A connection that ended while its lines were handled leaves nothing for the next one.
   if (socket.connected()) {
-    from.tail = std::move(buffer.tail);
-    from.overlong = buffer.overlong;
-    from.overlongPassed = buffer.overlongPassed;
+    from.tail = std::move(buffer);
+    from.overlong = state.overlong;
+    from.overlongPassed = state.overlongPassed;
   } else {
     from.tail.clear();
+    from.held.clear();
     from.overlong = false;
     from.overlongPassed = false;
   }
@@ -123,13 +163,55 @@ void Receive(Socket& socket, Direction& from, Socket& other, Direction& to,
 
 // A connection that ends or starts afresh takes with it the bytes that came from it and the
 // lines that were waiting to go to it. Lines it sent before it ended still go to the other
-// side, as every line of a reception does.
+// side, as every line of a reception does. A new connection begins reading.
 void ForgetLines(Direction& side) {
   ++side.generation;
   side.tail.clear();
+  side.held.clear();
   side.pending.clear();
   side.overlong = false;
   side.overlongPassed = false;
+  side.paused = false;
+}
+
+// Reads again from each side that waited, once what it waited for has drained (or its peer
+// has gone); what the socket held meanwhile is handled at once.
+void ResumeReading(Bot& bot) {
+  SessionState& s = bot.session;
+  const std::size_t bound = bot.settings.backlogBytes;
+  if (s.server.paused && !MustWait(*bot.sckServer, s.server, *bot.sckClient, bound)) {
+    s.server.paused = false;
+    bot.sckServer->setReading(true);
+    sckServer_DataArrival(bot);
+  }
+  if (s.client.paused && !MustWait(*bot.sckClient, s.client, *bot.sckServer, bound)) {
+    s.client.paused = false;
+    bot.sckClient->setReading(true);
+    sckClient_DataArrival(bot);
+  }
+}
+
+// The lines the game client sent while the server connection was being made, when it failed:
+// they are dropped (and the rest of a line cut among them with them), and the console says
+// how many.
+void DropHeldClientLines(Bot& bot) {
+  Direction& client = bot.session.client;
+  if (client.held.empty()) return;
+  std::size_t lines =
+      static_cast<std::size_t>(std::count(client.held.begin(), client.held.end(), '\n'));
+  if (client.held.back() != '\n') {
+    ++lines;
+    client.overlong = true;
+    client.overlongPassed = false;
+  }
+  const bool more = client.paused;  // the network holds more that the bot never read
+  client.held.clear();
+  client.tail.clear();
+  const std::string count =
+      (more ? "at least " : "") + text::Decimal(static_cast<long long>(lines));
+  bot.shell->consoleAppend(count + (lines == 1 && !more ? " line" : " lines") +
+                           " from the game client " + (lines == 1 && !more ? "was" : "were") +
+                           " not delivered: the game server connection failed.");
 }
 
 // The character for one "spec=" digit; anything but a digit counts as 0.
@@ -201,6 +283,7 @@ class SessionListener : public SocketListener {
       sckClient_DataArrival(bot_);
     }
   }
+  void onBytesWritten() override { ResumeReading(bot_); }
   void onClose() override {
     if (server_) {
       sckServer_Close(bot_);
@@ -249,6 +332,7 @@ void StandAloneMode(Bot& bot) {
   bot.sckClient->close();
   ForgetLines(bot.session.client);
   CloseClientWindow(bot);
+  ResumeReading(bot);
 }
 
 bool ProcessClientLine(Bot& bot, const std::string& line) {
@@ -301,11 +385,15 @@ void sckServer_Connect(Bot& bot) {
   // Only 1 is proxy mode; any other value, also one edited by hand, logs in alone.
   if (bot.profile.connectClient != 1) StandAloneLogin(bot);
   Raise(bot, 2);
+  // What the game client sent while this connection was being made goes now, handled as
+  // every client line is.
+  ResumeReading(bot);
+  sckClient_DataArrival(bot);
 }
 
 void sckServer_DataArrival(Bot& bot) {
   Receive(*bot.sckServer, bot.session.server, *bot.sckClient, bot.session.client,
-          [&bot](const std::string& line) {
+          bot.settings.backlogBytes, [&bot](const std::string& line) {
             if (bot.observer) bot.observer->serverLine(line);
             ParseServerLine(bot, line);
             return true;  // every server line reaches the client, whatever the parser did
@@ -318,6 +406,7 @@ void sckServer_Close(Bot& bot) {
   ForgetLines(bot.session.server);
   CloseClientWindow(bot);
   Raise(bot, 3);
+  ResumeReading(bot);
 }
 
 void sckServer_Error(Bot& bot, int number, const std::string& description, long code,
@@ -329,6 +418,8 @@ void sckServer_Error(Bot& bot, int number, const std::string& description, long 
   SetMenus(bot, true, bot.sckClient->connected(), false);
   bot.shell->setStatusPanel(2, kStatusFailed);
   bot.shell->consoleAppend(ErrorLine("Server", number, description, code, source));
+  DropHeldClientLines(bot);
+  ResumeReading(bot);
 }
 
 void sckClient_ConnectionRequest(Bot& bot, long requestId) {
@@ -347,7 +438,7 @@ void sckClient_ConnectionRequest(Bot& bot, long requestId) {
 
 void sckClient_DataArrival(Bot& bot) {
   Receive(*bot.sckClient, bot.session.client, *bot.sckServer, bot.session.server,
-          [&bot](const std::string& line) {
+          bot.settings.backlogBytes, [&bot](const std::string& line) {
             if (bot.observer) bot.observer->clientLine(line);
             return ProcessClientLine(bot, line);
           });
@@ -357,6 +448,7 @@ void sckClient_Close(Bot& bot) {
   bot.shell->setMenuEnabled(MenuItem::StandAloneMode, false);
   ForgetLines(bot.session.client);
   CloseClientWindow(bot);
+  ResumeReading(bot);
 }
 
 void sckClient_Error(Bot& bot, int number, const std::string& description, long code,

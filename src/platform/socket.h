@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace wyrel {
@@ -23,6 +24,9 @@ class SocketListener {
   virtual void onConnectionRequest(long requestId) = 0;
   virtual void onConnect() = 0;
   virtual void onDataArrival() = 0;
+  // Bytes that were waiting to be written have been taken by the network. Raised from the
+  // event loop only, never from inside send().
+  virtual void onBytesWritten() = 0;
   // Raised only when the other side ends the connection.
   virtual void onClose() = 0;
   virtual void onError(int number, const std::string& description, long code,
@@ -31,9 +35,17 @@ class SocketListener {
 
 // One event-driven TCP socket. The engine relies on exactly this: state() is Connected while a
 // connection is open and anything else otherwise; send() hands the bytes over in full and in
-// call order and never queues while closed; receive() returns every byte received and not yet
-// read (several lines and part of one, possibly); close() raises no close notification for a
-// close the program asked for; an error notification does not close the socket by itself.
+// call order and never queues while closed; receive() appends every byte received and not yet
+// read (several lines and part of one, possibly) and says how many; close() raises no close
+// notification for a close the program asked for; an error notification does not close the
+// socket by itself.
+//
+// A peer that reads slowly is met with back-pressure rather than memory: bytesToWrite() tells
+// how much of what was sent still waits for the network, and setReading(false) makes the socket
+// stop taking bytes from the network (the sending peer then waits) until setReading(true).
+// While it is stopped the socket holds at most about one reception and raises no data
+// notification; what it holds is handed out by the next receive(). Every connection begins
+// reading.
 class Socket {
  public:
   virtual ~Socket() = default;
@@ -47,8 +59,10 @@ class Socket {
   virtual void accept(long requestId) = 0;
   virtual void connect(const std::string& host, int port) = 0;
   virtual void send(const std::string& bytes) = 0;
-  virtual std::string receive() = 0;
+  virtual std::size_t receive(std::string& into) = 0;
   virtual void close() = 0;
+  virtual std::size_t bytesToWrite() const = 0;
+  virtual void setReading(bool reading) = 0;
 
   void setListener(SocketListener* listener) { listener_ = listener; }
   SocketListener* listener() const { return listener_; }

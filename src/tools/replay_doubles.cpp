@@ -36,10 +36,11 @@ void ReplaySocket::send(const std::string& bytes) {
   }
 }
 
-std::string ReplaySocket::receive() {
-  std::string out;
-  out.swap(pending_);
-  return out;
+std::size_t ReplaySocket::receive(std::string& into) {
+  const std::size_t n = pending_.size();
+  into += pending_;
+  pending_.clear();
+  return n;
 }
 
 void ReplaySocket::close() {

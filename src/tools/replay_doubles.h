@@ -32,8 +32,11 @@ class ReplaySocket : public Socket {
   void accept(long requestId) override;
   void connect(const std::string& host, int port) override;
   void send(const std::string& bytes) override;
-  std::string receive() override;
+  std::size_t receive(std::string& into) override;
   void close() override;
+  // The transcript's peers read everything at once.
+  std::size_t bytesToWrite() const override { return 0; }
+  void setReading(bool) override {}
 
   bool listening() const { return state_ == SocketState::Listening; }
   // The other side: the connection opens, bytes arrive, the connection ends.

@@ -23,6 +23,7 @@ void ExpectSame(const Settings& a, const Settings& b) {
   EXPECT_EQ(a.helpForumUrl, b.helpForumUrl);
   EXPECT_EQ(a.consoleScrollback, b.consoleScrollback);
   EXPECT_EQ(a.substitutionLimit, b.substitutionLimit);
+  EXPECT_EQ(a.backlogBytes, b.backlogBytes);
 }
 
 TEST(Settings, DefaultsNameTheServerFirstAndOfferTheDialogsPorts) {
@@ -47,6 +48,7 @@ TEST(Settings, TheShippedFileHoldsTheBuiltInDefaults) {
   read.updateVersionUrl = read.updatePackageUrl = read.helpForumName = read.helpForumUrl = "";
   read.consoleScrollback = 0;
   read.substitutionLimit = 0;
+  read.backlogBytes = 0;
   std::vector<std::string> logs;
   ParseSettings(bytes, read, [&](const std::string& m) { logs.push_back(m); });
   ExpectSame(read, Settings{});
@@ -60,6 +62,7 @@ TEST(Settings, KeysAndSectionsIgnoreCaseAndBlanks) {
       "[update]\r\nVersionURL=https://u.example/v\r\n[Help]\r\nForumName=  The Forum \r\n"
       "ForumUrl=https://f.example\r\n[Console]\r\nScrollback=250\r\nUnknown=1\r\n"
       "[script]\r\n substitutionLIMIT = 4096\r\n"
+      "[connection]\r\nbacklog = 65536\r\n"
       "[Other]\r\nAddress=not.here\r\n",
       s, nullptr);
   EXPECT_EQ(s.serverAddresses, (std::vector<std::string>{"game.example", "10.0.0.2"}));
@@ -70,6 +73,7 @@ TEST(Settings, KeysAndSectionsIgnoreCaseAndBlanks) {
   EXPECT_EQ(s.helpForumUrl, "https://f.example");
   EXPECT_EQ(s.consoleScrollback, 250);
   EXPECT_EQ(s.substitutionLimit, 4096u);
+  EXPECT_EQ(s.backlogBytes, 65536u);
 }
 
 TEST(Settings, UnusableValuesKeepTheDefaultsAndAreReported) {
@@ -85,6 +89,9 @@ TEST(Settings, UnusableValuesKeepTheDefaultsAndAreReported) {
       "[Console]\r\nScrollback=-5",
       "[Script]\r\nSubstitutionLimit=100",
       "[Script]\r\nSubstitutionLimit=many",
+      "[Connection]\r\nBacklog=0",
+      "[Connection]\r\nBacklog=many",
+      "[Connection]\r\nBacklog=2000000000",
   };
   for (const char* text : lines) {
     SCOPED_TRACE(text);

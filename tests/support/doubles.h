@@ -17,7 +17,8 @@
 namespace wyrel::test {
 
 // A socket whose state the test sets; every send is recorded, and receive() hands out what the
-// test queued with deliver().
+// test queued with deliver(). The bytes waiting to be written are what the test sets; while the
+// engine has stopped the reading, deliver() queues without a notification.
 class RecordingSocket : public Socket {
  public:
   SocketState state() const override { return state_; }
@@ -33,18 +34,26 @@ class RecordingSocket : public Socket {
   void accept(long requestId) override {
     accepted.push_back(requestId);
     state_ = SocketState::Connected;
+    reading = true;
   }
   void connect(const std::string& host, int port) override {
     connects.push_back(host + ":" + std::to_string(port));
     state_ = SocketState::Connecting;
+    reading = true;
   }
   void send(const std::string& bytes) override {
     if (state_ == SocketState::Connected) sent.push_back(bytes);
   }
-  std::string receive() override {
-    std::string out;
-    out.swap(pending_);
-    return out;
+  std::size_t receive(std::string& into) override {
+    const std::size_t n = pending_.size();
+    into += pending_;
+    pending_.clear();
+    return n;
+  }
+  std::size_t bytesToWrite() const override { return waiting; }
+  void setReading(bool on) override {
+    reading = on;
+    readingChanges.push_back(on);
   }
   void close() override {
     ++closes;
@@ -54,8 +63,14 @@ class RecordingSocket : public Socket {
   // Queues bytes and raises the data notification.
   void deliver(const std::string& bytes) {
     pending_ += bytes;
-    if (listener()) listener()->onDataArrival();
+    if (reading && listener()) listener()->onDataArrival();
   }
+  // The network took what waited: `left` bytes still wait.
+  void drain(std::size_t left = 0) {
+    waiting = left;
+    if (listener()) listener()->onBytesWritten();
+  }
+  bool holding() const { return !pending_.empty(); }
   // Everything sent, in one string.
   std::string sentText() const {
     std::string all;
@@ -68,6 +83,9 @@ class RecordingSocket : public Socket {
   std::vector<long> accepted;
   int closes = 0;
   int listens = 0;
+  std::size_t waiting = 0;
+  bool reading = true;
+  std::vector<bool> readingChanges;
   bool listenSucceeds = true;
 
  private:

@@ -138,11 +138,25 @@ void QtSocket::connect(const std::string& host, int port) {
 
 void QtSocket::adopt(QTcpSocket* socket) {
   socket_ = socket;
+  reading_ = true;
+  // Bounded, so that a socket the engine has stopped reading makes the peer wait instead of
+  // filling our memory.
+  socket->setReadBufferSize(kReadBufferSize);
+  // Lines are small and answered at once: waiting to fill a segment only adds delay.
+  if (socket->state() == QAbstractSocket::ConnectedState) {
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+  }
   QObject::connect(socket, &QTcpSocket::connected, &owner_, [this, socket] {
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     if (socket == socket_ && listener() != nullptr) listener()->onConnect();
   });
   QObject::connect(socket, &QTcpSocket::readyRead, &owner_, [this, socket] {
-    if (socket == socket_ && listener() != nullptr) listener()->onDataArrival();
+    if (socket == socket_ && reading_ && listener() != nullptr) listener()->onDataArrival();
+  });
+  // Raised also from inside our own flush in send(); the engine hears only of the writes the
+  // event loop made, which are the ones that free room after a slow peer read.
+  QObject::connect(socket, &QTcpSocket::bytesWritten, &owner_, [this, socket] {
+    if (socket == socket_ && !sending_ && listener() != nullptr) listener()->onBytesWritten();
   });
   // Our own closes disconnect the socket from us first, so this is the peer's close.
   QObject::connect(socket, &QTcpSocket::disconnected, &owner_, [this, socket] {
@@ -164,13 +178,31 @@ void QtSocket::onSocketError(QTcpSocket* socket, int qtError) {
 
 void QtSocket::send(const std::string& bytes) {
   if (!connected() || bytes.empty()) return;
+  sending_ = true;
   socket_->write(bytes.data(), static_cast<qint64>(bytes.size()));
+  // Written now, not on the next pass of the event loop: a relayed line leaves in the same
+  // notification that brought it. What the peer cannot take yet stays queued in Qt.
+  socket_->flush();
+  sending_ = false;
 }
 
-std::string QtSocket::receive() {
-  if (socket_ == nullptr) return {};
-  const QByteArray data = socket_->readAll();
-  return std::string(data.constData(), static_cast<std::size_t>(data.size()));
+std::size_t QtSocket::receive(std::string& into) {
+  if (socket_ == nullptr) return 0;
+  const qint64 available = socket_->bytesAvailable();
+  if (available <= 0) return 0;
+  const std::size_t old = into.size();
+  into.resize(old + static_cast<std::size_t>(available));
+  const qint64 got = socket_->read(into.data() + old, available);
+  into.resize(old + static_cast<std::size_t>(got > 0 ? got : 0));
+  return into.size() - old;
+}
+
+std::size_t QtSocket::bytesToWrite() const {
+  return socket_ == nullptr ? 0 : static_cast<std::size_t>(socket_->bytesToWrite());
+}
+
+void QtSocket::setReading(bool reading) {
+  reading_ = reading;
 }
 
 void QtSocket::close() {

@@ -27,8 +27,14 @@ class QtSocket : public Socket {
   void accept(long requestId) override;
   void connect(const std::string& host, int port) override;
   void send(const std::string& bytes) override;
-  std::string receive() override;
+  std::size_t receive(std::string& into) override;
   void close() override;
+  std::size_t bytesToWrite() const override;
+  void setReading(bool reading) override;
+
+  // What Qt keeps of a connection's bytes before the engine reads them: one reception at most,
+  // and all a stopped socket holds before the sending peer has to wait.
+  static constexpr qint64 kReadBufferSize = 64 * 1024;
 
  private:
   void adopt(QTcpSocket* socket);
@@ -45,6 +51,8 @@ class QtSocket : public Socket {
   QTcpSocket* socket_ = nullptr;
   std::map<long, QTcpSocket*> pending_;
   long nextRequest_ = 1;
+  bool reading_ = true;
+  bool sending_ = false;
 };
 
 // The Winsock error number for a Qt socket error, which the console line shows.

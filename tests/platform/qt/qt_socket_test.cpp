@@ -26,7 +26,11 @@ struct Recorder : SocketListener {
     }
   }
   void onConnect() override { events.push_back("connect"); }
-  void onDataArrival() override { data += socket.receive(); }
+  void onDataArrival() override {
+    ++arrivals;
+    socket.receive(data);
+  }
+  void onBytesWritten() override { ++written; }
   void onClose() override { events.push_back("close"); }
   void onError(int number, const std::string& description, long code,
                const std::string& source) override {
@@ -43,6 +47,8 @@ struct Recorder : SocketListener {
   bool acceptRequests = true;
   std::vector<std::string> events;
   std::string data;
+  int arrivals = 0;
+  int written = 0;
   int errorNumber = 0;
   long errorCode = 0;
   std::string errorDescription, errorSource;
