@@ -369,6 +369,181 @@ TEST_F(SessionTest, ClientLinesWithoutServerAreDropped) {
   EXPECT_TRUE(t.server.sent.empty());
 }
 
+// --- A peer that does not read ------------------------------------------------------------
+
+// Back-pressure: once more than the bound waits for a peer, the bot stops reading from the side
+// that feeds it, and reads on when that has drained. Nothing is lost and the order holds.
+TEST_F(SessionTest, ASlowClientStopsTheServerReadingUntilItHasDrained) {
+  t.bot.settings.backlogBytes = 100;
+  t.connectServer();
+  t.connectClient();
+  t.server.deliver("]%1Alice\n");
+  EXPECT_TRUE(t.server.reading);
+  t.client.waiting = 200;  // the client stopped reading
+  t.server.deliver("]%1Bob\n");
+  EXPECT_FALSE(t.server.reading);
+  t.server.deliver("]%1Carol\n]%1Dan\n");
+  EXPECT_TRUE(t.server.holding()) << "read while the client cannot take more";
+  EXPECT_EQ(handlers.events.size(), 2u);
+  EXPECT_EQ(clientText(), "]%1Alice\n]%1Bob\n");
+
+  t.client.drain(150);  // still past the bound
+  EXPECT_TRUE(t.server.holding());
+  t.client.drain(40);
+  EXPECT_TRUE(t.server.reading);
+  EXPECT_FALSE(t.server.holding());
+  EXPECT_EQ(handlers.events.size(), 4u);
+  EXPECT_EQ(t.bot.game.onlineName, "Dan");
+  EXPECT_EQ(clientText(), "]%1Alice\n]%1Bob\n]%1Carol\n]%1Dan\n");
+}
+
+TEST_F(SessionTest, AServerThatDoesNotReadTheAnswersIsNotReadEither) {
+  // Alone, the bot's own answers are what waits: a server that sends "]q" lines and never
+  // reads is not read from until it does.
+  t.bot.settings.backlogBytes = 1000;
+  t.connectServer();
+  t.server.deliver("]qa\n");
+  EXPECT_TRUE(t.server.reading);
+  t.server.waiting = 1001;
+  t.server.deliver("]qb\n");
+  EXPECT_FALSE(t.server.reading);
+  const std::size_t answers = t.server.sent.size();
+  t.server.deliver("]qc\n");
+  EXPECT_EQ(t.server.sent.size(), answers);
+  t.server.drain(0);
+  EXPECT_TRUE(t.server.reading);
+  EXPECT_GT(t.server.sent.size(), answers);
+  EXPECT_FALSE(t.server.holding());
+}
+
+TEST_F(SessionTest, TheBotsOwnSendsToTheServerAreNotHeldBackByASlowClient) {
+  t.bot.settings.backlogBytes = 10;
+  t.bot.profile.logo = false;
+  t.setScript({"WSPK 01.00 Wyrel", "(0:35) online", "(5:15) {hello}",
+               "*Endtriggers* 9999 *Endtriggers*", ""});
+  t.bot.handlers = t.bot.engineHandlers();
+  t.connectServer();
+  t.connectClient();
+  t.client.waiting = 1u << 20;
+  t.server.deliver("]%1Alice\n");
+  EXPECT_EQ(serverText(), "desc hello [Tesrin Wyrel]\n");
+  EXPECT_FALSE(t.server.reading);
+  // The client side is read as before: the server takes what the bot sends it.
+  t.client.deliver("m 1\n");
+  EXPECT_EQ(serverText(), "desc hello [Tesrin Wyrel]\nm 1\n");
+}
+
+TEST_F(SessionTest, ReadingResumesWhenTheSlowSideGoes) {
+  const struct {
+    const char* name;
+    std::function<void(TestBot&)> end;
+  } cases[] = {
+      {"client closed",
+       [](TestBot& b) {
+         b.client.setState(SocketState::Closed);
+         sckClient_Close(b.bot);
+       }},
+      {"stand-alone mode", [](TestBot& b) { StandAloneMode(b.bot); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    t.bot.settings.backlogBytes = 10;
+    t.connectServer();
+    t.connectClient();
+    t.client.waiting = 11;
+    t.server.deliver("]%1Alice\n");
+    t.server.deliver("]%1Bob\n");
+    ASSERT_TRUE(t.server.holding());
+    c.end(t);
+    EXPECT_TRUE(t.server.reading);
+    EXPECT_FALSE(t.server.holding());
+    EXPECT_EQ(t.bot.game.onlineName, "Bob");
+    t.client.waiting = 0;
+  }
+}
+
+// --- Client lines while the server connection is being made ----------------------------
+
+class HeldClientLinesTest : public SessionTest {
+ protected:
+  HeldClientLinesTest() {
+    t.bot.profile.connectClient = 1;
+    t.bot.profile.logo = false;
+    t.client.listen();
+    t.client.listener()->onConnectionRequest(1);  // connects the server
+  }
+  void serverConnects() {
+    t.server.setState(SocketState::Connected);
+    t.server.listener()->onConnect();
+  }
+  void serverFails() {
+    t.server.listener()->onError(10061, "Connection refused", 10061, "sckServer");
+  }
+};
+
+TEST_F(HeldClientLinesTest, AreHandledAndSentOnceTheServerIsConnected) {
+  ASSERT_EQ(t.server.state(), SocketState::Connecting);
+  t.client.deliver("connect Fox pw\ncolor 0123456789abc\n\"&hi\nm 1\nm");
+  // Nothing is read yet: the connection's own reset must not undo what these lines set.
+  EXPECT_TRUE(handlers.events.empty());
+  EXPECT_EQ(t.bot.game.wyrelName, "");
+  t.client.deliver(" 2\ndesc A fox\n");
+  serverConnects();
+  EXPECT_EQ(handlers.events, (std::vector<std::string>{"e2", "e47"}));
+  EXPECT_EQ(t.bot.game.wyrelName, "Fox");
+  EXPECT_EQ(t.bot.game.messageText, "hi");
+  EXPECT_EQ(serverText(),
+            "connect Fox pw\ncolor 0123456789abc\nm 1\nm 2\ndesc A fox [Tesrin Wyrel]\n");
+  t.client.deliver("m 3\n");
+  EXPECT_EQ(t.server.sent.back(), "m 3\n");
+}
+
+TEST_F(HeldClientLinesTest, AreHeldWithinTheBoundAndNoneIsLost) {
+  t.bot.settings.backlogBytes = 20;
+  std::string all;
+  for (int i = 0; i < 30; ++i) {
+    const std::string line = "m " + std::to_string(i) + "\n";
+    all += line;
+    t.client.deliver(line);
+  }
+  EXPECT_FALSE(t.client.reading);
+  EXPECT_TRUE(t.client.holding()) << "the rest waits in the socket";
+  EXPECT_LE(t.bot.session.client.held.size(), 20u + 5u);
+  serverConnects();
+  EXPECT_TRUE(t.client.reading);
+  EXPECT_EQ(serverText(), all);
+}
+
+TEST_F(HeldClientLinesTest, AFailedConnectionSaysHowManyWereNotDelivered) {
+  const struct {
+    const char* bytes;
+    std::size_t bound;
+    const char* console;
+  } cases[] = {
+      {"m 1\n", 1000, "1 line from the game client was not delivered"},
+      {"m 1\nm 2\nm", 1000, "3 lines from the game client were not delivered"},
+      {"m 1\nm 2\nm 3\n", 5, "at least 2 lines from the game client were not delivered"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    t.bot.settings.backlogBytes = c.bound;
+    t.shell.console.clear();
+    t.server.connect("127.0.0.1", 6500);
+    const std::string bytes = c.bytes;
+    for (std::size_t i = 0; i < bytes.size(); i += 4) t.client.deliver(bytes.substr(i, 4));
+    serverFails();
+    ASSERT_EQ(t.shell.console.size(), 2u);
+    EXPECT_EQ(t.shell.console[1], std::string(c.console) + ": the game server connection failed.");
+    EXPECT_TRUE(t.client.reading);
+    // What comes later is read as usual; the rest of a line cut among the held ones goes with
+    // them.
+    t.client.deliver(" rest\n\"&later\n");
+    EXPECT_EQ(t.bot.game.messageText, "later");
+    EXPECT_TRUE(t.server.sent.empty());
+    t.bot.game.messageText.clear();
+  }
+}
+
 // --- Server connection and stand-alone login ----------------------------------------------
 
 class LoginTest : public SessionTest {

@@ -220,6 +220,58 @@ TEST(QtSocket, ReconnectingReplacesTheOldConnectionQuietly) {
   EXPECT_TRUE(server.connected());
 }
 
+// What back-pressure rests on: a stopped socket takes no more than one reception from the
+// network and tells nothing until it reads again; what waits for a slow peer is counted, and
+// its draining is told from the event loop, never from inside send().
+TEST(QtSocket, AStoppedSocketHoldsOneReceptionAndTheRestWaitsInTheNetwork) {
+  QtSocket client("sckClient");
+  Recorder r(client);
+  const int port = ListenSomewhere(client);
+  ASSERT_NE(port, 0);
+  Peer peer(port);
+  ASSERT_TRUE(WaitFor([&] { return client.connected(); }));
+  Settle(50);
+  client.setReading(false);
+  const int arrivals = r.arrivals;
+  std::string bytes;
+  for (int i = 0; bytes.size() < 8u * 1024 * 1024; ++i) bytes += "line " + std::to_string(i) + "\n";
+  peer.socket.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  Settle(300);
+  EXPECT_EQ(r.arrivals, arrivals);
+  EXPECT_GT(peer.socket.bytesToWrite(), 0) << "the peer has to wait";
+  std::string held;
+  EXPECT_LE(client.receive(held), static_cast<std::size_t>(QtSocket::kReadBufferSize));
+
+  client.setReading(true);
+  r.data = held;
+  ASSERT_TRUE(WaitFor([&] {
+    client.receive(r.data);  // what the stopped socket held raises no notification of its own
+    return r.data.size() == bytes.size();
+  }));
+  EXPECT_TRUE(r.data == bytes);
+}
+
+TEST(QtSocket, BytesWaitingForASlowPeerAreCountedAndTheirDrainIsTold) {
+  QtSocket client("sckClient");
+  Recorder r(client);
+  const int port = ListenSomewhere(client);
+  ASSERT_NE(port, 0);
+  Peer peer(port);
+  ASSERT_TRUE(WaitFor([&] { return client.connected(); }));
+  EXPECT_EQ(client.bytesToWrite(), 0u);
+  const std::string bytes(32u * 1024 * 1024, 'x');
+  client.send(bytes);
+  EXPECT_GT(client.bytesToWrite(), 0u) << "more than the network takes at once";
+  EXPECT_EQ(r.written, 0) << "not from inside send()";
+  std::size_t got = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    got += static_cast<std::size_t>(peer.socket.readAll().size());
+    return got == bytes.size();
+  }));
+  ASSERT_TRUE(WaitFor([&] { return client.bytesToWrite() == 0; }));
+  EXPECT_GT(r.written, 0);
+}
+
 TEST(QtSocket, WinsockNumbers) {
   EXPECT_EQ(WinsockErrorNumber(QAbstractSocket::ConnectionRefusedError), 10061);
   EXPECT_EQ(WinsockErrorNumber(QAbstractSocket::HostNotFoundError), 11001);
