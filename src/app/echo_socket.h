@@ -28,8 +28,10 @@ class EchoSocket : public Socket, private SocketListener {
   void accept(long requestId) override { inner_.accept(requestId); }
   void connect(const std::string& host, int port) override { inner_.connect(host, port); }
   void send(const std::string& bytes) override;
-  std::string receive() override { return inner_.receive(); }
+  std::size_t receive(std::string& into) override { return inner_.receive(into); }
   void close() override { inner_.close(); }
+  std::size_t bytesToWrite() const override { return inner_.bytesToWrite(); }
+  void setReading(bool reading) override { inner_.setReading(reading); }
 
  private:
   void onConnectionRequest(long requestId) override {
@@ -40,6 +42,9 @@ class EchoSocket : public Socket, private SocketListener {
   }
   void onDataArrival() override {
     if (listener()) listener()->onDataArrival();
+  }
+  void onBytesWritten() override {
+    if (listener()) listener()->onBytesWritten();
   }
   void onClose() override {
     if (listener()) listener()->onClose();

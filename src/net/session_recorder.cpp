@@ -150,11 +150,13 @@ class SessionRecorder::Socket : public wyrel::Socket, public SocketListener {
     }
     inner_->send(bytes);
   }
-  std::string receive() override {
-    std::string bytes = inner_->receive();
-    if (!bytes.empty()) ++recorder_.receptions_[server_ ? 0 : 1];
-    return bytes;
+  std::size_t receive(std::string& into) override {
+    const std::size_t n = inner_->receive(into);
+    if (n != 0) ++recorder_.receptions_[server_ ? 0 : 1];
+    return n;
   }
+  std::size_t bytesToWrite() const override { return inner_->bytesToWrite(); }
+  void setReading(bool reading) override { inner_->setReading(reading); }
   void close() override {
     if (server_ && inner_->connected()) recorder_.expect("closed");
     inner_->close();
@@ -173,6 +175,9 @@ class SessionRecorder::Socket : public wyrel::Socket, public SocketListener {
   }
   void onDataArrival() override {
     if (listener()) listener()->onDataArrival();
+  }
+  void onBytesWritten() override {
+    if (listener()) listener()->onBytesWritten();
   }
   void onClose() override {
     recorder_.step(server_ ? "close" : "client-close");
