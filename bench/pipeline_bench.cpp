@@ -44,12 +44,15 @@ class FeedSocket : public wyrel::Socket {
     bytes_ += static_cast<long long>(bytes.size());
     if (keep) kept += bytes;
   }
-  std::string receive() override {
-    std::string out;
-    out.swap(pending_);
-    return out;
+  std::size_t receive(std::string& into) override {
+    const std::size_t n = pending_.size();
+    into += pending_;
+    pending_.clear();
+    return n;
   }
   void close() override {}
+  std::size_t bytesToWrite() const override { return 0; }
+  void setReading(bool) override {}
 
   void deliver(const std::string& bytes) {
     pending_ = bytes;
