@@ -164,10 +164,25 @@ bool LogLines::ToJournal() {
 }
 
 void StreamShell::consoleAppend(const std::string& line) {
-  out_ << wyrel::text::ShowControls(line) << '\n' << std::flush;
+  const bool first = console_.empty();
+  console_ += wyrel::text::ShowControls(line);
+  console_ += '\n';
+  if (console_.size() >= kConsoleBatch || !flushSoon) {
+    flush();
+  } else if (first) {
+    flushSoon();
+  }
+}
+
+void StreamShell::flush() {
+  if (console_.empty()) return;
+  out_.write(console_.data(), static_cast<std::streamsize>(console_.size()));
+  out_.flush();
+  console_.clear();
 }
 
 void StreamShell::setStatusPanel(int panel, const std::string& text) {
+  flush();  // after the console lines that came before it, on a terminal that shows both
   log_.write(Level::Info, "[status " + std::to_string(panel) + "] " + text);
 }
 
@@ -180,6 +195,7 @@ void StreamShell::setMenuEnabled(MenuItem item, bool enabled) {
 
 BoxAnswer StreamShell::messageBox(const std::string& text, BoxButtons buttons, BoxIcon icon,
                                   const std::string& title) {
+  flush();
   ++boxes_;
   log_.write(BoxLevel(icon), title + ": " + text);
   return buttons == BoxButtons::Ok ? BoxAnswer::Ok : BoxAnswer::No;
@@ -229,6 +245,7 @@ class Host::ClientWatch : public SocketListener {
   }
   void onConnect() override { session_->onConnect(); }
   void onDataArrival() override { session_->onDataArrival(); }
+  void onBytesWritten() override { session_->onBytesWritten(); }
   void onClose() override { session_->onClose(); }
   void onError(int number, const std::string& description, long code,
                const std::string& source) override {
@@ -271,6 +288,10 @@ Host::Host(const Options& options, std::ostream& out, std::ostream& err)
   server_.setListener(watch_.get());
   clientWatch_ = std::make_unique<ClientWatch>(*this, client_.listener());
   client_.setListener(clientWatch_.get());
+  shell_.flushSoon = [this] {
+    QMetaObject::invokeMethod(
+        &context_, [this] { shell_.flush(); }, Qt::QueuedConnection);
+  };
   shell_.wentIdle = [this] {
     // Looked at once the handler in progress is done: a reconnect may follow in it.
     QTimer::singleShot(0, &context_, [this] { checkIdle(); });
@@ -278,6 +299,7 @@ Host::Host(const Options& options, std::ostream& out, std::ostream& err)
 }
 
 Host::~Host() {
+  shell_.flush();
   bot_.tmrScript->setEnabled(false);
   bot_.tmrMove->setEnabled(false);
   bot_.tmrReconnect->setEnabled(false);
@@ -406,6 +428,7 @@ void Host::finish(int code) {
   if (recorder_) recorder_->stop();
   // Lets the last lines leave the sockets.
   QTimer::singleShot(200, &context_, [this, code] {
+    shell_.flush();
     if (finished) finished(code);
   });
 }
