@@ -64,6 +64,8 @@ class ClosedSocket : public Socket {
   int port_ = 0;
 };
 
+class ExplainSink;
+
 class Bot {
  public:
   Bot();
@@ -105,6 +107,9 @@ class Bot {
   std::function<void(const std::string&)> logSink;
   // What happened, for transcripts and debugging (events raised, triggers fired).
   std::function<void(const std::string&)> traceSink;
+  // What the runner made of each event, for hosts that explain a script (script/explain.h);
+  // null unless one asks.
+  ExplainSink* explainSink = nullptr;
 
   // The handlers that run the real conditions and effects, to plug back in after a double.
   TriggerHandlers* engineHandlers();

@@ -4,6 +4,7 @@
 
 #include "bot/bot.h"
 #include "bot/version.h"
+#include "script/explain.h"
 #include "script/substitute_variables.h"
 #include "text/text.h"
 
@@ -80,12 +81,14 @@ std::string OneLine(const Bot& bot, std::string text) {
 
 void SendRaw(Bot& bot, const std::string& text) {
   if (!bot.sckServer->connected()) return;
-  SendAfterPending(*bot.sckServer, bot.session.server.pending,
-                   OneLine(bot, Subst(bot, text)) + "\n");
+  const std::string line = OneLine(bot, Subst(bot, text));
+  if (bot.explainSink != nullptr) bot.explainSink->sent("S: ", line);
+  SendAfterPending(*bot.sckServer, bot.session.server.pending, line + "\n");
 }
 
 void SendRawVerbatim(Bot& bot, const std::string& text) {
   if (!bot.sckServer->connected()) return;
+  if (bot.explainSink != nullptr) bot.explainSink->sent("S: ", text);
   SendAfterPending(*bot.sckServer, bot.session.server.pending, text + "\n");
 }
 
@@ -195,13 +198,17 @@ void SendMoves(Bot& bot, const std::string& movesIn) {
 }
 
 void ShowBotMessage(Bot& bot, const std::string& text) {
-  bot.shell->consoleAppend(Subst(bot, text));
+  const std::string shown = Subst(bot, text);
+  if (bot.explainSink != nullptr) bot.explainSink->sent("console: ", shown);
+  bot.shell->consoleAppend(shown);
   const auto event = bot.script.currentEvent;
   if (!bot.sckClient->connected() || event == 2 || event == 3) return;
   const GameState& g = bot.game;
-  SendAfterPending(*bot.sckClient, bot.session.client.pending,
-                   "]-#A" + g.wyrelColors + g.wyrelGender + g.wyrelSpecies + g.wyrelMarkings +
-                       "\n(" + kProductName + ": " + OneLine(bot, Subst(bot, text)) + "\n");
+  const std::string bytes = "]-#A" + g.wyrelColors + g.wyrelGender + g.wyrelSpecies +
+                            g.wyrelMarkings + "\n(" + kProductName + ": " +
+                            OneLine(bot, Subst(bot, text));
+  if (bot.explainSink != nullptr) bot.explainSink->sent("C: ", bytes);
+  SendAfterPending(*bot.sckClient, bot.session.client.pending, bytes + "\n");
 }
 
 std::string EncodeBase95Pair(std::int16_t value, std::int16_t divisor) {

@@ -24,7 +24,7 @@ namespace wyrel::headless {
 
 const char* const kUsage =
     "usage: wyrel-headless --profile FILE.twm [--address HOST] [--port N] [--folder DIR] "
-    "[--record FILE] [--trace]\n"
+    "[--record FILE] [--trace] [--explain[=LINE|=0:N]]\n"
     "       wyrel-headless --init DIR\n"
     "  --profile FILE  the bot profile to load, with its script\n"
     "  --address HOST  the game server (default: the first address of the settings)\n"
@@ -33,6 +33,10 @@ const char* const kUsage =
     "  --folder DIR    the program folder: settings.ini and the script's data files\n"
     "  --record FILE   write the session to FILE as a transcript for wyrel-replay\n"
     "  --trace         report every event on stderr\n"
+    "  --explain[=...] show on stderr what the script made of every event: the triggers\n"
+    "                  whose cause matched, each condition's verdict, each effect and what it\n"
+    "                  sent; =LINE keeps the trigger with that script line, =0:N those of\n"
+    "                  cause (0:N)\n"
     "  --init DIR      write a new stand-alone bot into DIR (profile, character file,\n"
     "                  script) and print the command that runs it\n"
     "Signals: SIGTERM and SIGINT disconnect and end the run; SIGHUP reads the script again.\n"
@@ -91,6 +95,14 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& arguments,
     }
     if (a == "--trace") {
       o.trace = true;
+      continue;
+    }
+    if (a == "--explain" || a.rfind("--explain=", 0) == 0) {
+      o.explain = ParseExplainFilter(a.size() > 10 ? a.substr(10) : "");
+      if (!o.explain) {
+        error = "--explain= takes a script line or a cause such as 0:3";
+        return std::nullopt;
+      }
       continue;
     }
     if (a != "--profile" && a != "--address" && a != "--port" && a != "--folder" &&
@@ -282,6 +294,12 @@ Host::Host(const Options& options, std::ostream& out, std::ostream& err)
   bot_.logSink = [this](const std::string& m) { log_.write(Level::Warning, "wyrel: " + m); };
   if (options_.trace) {
     bot_.traceSink = [this](const std::string& m) { log_.write(Level::Debug, "[trace] " + m); };
+  }
+  if (options_.explain) {
+    explainer_ = std::make_unique<ExplainPrinter>(*options_.explain, [this](const std::string& m) {
+      err_ << "[explain] " << m << '\n' << std::flush;
+    });
+    bot_.explainSink = explainer_.get();
   }
   AttachSession(bot_);
   watch_ = std::make_unique<ServerWatch>(*this, server_.listener());

@@ -2,6 +2,8 @@
 // and a run that ends when the session has ended.
 #pragma once
 
+#include "editor/explain_text.h"
+
 #include <QObject>
 #include <functional>
 #include <iosfwd>
@@ -47,6 +49,8 @@ struct Options {
   bool trace = false;
   // --init DIR: write a new bot there instead of running one.
   std::optional<std::string> init;
+  // With a filter: what the runner made of each event, on stderr.
+  std::optional<ExplainFilter> explain;
 };
 
 // nullopt, with the reason in `error`, when the arguments cannot be used.
@@ -143,6 +147,7 @@ class Host {
   std::unique_ptr<ServerWatch> watch_;
   std::unique_ptr<record::SessionRecorder> recorder_;
   std::unique_ptr<ClientWatch> clientWatch_;
+  std::unique_ptr<ExplainPrinter> explainer_;
   QObject context_;
   bool failed_ = false;
   bool clientSeen_ = false;

@@ -9,6 +9,7 @@
 
 #include "bot/bot.h"
 #include "script/evaluate_condition.h"
+#include "script/explain.h"
 #include "script/match_cause.h"
 #include "script/run_script.h"
 #include "script/substitute_variables.h"
@@ -203,11 +204,12 @@ const std::vector<std::size_t>& CausesFor(const CompiledScript& script, std::int
 
 class Run {
  public:
-  Run(Bot& bot, const CompiledScript& script, std::int16_t event)
+  Run(Bot& bot, const CompiledScript& script, std::int16_t event, ExplainSink* explain)
       : bot_(bot),
         script_(script),
         event_(event),
         currentEvent_(bot.script.currentEvent),
+        explain_(explain),
         fast_(Answerable(bot)) {}
 
   void go() {
@@ -249,6 +251,10 @@ class Run {
         if (cause) number = script_.lines[i].causeNumber;
       }
       if (cause && matches(i, rewritten, number)) {
+        if (explain_ != nullptr) {
+          explain_->causeMatched(static_cast<int>(i) + 1, number,
+                                 rewritten != nullptr ? *rewritten : script_.lines[i].trimmed);
+        }
         const unsigned before = generation_;
         i = trigger(i);
         if (generation_ != before) afterEffects(causes);
@@ -266,9 +272,11 @@ class Run {
   static constexpr unsigned kStale = ~0u;
 
   // The runner may answer condition lines without "[" itself while the engine's own handlers
-  // are asked (nobody watches the calls) and substitution leaves such lines alone.
+  // are asked (nobody watches the calls, nor asks for an explanation) and substitution leaves
+  // such lines alone.
   static bool Answerable(Bot& bot) {
-    return bot.handlers == bot.engineHandlers() && !bot.variables.hasUnbracketedName();
+    return bot.handlers == bot.engineHandlers() && bot.explainSink == nullptr &&
+           !bot.variables.hasUnbracketedName();
   }
 
   // The causes of the event whose triggers can fire by what their gates see now.
@@ -518,6 +526,10 @@ class Run {
       std::string line = rewritten != nullptr ? *rewritten : script_.lines[j].trimmed;
       const bool holds =
           fast_ ? substituted(line, number) : bot_.handlers->evaluateCondition(line, number);
+      if (explain_ != nullptr) {
+        explain_->conditionAsked(static_cast<int>(j) + 1, number, line, holds,
+                                 ConditionSubject(bot_, number, currentEvent_));
+      }
       keep(j, std::move(line));
       if (holds) ++held;
     }
@@ -547,7 +559,9 @@ class Run {
       if (category == 0) return k - 1;
       if (category == 5) {
         std::string line = rewritten != nullptr ? *rewritten : script_.lines[k].trimmed;
+        if (explain_ != nullptr) explain_->effectBegins(static_cast<int>(k) + 1, number);
         bot_.handlers->executeEffect(line, text::SaturateInt16(number + 1));
+        if (explain_ != nullptr) explain_->effectEnds(line);
         ++generation_;
         i = k;
       }
@@ -559,6 +573,8 @@ class Run {
   const CompiledScript& script_;
   const std::int16_t event_;
   std::int16_t& currentEvent_;
+  // Told what the run does, when a host asked for an explanation.
+  ExplainSink* const explain_;
   // Lines from the cause scan's position up to here have been trimmed by a scan of this run,
   // which matters to a footer written behind blanks.
   std::size_t watermark_ = 0;
@@ -594,8 +610,11 @@ void RunScript(Bot& bot, std::int16_t event) {
   // The run keeps its own reference: a script replaced while an effect runs takes effect with
   // the next event.
   const std::shared_ptr<const CompiledScript> script = cache;
-  if (!script->runnable) return;
-  Run(bot, *script, event).go();
+  // The sink asked for at the start of the event hears all of it.
+  ExplainSink* const explain = bot.explainSink;
+  if (explain != nullptr) explain->beginEvent(event);
+  if (script->runnable) Run(bot, *script, event, explain).go();
+  if (explain != nullptr) explain->endEvent();
 }
 
 }  // namespace wyrel

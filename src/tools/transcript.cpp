@@ -352,6 +352,9 @@ bool RunTranscript(const std::vector<Step>& steps, const ReplayOptions& options,
     bot.traceSink = trace;
     bot.handlers = &tracing;
   }
+  ExplainPrinter explainer(options.explain.value_or(ExplainFilter{}),
+                           [&](const std::string& line) { emit("explain: " + line); });
+  if (options.explain) bot.explainSink = &explainer;
   AttachSession(bot);
   NoDialog scriptDialog;
   ScriptEditor editor(scriptDialog);

@@ -2,6 +2,8 @@
 // line, and the engine's answers as output lines.
 #pragma once
 
+#include "editor/explain_text.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -33,6 +35,8 @@ struct ReplayOptions {
   std::filesystem::path folder;  // the program folder, made current
   std::optional<std::uint32_t> seed;
   bool trace = false;
+  // With a filter: what the runner made of each event, as "explain: " lines.
+  std::optional<ExplainFilter> explain;
 };
 
 // The bytes a "<<" or ">>" step stands for: \n, \r, \t, \\ and \xHH. false, with the reason

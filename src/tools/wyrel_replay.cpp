@@ -1,4 +1,5 @@
-// wyrel-replay [--folder DIR] [--seed N] [--trace] [--script FILE.ws] [--expect] TRANSCRIPT
+// wyrel-replay [--folder DIR] [--seed N] [--trace] [--explain[=LINE|=0:N]] [--script FILE.ws]
+//              [--expect] TRANSCRIPT
 // wyrel-replay --anonymize TRANSCRIPT
 //
 // Runs the engine against a transcript and writes what it did, one line per item:
@@ -9,6 +10,8 @@
 //   closed         the bot closed the server connection itself
 //   trace: ...     with --trace: the events the session raises, conditions asked, effects
 //                  run (with the event they ran for), programs started and ended
+//   explain: ...   with --explain: each event the runner was asked for, the triggers whose
+//                  cause matched, every condition's verdict, every effect and what it sent
 // With --expect the output is compared with the "# expect" lines a recording wrote, and a
 // unified diff of the differences is printed instead.
 // Exit status: 0 done (with --expect: no difference), 1 a step could not be carried out (with
@@ -33,8 +36,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "usage: wyrel-replay [--folder DIR] [--seed N] [--trace] [--script FILE.ws] [--expect]\n"
-    "                    TRANSCRIPT\n"
+    "usage: wyrel-replay [--folder DIR] [--seed N] [--trace] [--explain[=LINE|=0:N]]\n"
+    "                    [--script FILE.ws] [--expect] TRANSCRIPT\n"
     "       wyrel-replay --anonymize TRANSCRIPT\n"
     "\n"
     "  --script FILE.ws  every script of the transcript is replaced by this one\n"
@@ -70,6 +73,10 @@ constexpr const char* kUsage =
     "\n"
     "A line in a file or script block that reads \"end\" is written \"\\end\" (one more\n"
     "backslash in front of backslashes and \"end\").\n"
+    "\n"
+    "--explain shows what the runner made of every event: the triggers whose cause matched,\n"
+    "each condition as substituted with its verdict, each effect and what it sent;\n"
+    "=LINE keeps the trigger with that script line, =0:N the triggers of cause (0:N).\n"
     "\n"
     "Without --folder a fresh temporary program folder is used and removed afterwards.\n"
     "Without --seed the random numbers start from a fixed state. The clock shows\n"
@@ -136,6 +143,9 @@ int Run(int argc, char** argv) {
       expect = true;
     } else if (arg == "--anonymize") {
       anonymize = true;
+    } else if (arg == "--explain" || arg.rfind("--explain=", 0) == 0) {
+      options.explain = wyrel::ParseExplainFilter(arg.size() > 9 ? arg.substr(10) : "");
+      if (!options.explain) return Usage("--explain= takes a script line or a cause such as 0:3");
     } else if (arg == "--folder" || arg == "--seed" || arg == "--script") {
       if (i + 1 == argc) return Usage(arg + " needs a value");
       const std::string value = argv[++i];

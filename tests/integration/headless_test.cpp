@@ -109,6 +109,21 @@ TEST(Headless, ControlCharactersFromTheServerReachTheTerminalVisibly) {
   EXPECT_NE(out.find("^[]0;owned^G^[[2Jhello\n"), std::string::npos) << out;
 }
 
+TEST(Headless, ExplainsWhatTheScriptMadeOfEachEvent) {
+  Headless h(
+      {"<wait>desc ", "([ Sample|Owner whispers, \"sit\" to you. ]", "<wait>sit\n", "<close>"});
+  h.start({"--address", "127.0.0.1", "--port", std::to_string(h.game.port()), "--explain=0:6"});
+  ASSERT_TRUE(h.ended()) << h.err();
+  EXPECT_EQ(h.process.exitCode(), 0) << h.err();
+  const std::string err = h.err();
+  EXPECT_NE(err.find("[explain] event 7 (0:6) a player whispers to the bot\n"), std::string::npos)
+      << err;
+  EXPECT_NE(err.find("(message \"sit\")\n"), std::string::npos) << err;
+  EXPECT_NE(err.find("[explain]       sent S: sit\n"), std::string::npos) << err;
+  // The filter keeps the other events out.
+  EXPECT_EQ(err.find("[explain] event 2 "), std::string::npos) << err;
+}
+
 TEST(Headless, RefusesWhatConnectRefuses) {
   Headless h({});
   fs::remove(h.character);

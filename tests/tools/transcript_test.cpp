@@ -86,7 +86,7 @@ TEST(RunTranscript, FilesLandInTheProgramFolderWithCrLf) {
   const auto steps = ParseTranscript("file data/a.ini\n[s]\nk=v\nend\n", error);
   ASSERT_TRUE(steps.has_value());
   std::ostringstream out, err;
-  EXPECT_TRUE(RunTranscript(*steps, {folder.path(), std::nullopt, false}, out, err));
+  EXPECT_TRUE(RunTranscript(*steps, {folder.path(), std::nullopt, false, std::nullopt}, out, err));
   EXPECT_EQ(folder.read("data/a.ini"), "[s]\r\nk=v\r\n");
   EXPECT_EQ(out.str(), "");
 }

@@ -1,0 +1,103 @@
+#include "script/explain.h"
+
+#include "editor/explain_text.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "bot/bot.h"
+#include "doubles.h"
+#include "script/run_script.h"
+#include "text/text.h"
+
+namespace wyrel {
+namespace {
+
+class Recording : public ExplainSink {
+ public:
+  void explained(const ExplainedEvent& event) override { events.push_back(event); }
+  std::vector<ExplainedEvent> events;
+};
+
+TEST(Explain, FiltersReadALineOrACause) {
+  EXPECT_FALSE(ParseExplainFilter("")->line);
+  EXPECT_EQ(ParseExplainFilter("12")->line, 12);
+  EXPECT_EQ(ParseExplainFilter("0:3")->cause, 3);
+  EXPECT_EQ(ParseExplainFilter("(0:45)")->cause, 45);
+  for (const char* bad : {"0", "x", "1:3", "0:", "0:x", "-4", "0:99999"}) {
+    EXPECT_FALSE(ParseExplainFilter(bad)) << bad;
+  }
+}
+
+TEST(Explain, RecordsEveryMatchedTriggerWithItsVerdictsInScriptLines) {
+  Bot bot;
+  Recording sink;
+  bot.explainSink = &sink;
+  bot.game.messageText = "hi there";
+  bot.script.setScriptText(text::JoinCrLf({
+      "WSPK 01.00 Wyrel",
+      "(0:3) speech",
+      "(1:6) {ping}",  // fails, and the next condition is still asked
+      "(1:2) {hi there}",
+      "(5:2) {never}",
+      "(0:4) a shout: not this event",
+      "(5:2) {never}",
+      "(0:3) speech",
+      "(5:68) {[seen]} and store {[message]}",
+      "*Endtriggers* 9999 *Endtriggers*",
+  }));
+  RunScript(bot, 4);
+  ASSERT_EQ(sink.events.size(), 1u);
+  const ExplainedEvent& e = sink.events[0];
+  EXPECT_EQ(e.event, 4);
+  ASSERT_EQ(e.triggers.size(), 2u);
+  const ExplainedTrigger& stopped = e.triggers[0];
+  EXPECT_EQ(stopped.line, 2);
+  ASSERT_EQ(stopped.conditions.size(), 2u);
+  EXPECT_EQ(stopped.conditions[0].line, 3);
+  EXPECT_FALSE(stopped.conditions[0].holds);
+  EXPECT_EQ(stopped.conditions[0].subject, "message \"hi there\"");
+  EXPECT_TRUE(stopped.conditions[1].holds);
+  EXPECT_EQ(stopped.firstFailed, 0u);
+  EXPECT_TRUE(stopped.effects.empty());
+  const ExplainedTrigger& fired = e.triggers[1];
+  EXPECT_TRUE(fired.fired());
+  ASSERT_EQ(fired.effects.size(), 1u);
+  EXPECT_EQ(fired.effects[0].line, 9);
+  EXPECT_EQ(fired.effects[0].text, "(5:68) {[seen]} and store {hi there}");
+
+  const auto lines = ExplainLines(e, *ParseExplainFilter("4"));
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "event 4 (0:3) someone speaks");
+  EXPECT_EQ(lines[2], "    line 3: (1:6) {ping} => no (message \"hi there\")");
+  EXPECT_EQ(lines[4], "    stopped by line 3");
+  EXPECT_TRUE(ExplainLines(e, *ParseExplainFilter("0:5")).empty());
+}
+
+TEST(Explain, WhatAnEffectSendsIsRecordedWithIt) {
+  Bot bot;
+  Recording sink;
+  test::RecordingSocket server;
+  server.setState(SocketState::Connected);
+  bot.sckServer = &server;
+  bot.explainSink = &sink;
+  bot.profile.maps = "here";
+  bot.game.mapName = "here";
+  bot.script.setScriptText(text::JoinCrLf({
+      "WSPK 01.00 Wyrel",
+      "(0:3) speech",
+      "(5:8) {one}",
+      "(5:8) {two}",
+      "*Endtriggers* 9999 *Endtriggers*",
+  }));
+  RunScript(bot, 4);
+  ASSERT_EQ(sink.events.size(), 1u);
+  const auto& effects = sink.events[0].triggers.at(0).effects;
+  ASSERT_EQ(effects.size(), 2u);
+  EXPECT_EQ(effects[0].sent, std::vector<std::string>{"S: \"one"});
+  EXPECT_EQ(effects[1].sent, std::vector<std::string>{"S: \"two"});
+}
+
+}  // namespace
+}  // namespace wyrel
