@@ -297,7 +297,7 @@ Host::Host(const Options& options, std::ostream& out, std::ostream& err)
   }
   if (options_.explain) {
     explainer_ = std::make_unique<ExplainPrinter>(*options_.explain, [this](const std::string& m) {
-      err_ << "[explain] " << m << '\n' << std::flush;
+      log_.write(Level::Debug, "[explain] " + m);
     });
     bot_.explainSink = explainer_.get();
   }
