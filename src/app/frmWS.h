@@ -6,11 +6,17 @@
 #include <QMainWindow>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/qt_file_dialog.h"
 #include "editor/script_editor.h"
 
-class QPlainTextEdit;
+class QDialog;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QThread;
+class QTimer;
 class QTreeWidget;
 
 namespace wyrel {
@@ -24,6 +30,8 @@ class QtTimer;
 namespace wyrel::app {
 
 class Prompter;
+class ScriptHighlighter;
+class ScriptTextEdit;
 
 class frmWS : public QMainWindow {
   Q_OBJECT
@@ -40,6 +48,18 @@ class frmWS : public QMainWindow {
   void mnuSaveAs_Click();
   void tvwCmds_DblClick();
 
+  // Find (Ctrl+F), Find next (F3), Replace (Ctrl+H); the quick fix of the finding at the caret
+  // or selected in the problems list.
+  void showFind(bool replace);
+  bool findNext();
+  void replaceOne();
+  int replaceAll();
+  bool applyFix();
+  // Checks the script now instead of a moment after the last change; for tests and screenshots
+  // that wait for the findings.
+  void checkNow();
+  bool checking() const { return worker_ != nullptr || lintPending_; }
+
   ScriptEditor& editor() { return editor_; }
   QtFileDialog& scriptFileDialog() { return scriptFileDialog_; }
 
@@ -54,12 +74,29 @@ class frmWS : public QMainWindow {
   void showEditorState();
   void takeUserEdit();
   void layoutControls();
+  void showModified();
+  void scheduleCheck();
+  void startCheck();
+  void showProblems();
+  void filterCommands(const QString& filter);
+  int problemsHeight() const;
 
   Bot& bot_;
   QtFileDialog scriptFileDialog_;
   ScriptEditor editor_;
-  QPlainTextEdit* txtScript_;
+  Prompter& prompter_;
+  ScriptTextEdit* txtScript_;
+  ScriptHighlighter* highlighter_;
   QTreeWidget* tvwCmds_;
+  QLineEdit* txtCmdFilter_;
+  QListWidget* lstProblems_;
+  QLabel* lblModified_;
+  QDialog* findDialog_ = nullptr;
+  QLineEdit* txtFind_ = nullptr;
+  QLineEdit* txtReplace_ = nullptr;
+  QTimer* lintTimer_;
+  QThread* worker_ = nullptr;
+  bool lintPending_ = false;
   bool showing_ = false;
   std::unique_ptr<qt::QtTimer> tmrScript_;
   std::unique_ptr<qt::QtTimer> tmrMove_;

@@ -909,7 +909,11 @@ void frmWyrel::setMenuEnabled(MenuItem item, bool enabled) {
 
 BoxAnswer frmWyrel::messageBox(const std::string& text, BoxButtons buttons, BoxIcon icon,
                                const std::string& title) {
-  return prompter_.messageBox(this, ToQ(text), buttons, icon, ToQ(title));
+  // A question belongs to the window the user works in: the script editor's save question must
+  // not lift the main window above the editor.
+  QWidget* parent = QApplication::activeWindow();
+  if (parent == nullptr || !parent->isVisible()) parent = this;
+  return prompter_.messageBox(parent, ToQ(text), buttons, icon, ToQ(title));
 }
 
 std::optional<std::string> frmWyrel::inputBox(const std::string& prompt, const std::string& title,

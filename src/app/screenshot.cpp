@@ -3,9 +3,11 @@
 //   wyrel-screenshot OUTPUT_FOLDER [PROGRAM_FOLDER]
 // The program folder supplies the command list (e.g. data/); it is only read.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QListWidget>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QStyle>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -151,6 +153,18 @@ int main(int argc, char** argv) {
     tree->expandItem(tree->topLevelItem(0));
   }
   ok = Save(ws, out + QStringLiteral("/script-editor.png")) && ok;
+
+  // The editor with a finding of the script checker: underlined, marked and listed.
+  if (auto* box = ws.findChild<QPlainTextEdit*>(QStringLiteral("txtScript"))) {
+    box->setPlainText(QStringLiteral(
+        "WSPK 01.00 Wyrel\n* Greets whoever speaks.\n(0:3) When someone says something,\n"
+        " (1:6) and the message contains {hello},\n     (5:2) {Hello, [palyer]!}\n"
+        "*Endtriggers* 9999 *Endtriggers*\n"));
+    ws.checkNow();
+    while (ws.checking()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QCoreApplication::processEvents();
+    ok = Save(ws, out + QStringLiteral("/script-editor-diagnostic.png")) && ok;
+  }
   ws.mainWindowRunning = false;
   ws.hide();
   window.hide();

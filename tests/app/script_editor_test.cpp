@@ -1,19 +1,30 @@
 // The script editor window: the command tree, double-click insertion and the caret, the File
 // menu, closing while the main window runs, and the resize rules.
+#include <QAbstractItemView>
 #include <QAction>
+#include <QCompleter>
 #include <QFile>
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <cmath>
 #include <memory>
 
 #include "app/frmWS.h"
+#include "app/script_text_edit.h"
 #include "bot/bot.h"
 #include "doubles.h"
 #include "scripted_prompter.h"
@@ -332,7 +343,11 @@ class ScriptEditorTest : public QObject {
     Rig rig;
     rig.window->show();
     QPlainTextEdit* box = rig.text();
-    QVERIFY(QFontInfo(box->font()).fixedPitch());
+    // Fixed pitch by measure: some monospace faces are reported otherwise by the font database.
+    const QFontMetrics m(box->font());
+    for (const QChar c : QStringLiteral("iW.0 m|{")) {
+      QCOMPARE(m.horizontalAdvance(c), m.horizontalAdvance(QLatin1Char('M')));
+    }
     QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QVERIFY(rig.tree()->y() > box->geometry().bottom());
     QTreeWidget* tree = rig.tree();
@@ -375,6 +390,193 @@ class ScriptEditorTest : public QObject {
     rig.window->mainWindowRunning = false;
     QVERIFY(rig.window->close());
     QCOMPARE(rig.shell.boxes.size(), std::size_t{2});
+  }
+
+  void theEditorHasTheProgramIcon() {
+    Rig rig;
+    QVERIFY(!rig.window->windowIcon().isNull());
+  }
+
+  void atItsMinimumHeightTheTextBoxStillShows() {
+    Rig rig;
+    rig.window->show();
+    rig.window->resize(rig.window->minimumSize());
+    QTRY_COMPARE(rig.window->height(), rig.window->minimumHeight());
+    QPlainTextEdit* box = rig.text();
+    QVERIFY2(box->height() >= 3 * QFontMetrics(box->font()).lineSpacing(),
+             qPrintable(QString::number(box->height())));
+    QVERIFY(rig.tree()->y() > box->geometry().bottom());
+  }
+
+  // Formats as the highlighter left them in the layout of a block.
+  static QTextCharFormat FormatAt(QPlainTextEdit* box, int line, int column) {
+    const QTextBlock block = box->document()->findBlockByNumber(line);
+    for (const auto& range : block.layout()->formats()) {
+      if (column >= range.start && column < range.start + range.length) return range.format;
+    }
+    return {};
+  }
+
+  void linesAreColouredByWhatTheRunnerMakesOfThem() {
+    Rig rig;
+    rig.window->show();
+    rig.text()->setPlainText(QStringLiteral(
+        "WSPK 01.00 Wyrel\n* a note\n(0:3) When someone speaks,\n (1:6) and {hi [player]},\n"
+        "     (5:8) say {hello}\n(0:3x) broken\n*Endtriggers* 9999 *Endtriggers*\n"));
+    QPlainTextEdit* box = rig.text();
+    const QColor cause = FormatAt(box, 2, 1).foreground().color();
+    const QColor condition = FormatAt(box, 3, 2).foreground().color();
+    const QColor effect = FormatAt(box, 4, 6).foreground().color();
+    QVERIFY(cause != condition && condition != effect && cause != effect);
+    QVERIFY(FormatAt(box, 1, 2).fontItalic());                      // commentary
+    QVERIFY(FormatAt(box, 5, 1).fontStrikeOut());                   // unreadable
+    QCOMPARE(FormatAt(box, 2, 1).fontWeight(), int(QFont::Bold));   // cause
+    QVERIFY(FormatAt(box, 3, 16).fontUnderline());                  // {parameter}
+    QCOMPARE(FormatAt(box, 3, 20).fontWeight(), int(QFont::Bold));  // [player]
+    QVERIFY(FormatAt(box, 3, 20).foreground().color() != condition);
+    // Readable on a dark base: the text colours keep away from it.
+    QPalette dark = box->palette();
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    box->setPalette(dark);
+    QTRY_VERIFY(FormatAt(box, 4, 6).foreground().color().lightness() > 128);
+  }
+
+  void aFindingIsUnderlinedWithItsMessageAfterTypingStops() {
+    Rig rig;
+    rig.bot.profile.maps = "furn.map";  // the speech effect may run
+    rig.window->show();
+    QPlainTextEdit* box = rig.text();
+    QTextCursor c = box->textCursor();
+    c.setPosition(17);
+    c.insertText(QStringLiteral("(0:3) speech\n     (5:8) {hi [palyer}\n"));
+    c.movePosition(QTextCursor::Up);
+    c.movePosition(QTextCursor::EndOfBlock);
+    c.movePosition(QTextCursor::Left);
+    box->setTextCursor(c);
+    QTest::keyClick(box, Qt::Key_BracketRight);
+    auto* edit = qobject_cast<wyrel::app::ScriptTextEdit*>(box);
+    QVERIFY(edit != nullptr);
+    QTRY_VERIFY(!edit->diagnostics().empty());
+    QCOMPARE(QString::fromStdString(edit->diagnostics()[0].code), QStringLiteral("unknown-name"));
+    // The underline covers the name; the tooltip there says what is wrong.
+    const int at = box->document()->findBlockByNumber(2).position() + 16;
+    bool underlined = false;
+    for (const auto& s : box->extraSelections()) {
+      if (s.cursor.selectionStart() <= at && at < s.cursor.selectionEnd()) {
+        underlined = s.format.underlineStyle() == QTextCharFormat::WaveUnderline;
+      }
+    }
+    QVERIFY(underlined);
+    QVERIFY(edit->diagnosticsAt(at).contains(QStringLiteral("did you mean [player]")));
+    QTextCursor there(box->document());
+    there.setPosition(at);
+    const QPoint point = box->cursorRect(there).center();
+    QHelpEvent help(QEvent::ToolTip, point, box->viewport()->mapToGlobal(point));
+    QCoreApplication::sendEvent(box->viewport(), &help);
+    QTRY_VERIFY(QToolTip::text().contains(QStringLiteral("unknown-name")));
+
+    // The problems list shows it; a double-click goes to it; the quick fix mends it.
+    auto* problems = rig.window->findChild<QListWidget*>(QStringLiteral("lstProblems"));
+    QTRY_COMPARE(problems->count(), 1);
+    QVERIFY(problems->isVisible());
+    QVERIFY(problems->geometry().top() > rig.tree()->geometry().bottom());
+    box->moveCursor(QTextCursor::Start);
+    QListWidgetItem* item = problems->item(0);
+    const QPoint centre = problems->visualItemRect(item).center();
+    QTest::mousePress(problems->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseRelease(problems->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(problems->viewport(), Qt::LeftButton, {}, centre);
+    QCOMPARE(box->textCursor().blockNumber(), 2);
+    QCOMPARE(box->textCursor().positionInBlock(), 15);
+    QVERIFY(rig.window->applyFix());
+    QVERIFY(box->toPlainText().contains(QStringLiteral("{hi [player]}")));
+    QTRY_COMPARE(problems->count(), 0);
+    QTRY_VERIFY(!problems->isVisible());
+  }
+
+  void typingACategoryOffersItsCommandsAndInsertsTheChosenLine() {
+    Rig rig;
+    rig.window->show();
+    QPlainTextEdit* box = rig.text();
+    box->setPlainText(QStringLiteral("WSPK 01.00 Wyrel\n\n*End*"));
+    QTextCursor c = box->textCursor();
+    c.setPosition(17);
+    box->setTextCursor(c);
+    QTest::keyClicks(box, QStringLiteral("(0:"));
+    QCompleter* completer = box->findChild<QCompleter*>(QStringLiteral("completer"));
+    QVERIFY(completer != nullptr);
+    QTRY_VERIFY(completer->popup()->isVisible());
+    QCOMPARE(completer->completionCount(), 2);
+    QCOMPARE(completer->currentCompletion(), QStringLiteral("(0:1) When the bot has connected,"));
+    QTest::keyClick(completer->popup(), Qt::Key_Down);
+    QTest::keyClick(completer->popup(), Qt::Key_Return);
+    QCOMPARE(box->toPlainText(),
+             QStringLiteral("WSPK 01.00 Wyrel\n(0:22) When someone leaves,\n\n*End*"));
+    QCOMPARE(box->textCursor().blockNumber(), 2);
+    // Conditions come indented by one blank, as the tree inserts them.
+    QTest::keyClicks(box, QStringLiteral("(1:"));
+    QTRY_VERIFY(completer->popup()->isVisible());
+    QTest::keyClick(completer->popup(), Qt::Key_Return);
+    QVERIFY(box->toPlainText().contains(
+        QStringLiteral("\n (1:10) and the triggering furre is the bot's owner,\n")));
+    // [names] from the built-ins.
+    QTest::keyClicks(box, QStringLiteral("[wyrel.na"));
+    QTRY_VERIFY(completer->popup()->isVisible());
+    QTest::keyClick(completer->popup(), Qt::Key_Return);
+    QVERIFY(box->toPlainText().contains(QStringLiteral("[wyrel.name]")));
+  }
+
+  void findFindNextAndReplace() {
+    Rig rig;
+    rig.window->show();
+    QPlainTextEdit* box = rig.text();
+    rig.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+    box->setPlainText(QStringLiteral("WSPK 01.00 Wyrel\n(5:8) {Hello}\n(5:8) {hello}\n"));
+    box->moveCursor(QTextCursor::Start);
+    QTest::keyClick(box, Qt::Key_F, Qt::ControlModifier);
+    auto* find = rig.window->findChild<QLineEdit*>(QStringLiteral("txtFind"));
+    QVERIFY(find != nullptr);
+    QVERIFY(find->isVisible());
+    find->setText(QStringLiteral("hello"));
+    rig.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+    QTest::keyClick(box, Qt::Key_F3);
+    QCOMPARE(box->textCursor().selectedText(), QStringLiteral("Hello"));
+    QCOMPARE(box->textCursor().blockNumber(), 1);
+    QTest::keyClick(box, Qt::Key_F3);
+    QCOMPARE(box->textCursor().blockNumber(), 2);
+    QTest::keyClick(box, Qt::Key_F3);  // round again from the start
+    QCOMPARE(box->textCursor().blockNumber(), 1);
+    QTest::keyClick(box, Qt::Key_H, Qt::ControlModifier);
+    auto* replace = rig.window->findChild<QLineEdit*>(QStringLiteral("txtReplace"));
+    QVERIFY(replace->isVisible());
+    replace->setText(QStringLiteral("Bye"));
+    QCOMPARE(rig.window->replaceAll(), 2);
+    QCOMPARE(box->toPlainText(), QStringLiteral("WSPK 01.00 Wyrel\n(5:8) {Bye}\n(5:8) {Bye}\n"));
+    QVERIFY(rig.window->editor().scriptChanged);
+  }
+
+  void theCommandTreeFiltersAndTheCaptionMarksUnsavedText() {
+    Rig rig;
+    rig.window->show();
+    auto* filter = rig.window->findChild<QLineEdit*>(QStringLiteral("txtCmdFilter"));
+    QVERIFY(filter != nullptr);
+    filter->setText(QStringLiteral("LEAVES"));
+    QTreeWidgetItem* causes = rig.tree()->topLevelItem(0);
+    QVERIFY(causes->child(0)->isHidden());
+    QVERIFY(!causes->child(1)->isHidden());
+    QVERIFY(rig.tree()->topLevelItem(1)->child(0)->isHidden());
+    filter->clear();
+    QVERIFY(!causes->child(0)->isHidden());
+
+    auto* mark = rig.window->findChild<QLabel*>(QStringLiteral("lblModified"));
+    QVERIFY(mark != nullptr && mark->text().isEmpty());
+    QTest::keyClicks(rig.text(), QStringLiteral("x"));
+    QCOMPARE(mark->text(), QStringLiteral("Unsaved changes"));
+    // The caption itself stays what the program promises.
+    QCOMPARE(rig.window->windowTitle(), QStringLiteral("WyrelSpeak Script Editor"));
   }
 
   void resizeKeepsTheRules() {

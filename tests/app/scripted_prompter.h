@@ -21,9 +21,10 @@ class ScriptedPrompter : public app::Prompter {
     QString title;
   };
 
-  BoxAnswer messageBox(QWidget*, const QString& text, BoxButtons buttons, BoxIcon icon,
+  BoxAnswer messageBox(QWidget* parent, const QString& text, BoxButtons buttons, BoxIcon icon,
                        const QString& title) override {
     boxes.push_back({text, buttons, icon, title});
+    boxParents.push_back(parent);
     if (!answers.empty()) {
       const BoxAnswer a = answers.front();
       answers.pop_front();
@@ -43,6 +44,7 @@ class ScriptedPrompter : public app::Prompter {
   void openUrl(const QUrl& url) override { opened.push_back(url); }
 
   std::vector<Box> boxes;
+  std::vector<QWidget*> boxParents;  // the window each box was shown over
   std::deque<BoxAnswer> answers;
   QStringList inputs;
   std::deque<std::optional<QString>> inputAnswers;

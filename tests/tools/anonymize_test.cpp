@@ -149,8 +149,8 @@ TEST(Anonymize, AnAnonymizedRecordingReplaysAsItsExpectLinesSay) {
     fs::path expected = path;
     expected.replace_extension(".expected");
     for (const auto& line : Lines(ReadAll(expected))) {
-      if (line.rfind("trace: ", 0) == 0 || line.rfind("stderr: ", 0) == 0 ||
-          line.rfind("exit: ", 0) == 0) {
+      if (line.rfind("trace: ", 0) == 0 || line.rfind("explain: ", 0) == 0 ||
+          line.rfind("stderr: ", 0) == 0 || line.rfind("exit: ", 0) == 0) {
         continue;
       }
       text += "# expect " + record::Visible(line) + "\n";
