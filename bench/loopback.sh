@@ -11,7 +11,7 @@ L="$build/bench/relay_load"
 LINES="${LINES:-2000000}"
 TRIGGERS="${TRIGGERS:-1000}"
 work="$(mktemp -d "${TMPDIR:-/tmp}/wyrel-loopback.XXXXXX")"
-trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
+trap 'kill $(jobs -p) 2>/dev/null; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 mkdir -p "$work/client"
 printf 'name=Load|Bot\r\npassword=pw\r\ndesc=load\r\ncolors=##########\r\nspec=123\r\n' >"$work/Load.ini"
 # The game client the bot starts: the load driver, told what to do through the environment.
@@ -26,7 +26,7 @@ printf 'WSPK 01.00 Wyrel\r\n*Endtriggers* 9999 *Endtriggers*\r\n' >"$work/empty.
 profile "$work/proxy.twm" 1 "$work/empty.ws"
 
 waitport() { for _ in $(seq 1 500); do [ -s "$1" ] && return 0; sleep 0.01; done; return 1; }
-figure() { grep "^$1 " "$2" | tail -1 | cut -d' ' -f2; }
+figure() { grep "^$1" "$2" | tail -1 | awk "{print \$NF}"; }
 
 # SERVER-MODE CLIENT-MODE: the bot between the two, stopped once the client has reported.
 through_bot() {
@@ -98,7 +98,7 @@ waitport "$work/port"
 bot=$!
 wait $server
 kill -TERM $bot 2>/dev/null; wait $bot 2>/dev/null
-echo "wyrel-headless lines-per-second $(figure lines-per-second-speech-$TRIGGERS "$work/out") answers $(figure answers "$work/out")"
+echo "wyrel-headless lines-per-second $(figure "lines-per-second speech-$TRIGGERS" "$work/out") answers $(figure answers "$work/out")"
 if command -v tt++ >/dev/null || [ -x /usr/games/tt++ ]; then
   tt="$(command -v tt++ || echo /usr/games/tt++)"
   rm -f "$work/port" "$work/out"
@@ -114,5 +114,5 @@ if command -v tt++ >/dev/null || [ -x /usr/games/tt++ ]; then
   client=$!
   wait $server
   kill $client 2>/dev/null; wait $client 2>/dev/null
-  echo "tt++           lines-per-second $(figure lines-per-second-speech-$TRIGGERS "$work/out") answers $(figure answers "$work/out")"
+  echo "tt++           lines-per-second $(figure "lines-per-second speech-$TRIGGERS" "$work/out") answers $(figure answers "$work/out")"
 fi

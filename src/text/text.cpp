@@ -280,15 +280,17 @@ std::string Decimal(long long value) {
 std::string ShowControls(std::string_view s) {
   std::string out;
   out.reserve(s.size());
-  for (const char c : s) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u == '\t' || (u >= 0x20 && u != 0x7F)) {
-      out += c;
-    } else {
-      out += '^';
-      out += static_cast<char>(u == 0x7F ? '?' : u + 0x40);
-    }
+  // Copied in runs between the controls: a console flood passes through here line by line.
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto u = static_cast<unsigned char>(s[i]);
+    if (u == '\t' || (u >= 0x20 && u != 0x7F)) continue;
+    out.append(s.data() + start, i - start);
+    out += '^';
+    out += static_cast<char>(u == 0x7F ? '?' : u + 0x40);
+    start = i + 1;
   }
+  out.append(s.data() + start, s.size() - start);
   return out;
 }
 
