@@ -10,71 +10,16 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <array>
 
 #include "app/qt_text.h"
-#include "text/text.h"
+#include "editor/explain_text.h"
+#include "net/events.h"
 
 namespace wyrel::app {
 
 namespace {
 
-// Indexed by event number (1 to 49), in the order of the event table.
-constexpr std::array<const char*, 50> kEventNames = {
-    "",
-    "script loaded",
-    "connected",
-    "disconnected",
-    "speech",
-    "shout",
-    "emote",
-    "whisper",
-    "own speech",
-    "own shout",
-    "own emote",
-    "own whisper",
-    "# message",
-    "look result",
-    "look description",
-    "avatar moved",
-    "arrived in Acropolis",
-    "arrived in Allegria Island",
-    "arrived in Furrabian Nights",
-    "arrived in Imaginarium",
-    "arrived on a map",
-    "visitor arrived",
-    "visitor stayed",
-    "visitor departed",
-    "visitor list done",
-    "breath",
-    "flame",
-    "join request",
-    "join invitation",
-    "joined",
-    "summoned",
-    "system line about you",
-    "system line about your",
-    "summoned after a request",
-    "joined after a request",
-    "system line about a player",
-    "online",
-    "offline",
-    "bot trigger",
-    "player trigger",
-    "cookie between others",
-    "cookie from the bot",
-    "cookie to the bot",
-    "standard time",
-    "dice (short)",
-    "dice (listed)",
-    "timer tick",
-    "typed after &",
-    "dream appears",
-    "dream disappears",
-};
-
 constexpr int kEventRole = Qt::UserRole;
-constexpr int kLineRole = Qt::UserRole + 1;
 
 QString Text(const std::string& s) {
   return ToQ(s);
@@ -84,28 +29,68 @@ QString Number(std::int16_t n) {
   return QString::number(n);
 }
 
+QString LineText(int line, const std::string& text) {
+  return QStringLiteral("line %1: %2").arg(line).arg(Text(text));
+}
+
+QString EventHeading(std::int16_t event) {
+  const std::string name = EventName(event);
+  return name.empty() ? QStringLiteral("Event %1").arg(event)
+                      : QStringLiteral("Event %1: %2").arg(event).arg(Text(name));
+}
+
+// A trigger's row keeps its record, so that a filter typed later can still ask about it.
+class TriggerItem : public QTreeWidgetItem {
+ public:
+  static constexpr int kType = QTreeWidgetItem::UserType + 1;
+  TriggerItem(QTreeWidgetItem* parent, ExplainedTrigger record)
+      : QTreeWidgetItem(parent, kType), record_(std::move(record)) {}
+  const ExplainedTrigger& record() const { return record_; }
+
+ private:
+  ExplainedTrigger record_;
+};
+
+QTreeWidgetItem* Step(QTreeWidgetItem* parent, const QString& step, const QString& result) {
+  auto* item = new QTreeWidgetItem(parent, {step, result});
+  item->setToolTip(0, step);
+  item->setToolTip(1, result);
+  return item;
+}
+
+void AddTrigger(QTreeWidgetItem* event, const ExplainedTrigger& t) {
+  auto* trigger = new TriggerItem(event, t);
+  const QString cause = LineText(t.line, t.cause);
+  trigger->setText(0, cause);
+  trigger->setToolTip(0, cause);
+  trigger->setText(
+      1, t.fired() ? QStringLiteral("fired")
+                   : QStringLiteral("stopped by line %1").arg(t.conditions[*t.firstFailed].line));
+  for (std::size_t i = 0; i < t.conditions.size(); ++i) {
+    const ExplainedCondition& c = t.conditions[i];
+    QString verdict = c.holds ? QStringLiteral("true") : QStringLiteral("false");
+    if (!c.subject.empty()) verdict += QStringLiteral(" (%1)").arg(Text(c.subject));
+    QTreeWidgetItem* step = Step(trigger, LineText(c.line, c.text), verdict);
+    if (t.firstFailed == i) {
+      // The condition that stopped the trigger stands out among those that held.
+      QFont bold = step->font(0);
+      bold.setBold(true);
+      step->setFont(0, bold);
+      step->setFont(1, bold);
+    }
+  }
+  for (const ExplainedEffect& e : t.effects) {
+    QTreeWidgetItem* step = Step(trigger, LineText(e.line, e.text), QString());
+    for (const std::string& sent : e.sent) Step(step, Text(sent), QStringLiteral("sent"));
+    step->setExpanded(true);
+  }
+  trigger->setExpanded(true);
+}
+
 }  // namespace
 
-const char* EventName(std::int16_t event) {
-  if (event < 1 || event >= static_cast<std::int16_t>(kEventNames.size())) return "unknown";
-  return kEventNames[static_cast<std::size_t>(event)];
-}
-
-bool TraceRecorder::evaluateCondition(std::string& line, std::int16_t n) {
-  const std::string asWritten = line;
-  const bool verdict = inner_ ? inner_->evaluateCondition(line, n) : false;
-  sink_.condition(asWritten, n, verdict);
-  return verdict;
-}
-
-void TraceRecorder::executeEffect(std::string& line, std::int16_t number) {
-  const std::string asWritten = line;
-  if (inner_) inner_->executeEffect(line, number);
-  sink_.effect(asWritten, number);
-}
-
 frmMonitor::frmMonitor(Bot& bot, QWidget* parent)
-    : QDockWidget(QStringLiteral("Monitor"), parent), bot_(bot), recorder_(bot.handlers, *this) {
+    : QDockWidget(QStringLiteral("Monitor"), parent), bot_(bot) {
   setObjectName(QStringLiteral("dckMonitor"));
   auto* tabs = new QTabWidget(this);
   tabs->setObjectName(QStringLiteral("tsMonitor"));
@@ -116,21 +101,33 @@ frmMonitor::frmMonitor(Bot& bot, QWidget* parent)
   cmbEvent_ = new QComboBox(tracePage);
   cmbEvent_->setObjectName(QStringLiteral("cmbTraceEvent"));
   cmbEvent_->setToolTip(QStringLiteral("Show only the events of one kind"));
+  // The event table's wordings are long; the dock must not widen the window for them.
+  cmbEvent_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  cmbEvent_->setMinimumContentsLength(14);
   cmbEvent_->addItem(QStringLiteral("All events"), 0);
-  for (std::int16_t e = 1; e < static_cast<std::int16_t>(kEventNames.size()); ++e) {
-    cmbEvent_->addItem(QStringLiteral("%1: %2").arg(e).arg(QString::fromLatin1(EventName(e))), e);
+  for (const EventInfo& info : kEvents) {
+    const QString name = Text(EventName(info.number));
+    cmbEvent_->addItem(QStringLiteral("%1: %2").arg(info.number).arg(name), info.number);
+    cmbEvent_->setItemData(cmbEvent_->count() - 1, name, Qt::ToolTipRole);
   }
   txtTrigger_ = new QLineEdit(tracePage);
   txtTrigger_->setObjectName(QStringLiteral("txtTraceTrigger"));
-  txtTrigger_->setPlaceholderText(QStringLiteral("Trigger line contains..."));
-  txtTrigger_->setToolTip(QStringLiteral("Show only the triggers one of whose lines holds this"));
+  txtTrigger_->setPlaceholderText(QStringLiteral("Script line or 0:N"));
+  txtTrigger_->setToolTip(
+      QStringLiteral("Show only the triggers that hold this script line, or those of one cause "
+                     "such as 0:3"));
   txtTrigger_->setClearButtonEnabled(true);
+  lblTriggerError_ = new QLabel(tracePage);
+  lblTriggerError_->setObjectName(QStringLiteral("lblTraceTriggerError"));
+  lblTriggerError_->setWordWrap(true);
+  lblTriggerError_->hide();
   chkQuiet_ = new QCheckBox(QStringLiteral("&Only events that ran triggers"), tracePage);
   chkQuiet_->setObjectName(QStringLiteral("chkTraceQuiet"));
   chkQuiet_->setChecked(true);
   filters->addWidget(cmbEvent_);
   filters->addWidget(txtTrigger_, 1);
   traceColumn->addLayout(filters);
+  traceColumn->addWidget(lblTriggerError_);
   traceColumn->addWidget(chkQuiet_);
   tvwTrace_ = new QTreeWidget(tracePage);
   tvwTrace_->setObjectName(QStringLiteral("tvwTrace"));
@@ -159,7 +156,13 @@ frmMonitor::frmMonitor(Bot& bot, QWidget* parent)
     applyFilters();
   });
   connect(txtTrigger_, &QLineEdit::textChanged, this, [this](const QString& text) {
-    triggerFilter_ = text;
+    triggerFilter_ = ParseExplainFilter(FromQ(text.trimmed()));
+    lblTriggerError_->setText(
+        triggerFilter_ ? QString()
+                       : QStringLiteral("\"%1\" is neither a script line number nor a cause "
+                                        "such as 0:3; every trigger is shown.")
+                             .arg(text.trimmed()));
+    lblTriggerError_->setVisible(!triggerFilter_);
     applyFilters();
   });
   refreshVariables();
@@ -172,83 +175,44 @@ frmMonitor::~frmMonitor() {
 void frmMonitor::attach() {
   if (attached_) return;
   attached_ = true;
-  recorder_.setInner(bot_.handlers);
-  bot_.handlers = &recorder_;
-  previousTrace_ = bot_.traceSink;
-  bot_.traceSink = [this](const std::string& message) {
-    if (previousTrace_) previousTrace_(message);
-    // The runner says "event N" as it starts a run.
-    if (message.rfind("event ", 0) == 0) {
-      eventRaised(text::RoundToInt16(text::ReadNumber(message.substr(6))));
-    }
-  };
+  previousSink_ = bot_.explainSink;
+  bot_.explainSink = this;
 }
 
 void frmMonitor::detach() {
   if (!attached_) return;
   attached_ = false;
-  if (bot_.handlers == &recorder_) bot_.handlers = recorder_.inner();
-  bot_.traceSink = previousTrace_;
+  if (bot_.explainSink == this) bot_.explainSink = previousSink_;
+  previousSink_ = nullptr;
 }
 
-void frmMonitor::eventRaised(std::int16_t event) {
-  finishEvent();
-  currentEvent_ = new QTreeWidgetItem(
-      {QStringLiteral("Event %1: %2").arg(event).arg(QString::fromLatin1(EventName(event)))});
-  currentEvent_->setData(0, kEventRole, static_cast<int>(event));
-  tvwTrace_->addTopLevelItem(currentEvent_);
-  currentTrigger_ = nullptr;
+void frmMonitor::setLimit(int events) {
+  limit_ = events < 1 ? 1 : events;
+  trim();
+}
+
+void frmMonitor::trim() {
   while (tvwTrace_->topLevelItemCount() > limit_) delete tvwTrace_->takeTopLevelItem(0);
-  applyFilter(currentEvent_);
+}
+
+void frmMonitor::explained(const ExplainedEvent& event) {
+  if (previousSink_) previousSink_->explained(event);
   variablesChanged();
-}
-
-// An event that no trigger answered is only noise beside the timer's tick every second.
-void frmMonitor::finishEvent() {
-  if (currentEvent_ && currentEvent_->childCount() == 0 && chkQuiet_->isChecked()) {
-    delete tvwTrace_->takeTopLevelItem(tvwTrace_->indexOfTopLevelItem(currentEvent_));
+  // An event that no trigger answered is only noise beside the timer's tick every second.
+  if (event.triggers.empty() && chkQuiet_->isChecked()) return;
+  auto* item = new QTreeWidgetItem({EventHeading(event.event)});
+  item->setToolTip(0, item->text(0));
+  item->setData(0, kEventRole, static_cast<int>(event.event));
+  if (!event.triggers.empty()) {
+    std::size_t fired = 0;
+    for (const ExplainedTrigger& t : event.triggers) fired += t.fired() ? 1 : 0;
+    item->setText(1, QStringLiteral("%1 of %2 fired").arg(fired).arg(event.triggers.size()));
   }
-  currentEvent_ = nullptr;
-  currentTrigger_ = nullptr;
-}
-
-QTreeWidgetItem* frmMonitor::triggerFor(bool isCondition) {
-  if (!currentEvent_) eventRaised(0);
-  // A new trigger starts after a false condition, and with a condition after effects.
-  if (!currentTrigger_ || triggerFailed_ || (isCondition && triggerEffects_)) {
-    currentTrigger_ = new QTreeWidgetItem(currentEvent_, {QStringLiteral("Trigger")});
-    currentTrigger_->setExpanded(true);
-    currentEvent_->setExpanded(true);
-    triggerFailed_ = false;
-    triggerEffects_ = false;
-  }
-  return currentTrigger_;
-}
-
-void frmMonitor::condition(const std::string& line, std::int16_t, bool verdict) {
-  QTreeWidgetItem* trigger = triggerFor(true);
-  auto* step = new QTreeWidgetItem(
-      trigger, {Text(line), verdict ? QStringLiteral("true") : QStringLiteral("false")});
-  step->setData(0, kLineRole, Text(line));
-  step->setToolTip(0, Text(line));
-  if (!verdict) {
-    triggerFailed_ = true;
-    trigger->setText(1, QStringLiteral("not fired"));
-  } else {
-    trigger->setText(1, QStringLiteral("conditions hold"));
-  }
-  applyFilter(currentEvent_);
-}
-
-void frmMonitor::effect(const std::string& line, std::int16_t number) {
-  QTreeWidgetItem* trigger = triggerFor(false);
-  auto* step = new QTreeWidgetItem(trigger, {Text(line), QStringLiteral("effect %1").arg(number)});
-  step->setData(0, kLineRole, Text(line));
-  step->setToolTip(0, Text(line));
-  triggerEffects_ = true;
-  trigger->setText(1, QStringLiteral("fired"));
-  applyFilter(currentEvent_);
-  variablesChanged();
+  for (const ExplainedTrigger& t : event.triggers) AddTrigger(item, t);
+  tvwTrace_->addTopLevelItem(item);
+  item->setExpanded(true);
+  trim();
+  applyFilter(item);
 }
 
 void frmMonitor::setEventFilter(std::int16_t event) {
@@ -261,23 +225,19 @@ void frmMonitor::setTriggerFilter(const QString& text) {
 }
 
 void frmMonitor::applyFilter(QTreeWidgetItem* event) {
-  if (!event) return;
-  const int number = event->data(0, kEventRole).toInt();
+  const ExplainFilter filter = triggerFilter_.value_or(ExplainFilter{});
+  const bool filtered = filter.line || filter.cause;
   bool anyTrigger = false;
   for (int t = 0; t < event->childCount(); ++t) {
     QTreeWidgetItem* trigger = event->child(t);
-    bool holds = triggerFilter_.isEmpty();
-    for (int s = 0; s < trigger->childCount() && !holds; ++s) {
-      holds = trigger->child(s)
-                  ->data(0, kLineRole)
-                  .toString()
-                  .contains(triggerFilter_, Qt::CaseInsensitive);
-    }
-    trigger->setHidden(!holds);
-    anyTrigger = anyTrigger || holds;
+    const bool accepted = trigger->type() != TriggerItem::kType ||
+                          filter.accepts(static_cast<TriggerItem*>(trigger)->record());
+    trigger->setHidden(!accepted);
+    anyTrigger = anyTrigger || accepted;
   }
+  const int number = event->data(0, kEventRole).toInt();
   const bool eventShown = eventFilter_ == 0 || eventFilter_ == number;
-  event->setHidden(!eventShown || (!triggerFilter_.isEmpty() && !anyTrigger));
+  event->setHidden(!eventShown || (filtered && !anyTrigger));
 }
 
 void frmMonitor::applyFilters() {

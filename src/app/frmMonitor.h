@@ -1,62 +1,44 @@
 // The monitor: a dock beside the console that shows the bot think. Its trace lists every event
-// the script was run with, the triggers that answered it, each condition with its verdict and
-// each effect with its text; its variables view shows the script's variables and the main
-// fields of the game state, refreshed as they change.
+// the script was run with and, for each trigger whose cause matched, the cause line, each
+// condition as substituted with its verdict and the value it compared, the condition that
+// stopped it, and each effect as substituted with what it sent; its variables view shows the
+// script's variables and the main fields of the game state, refreshed as they change.
 #pragma once
 
 #include <QDockWidget>
 #include <cstdint>
-#include <string>
+#include <optional>
 
 #include "bot/bot.h"
+#include "script/explain.h"
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace wyrel::app {
 
-// The runner's handlers with every call written down for the monitor; the work is done by the
-// handlers that were in place before.
-class TraceRecorder : public TriggerHandlers {
- public:
-  struct Sink {
-    virtual ~Sink() = default;
-    virtual void condition(const std::string& line, std::int16_t n, bool verdict) = 0;
-    virtual void effect(const std::string& line, std::int16_t number) = 0;
-  };
-  TraceRecorder(TriggerHandlers* inner, Sink& sink) : inner_(inner), sink_(sink) {}
-  TriggerHandlers* inner() const { return inner_; }
-  void setInner(TriggerHandlers* inner) { inner_ = inner; }
-  bool evaluateCondition(std::string& line, std::int16_t n) override;
-  void executeEffect(std::string& line, std::int16_t number) override;
-
- private:
-  TriggerHandlers* inner_;
-  Sink& sink_;
-};
-
-// The name of an event number as the monitor shows it ("speech", "visitor arrived", ...).
-const char* EventName(std::int16_t event);
-
-class frmMonitor : public QDockWidget, private TraceRecorder::Sink {
+class frmMonitor : public QDockWidget, private ExplainSink {
   Q_OBJECT
 
  public:
   explicit frmMonitor(Bot& bot, QWidget* parent = nullptr);
   ~frmMonitor() override;
 
-  // Puts the recorder between the runner and its handlers, and listens to the event trace.
+  // Asks the runner to explain each event to the monitor. A sink that was set before goes on
+  // receiving every event.
   void attach();
   void detach();
 
   // At most this many events are kept, the oldest going first.
-  void setLimit(int events) { limit_ = events < 1 ? 1 : events; }
+  void setLimit(int events);
   // Shows only the events of this number (0: all).
   void setEventFilter(std::int16_t event);
-  // Shows only the triggers one of whose lines holds this text.
+  // Shows only the triggers that hold this script line, or those of one cause ("0:3"); the
+  // text as typed in the filter box. An empty text shows every trigger.
   void setTriggerFilter(const QString& text);
 
   QTreeWidget* trace() const { return tvwTrace_; }
@@ -64,32 +46,25 @@ class frmMonitor : public QDockWidget, private TraceRecorder::Sink {
   void refreshVariables();
 
  private:
-  void eventRaised(std::int16_t event);
-  void condition(const std::string& line, std::int16_t n, bool verdict) override;
-  void effect(const std::string& line, std::int16_t number) override;
-  QTreeWidgetItem* triggerFor(bool isCondition);
-  void finishEvent();
+  void explained(const ExplainedEvent& event) override;
+  void trim();
   void applyFilter(QTreeWidgetItem* event);
   void applyFilters();
   void variablesChanged();
 
   Bot& bot_;
-  TraceRecorder recorder_;
   bool attached_ = false;
-  std::function<void(const std::string&)> previousTrace_;
+  ExplainSink* previousSink_ = nullptr;
   QTreeWidget* tvwTrace_;
   QTreeWidget* tvwVariables_;
   QComboBox* cmbEvent_;
   QLineEdit* txtTrigger_;
+  QLabel* lblTriggerError_;
   QCheckBox* chkQuiet_;
-  QTreeWidgetItem* currentEvent_ = nullptr;
-  QTreeWidgetItem* currentTrigger_ = nullptr;
-  // The trigger being followed has come to its end: a false condition or its first effect seen.
-  bool triggerFailed_ = false;
-  bool triggerEffects_ = false;
   int limit_ = 10000;
   std::int16_t eventFilter_ = 0;
-  QString triggerFilter_;
+  // Null while the filter box holds something that is neither a line nor a cause.
+  std::optional<ExplainFilter> triggerFilter_ = ExplainFilter{};
   bool refreshPending_ = false;
 };
 

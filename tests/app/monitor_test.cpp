@@ -1,11 +1,15 @@
 // The monitor beside the console: the trace of a replayed session with a trigger that fired
-// and one that did not, its filters and its bound, and the variables view as values change.
+// and one that a later condition stopped, as substituted; its filters and its bound, a sink set
+// before it, and the variables view as values change.
 #include <QAction>
+#include <QCheckBox>
 #include <QDockWidget>
+#include <QLabel>
 #include <QTest>
 #include <QTreeWidget>
 
 #include "app/frmMonitor.h"
+#include "editor/explain_text.h"
 #include "net/session.h"
 #include "window_rig.h"
 
@@ -15,11 +19,13 @@ namespace {
 
 const char* const kScript =
     "WSPK 01.00 Wyrel\r\n"
-    "(0:3) someone speaks\r\n"
-    "(1:117) {[message]} {hello}\r\n"
+    "(0:3) When someone says something,\r\n"
+    "(1:6) and the message contains {hello},\r\n"
+    "(5:8) say {Hello, [player]!}\r\n"
     "(5:68) set the variable {greeted} and store {[player]} in it.\r\n"
-    "(0:3) someone speaks\r\n"
-    "(1:117) {[message]} {bye}\r\n"
+    "(0:3) When someone says something,\r\n"
+    "(1:6) and the message contains {bye},\r\n"
+    "(1:0) and the speaker is {[greeted]},\r\n"
     "(5:68) set the variable {left} and store {[player]} in it.\r\n"
     "*Endtriggers* 9999 *Endtriggers*\r\n";
 
@@ -55,13 +61,23 @@ class MonitorTest : public QObject {
   Q_OBJECT
 
   struct Session {
-    Session() {
+    explicit Session(wyrel::ExplainSink* earlierSink = nullptr) {
+      rig.bot.explainSink = earlierSink;
       rig.window->Form_Load();
       rig.bot.script.setScriptText(kScript);
       wyrel::AttachSession(rig.bot);
       rig.server.setState(wyrel::SocketState::Connected);
+      // The bot speaks only on the profile's maps.
+      rig.bot.profile.maps = "Acropolis";
+      receive(";acropoli.map\n");
     }
     void receive(const std::string& bytes) { rig.server.deliver(bytes); }
+    void close() {
+      rig.server.setState(wyrel::SocketState::Closed);
+      rig.server.listener()->onClose();
+      rig.server.setState(wyrel::SocketState::Connected);
+      wyrel::sckServer_Connect(rig.bot);
+    }
     wyrel::app::frmMonitor& monitor() { return rig.window->monitor(); }
     WindowRig rig;
   };
@@ -82,47 +98,96 @@ class MonitorTest : public QObject {
     s.receive("(Alice: hello\n(Bob: bye\n");
     QCOMPARE(Trace(s.monitor().trace()),
              (QStringList{
-                 "Event 4: speech",
-                 "  Trigger | fired",
-                 "    (1:117) {[message]} {hello} | true",
-                 "    (5:68) set the variable {greeted} and store {[player]} in it. | effect 69",
-                 "  Trigger | not fired",
-                 "    (1:117) {[message]} {bye} | false",
-                 "Event 4: speech",
-                 "  Trigger | not fired",
-                 "    (1:117) {[message]} {hello} | false",
-                 "  Trigger | fired",
-                 "    (1:117) {[message]} {bye} | true",
-                 "    (5:68) set the variable {left} and store {[player]} in it. | effect 69",
+                 "Event 4: someone speaks | 1 of 2 fired",
+                 "  line 2: (0:3) When someone says something, | fired",
+                 "    line 3: (1:6) and the message contains {hello}, | true (message \"hello\")",
+                 "    line 4: (5:8) say {Hello, Alice!}",
+                 "      S: \"Hello, Alice! | sent",
+                 "    line 5: (5:68) set the variable {greeted} and store {Alice} in it.",
+                 "  line 6: (0:3) When someone says something, | stopped by line 7",
+                 "    line 7: (1:6) and the message contains {bye}, | false (message \"hello\")",
+                 "    line 8: (1:0) and the speaker is {Alice}, | true (player \"Alice\")",
+                 "Event 4: someone speaks | 0 of 2 fired",
+                 "  line 2: (0:3) When someone says something, | stopped by line 3",
+                 "    line 3: (1:6) and the message contains {hello}, | false (message \"bye\")",
+                 "  line 6: (0:3) When someone says something, | stopped by line 8",
+                 "    line 7: (1:6) and the message contains {bye}, | true (message \"bye\")",
+                 "    line 8: (1:0) and the speaker is {Alice}, | false (player \"Bob\")",
              }));
+    // The condition that stopped a trigger stands out from the others, also from one asked after
+    // it.
+    const QTreeWidgetItem* first = s.monitor().trace()->topLevelItem(0)->child(1);
+    QVERIFY(first->child(0)->font(0).bold());
+    QVERIFY(!first->child(1)->font(0).bold());
+    const QTreeWidgetItem* second = s.monitor().trace()->topLevelItem(1)->child(1);
+    QVERIFY(!second->child(0)->font(0).bold());
+    QVERIFY(second->child(1)->font(0).bold());
     // The work was done as without the monitor.
+    QCOMPARE(s.rig.server.sentText(), std::string("\"Hello, Alice!\n"));
     QCOMPARE(s.rig.bot.variables.find("[greeted]")->value, std::string("Alice"));
-    QCOMPARE(s.rig.bot.variables.find("[left]")->value, std::string("Bob"));
+    QCOMPARE(s.rig.bot.variables.find("[left]"), nullptr);
   }
 
-  void filtersByEventAndByTriggerLine() {
+  void filtersByEventAndByTriggerLineOrCause() {
     Session s;
     // Event 3 after the close of the connection: no trigger answers it, so it is not kept.
     s.receive("(Alice: hello\n");
-    s.rig.server.setState(wyrel::SocketState::Closed);
-    s.rig.server.listener()->onClose();
-    s.rig.server.setState(wyrel::SocketState::Connected);
-    wyrel::sckServer_Connect(s.rig.bot);
-    s.receive("(Bob: bye\n");
+    s.close();
+    s.receive("(Alice: bye\n");
     QCOMPARE(s.monitor().trace()->topLevelItemCount(), 2);
-    s.monitor().setTriggerFilter(QStringLiteral("{left}"));
+
+    // A line shows the triggers that came to it: only the second event's second trigger went on
+    // to line 9.
+    s.monitor().setTriggerFilter(QStringLiteral("9"));
     QCOMPARE(Trace(s.monitor().trace()),
              (QStringList{
-                 "Event 4: speech",
-                 "  Trigger | fired",
-                 "    (1:117) {[message]} {bye} | true",
-                 "    (5:68) set the variable {left} and store {[player]} in it. | effect 69",
+                 "Event 4: someone speaks | 1 of 2 fired",
+                 "  line 6: (0:3) When someone says something, | fired",
+                 "    line 7: (1:6) and the message contains {bye}, | true (message \"bye\")",
+                 "    line 8: (1:0) and the speaker is {Alice}, | true (player \"Alice\")",
+                 "    line 9: (5:68) set the variable {left} and store {Alice} in it.",
              }));
+    const struct {
+      const char* filter;
+      int shownEvents;
+      int shownTriggers;
+      bool error;
+    } cases[] = {
+        {"2", 2, 2, false},   {" 6 ", 2, 2, false}, {"0:3", 2, 4, false}, {"(0:3)", 2, 4, false},
+        {"0:4", 0, 0, false}, {"40", 0, 0, false},  {"", 2, 4, false},    {"{bye}", 2, 4, true},
+        {"0:x", 2, 4, true},  {"-1", 2, 4, true},
+    };
+    auto* error = s.rig.find<QLabel>(QStringLiteral("lblTraceTriggerError"));
+    QVERIFY(error);
+    for (const auto& c : cases) {
+      s.monitor().setTriggerFilter(QString::fromLatin1(c.filter));
+      int events = 0;
+      int triggers = 0;
+      for (int i = 0; i < s.monitor().trace()->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* event = s.monitor().trace()->topLevelItem(i);
+        if (event->isHidden()) continue;
+        ++events;
+        for (int t = 0; t < event->childCount(); ++t)
+          triggers += event->child(t)->isHidden() ? 0 : 1;
+      }
+      QVERIFY2(events == c.shownEvents && triggers == c.shownTriggers, c.filter);
+      // A filter that cannot be read says so instead of quietly showing nothing.
+      QVERIFY2(error->isVisibleTo(&s.monitor()) == c.error, c.filter);
+    }
+
     s.monitor().setTriggerFilter(QString());
     s.monitor().setEventFilter(3);
     QVERIFY(Trace(s.monitor().trace()).isEmpty());
     s.monitor().setEventFilter(4);
-    QCOMPARE(Trace(s.monitor().trace()).size(), 12);
+    QCOMPARE(Trace(s.monitor().trace()).size(), 16);
+
+    // Without the quiet box, an event nobody answered is kept too.
+    s.monitor().setEventFilter(0);
+    s.rig.find<QCheckBox>(QStringLiteral("chkTraceQuiet"))->setChecked(false);
+    s.close();
+    QCOMPARE(Trace(s.monitor().trace()).mid(16),
+             (QStringList{"Event 3: the server connection ended",
+                          "Event 2: the server connection was established"}));
   }
 
   void keepsOnlyTheLatestEvents() {
@@ -132,13 +197,30 @@ class MonitorTest : public QObject {
       s.receive(std::string("(") + who + ": hello\n");
     }
     QCOMPARE(s.monitor().trace()->topLevelItemCount(), 3);
-    QVERIFY(s.rig.find<QTreeWidget>(QStringLiteral("tvwTrace"))
-                ->topLevelItem(0)
-                ->child(0)
-                ->child(1)
-                ->text(0)
-                .contains(QStringLiteral("{greeted}")));
+    QCOMPARE(s.rig.find<QTreeWidget>(QStringLiteral("tvwTrace"))
+                 ->topLevelItem(0)
+                 ->child(0)
+                 ->child(1)
+                 ->text(0),
+             QStringLiteral("line 4: (5:8) say {Hello, C!}"));
+    s.monitor().setLimit(1);
+    QCOMPARE(s.monitor().trace()->topLevelItemCount(), 1);
     QCOMPARE(s.rig.bot.variables.find("[greeted]")->value, std::string("E"));
+  }
+
+  void aSinkSetBeforeTheMonitorHearsEveryEventStill() {
+    QStringList earlier;
+    wyrel::ExplainPrinter printer(
+        {}, [&](const std::string& line) { earlier << QString::fromStdString(line); });
+    {
+      Session s(&printer);
+      s.receive("(Alice: hello\n");
+      QCOMPARE(s.monitor().trace()->topLevelItemCount(), 1);
+      QVERIFY(earlier.contains(QStringLiteral("    line 4: (5:8) say {Hello, Alice!}")));
+      QVERIFY(s.rig.bot.explainSink != &printer && s.rig.bot.explainSink != nullptr);
+      s.monitor().detach();
+      QCOMPARE(s.rig.bot.explainSink, &printer);
+    }
   }
 
   void theVariablesViewFollowsTheBot() {
