@@ -5,8 +5,8 @@
 #include <string>
 
 #include "bot/bot.h"
-#include "net/events.h"
 #include "net/server_line.h"
+#include "script/events.h"
 #include "text/text.h"
 
 namespace {

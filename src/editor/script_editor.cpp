@@ -7,6 +7,7 @@
 #include "bot/user_files.h"
 #include "platform/clsCD.h"
 #include "platform/files.h"
+#include "script/events.h"
 #include "script/run_script.h"
 #include "text/text.h"
 
@@ -34,7 +35,7 @@ bool ReadIntoEditor(Bot& bot, ScriptEditor& editor, const std::string& path) {
   editor.caption = CaptionFor(path);
   bot.script.setScriptText(std::move(script));
   editor.notify();
-  RunScript(bot, 1);
+  RunScript(bot, event::kScriptLoaded);
   return true;
 }
 
@@ -55,7 +56,7 @@ void WriteScript(Bot& bot, ScriptEditor& editor) {
   editor.scriptChanged = false;
   editor.caption = CaptionFor(dialog.FileName);
   editor.notify();
-  RunScript(bot, 1);
+  RunScript(bot, event::kScriptLoaded);
 }
 
 }  // namespace

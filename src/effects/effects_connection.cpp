@@ -2,17 +2,16 @@
 
 #include "bot/bot.h"
 #include "effects/execute_effect.h"
+#include "script/events.h"
 #include "text/names.h"
 
 namespace wyrel {
 
 namespace {
 
-constexpr std::int16_t kServerClosedEvent = 3;
-
 // 1: reconnect, only when the server has just closed and the bot was not sent away.
 void Reconnect(EffectContext& c) {
-  if (c.bot.script.currentEvent != kServerClosedEvent || c.bot.game.stopped) return;
+  if (c.bot.script.currentEvent != event::kDisconnected || c.bot.game.stopped) return;
   c.bot.connection->reconnect();
 }
 

@@ -5,6 +5,7 @@
 #include "bot/bot.h"
 #include "bot/version.h"
 #include "script/explain.h"
+#include "script/events.h"
 #include "script/substitute_variables.h"
 #include "text/text.h"
 
@@ -202,7 +203,8 @@ void ShowBotMessage(Bot& bot, const std::string& text) {
   if (bot.explainSink != nullptr) bot.explainSink->sent("console: ", shown);
   bot.shell->consoleAppend(shown);
   const auto event = bot.script.currentEvent;
-  if (!bot.sckClient->connected() || event == 2 || event == 3) return;
+  if (!bot.sckClient->connected() || event == event::kConnected || event == event::kDisconnected)
+    return;
   const GameState& g = bot.game;
   const std::string bytes = "]-#A" + g.wyrelColors + g.wyrelGender + g.wyrelSpecies +
                             g.wyrelMarkings + "\n(" + kProductName + ": " +

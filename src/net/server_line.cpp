@@ -3,11 +3,11 @@
 #include "net/server_line.h"
 #include "bot/bot.h"
 #include "effects/modSend.h"
-#include "net/events.h"
 #include "net/line_fields.h"
 #include "net/map_names.h"
 #include "net/session.h"
 #include "net/text_line.h"
+#include "script/events.h"
 #include "script/run_script.h"
 #include "text/text.h"
 

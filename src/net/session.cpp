@@ -13,6 +13,7 @@
 #include "net/connect.h"
 #include "net/server_line.h"
 #include "platform/files.h"
+#include "script/events.h"
 #include "script/run_script.h"
 #include "text/text.h"
 
@@ -324,7 +325,7 @@ void Disconnect(Bot& bot) {
   // The client goes before event 3 runs: a reconnect from that event starts a client of its
   // own, and ending the client afterwards would end that new one and keep the old.
   CloseClientWindow(bot);
-  if (serverWasOpen) Raise(bot, 3);
+  if (serverWasOpen) Raise(bot, event::kDisconnected);
 }
 
 void StandAloneMode(Bot& bot) {
@@ -361,7 +362,7 @@ bool ProcessClientLine(Bot& bot, const std::string& line) {
   }
   if (line.size() >= 2 && line[0] == '"' && line[1] == '&') {
     g.messageText = text::Mid(line, 3);
-    Raise(bot, 47);
+    Raise(bot, event::kClientAmpersand);
     return false;
   }
   return true;
@@ -384,7 +385,7 @@ void sckServer_Connect(Bot& bot) {
   bot.shell->setStatusPanel(2, kStatusConnected);
   // Only 1 is proxy mode; any other value, also one edited by hand, logs in alone.
   if (bot.profile.connectClient != 1) StandAloneLogin(bot);
-  Raise(bot, 2);
+  Raise(bot, event::kConnected);
   // What the game client sent while this connection was being made goes now, handled as
   // every client line is.
   ResumeReading(bot);
@@ -405,7 +406,7 @@ void sckServer_Close(Bot& bot) {
   bot.shell->setStatusPanel(2, kStatusDisconnected);
   ForgetLines(bot.session.server);
   CloseClientWindow(bot);
-  Raise(bot, 3);
+  Raise(bot, event::kDisconnected);
   ResumeReading(bot);
 }
 

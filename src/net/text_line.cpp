@@ -6,10 +6,10 @@
 #include "bot/bot.h"
 #include "bot/bot_profile.h"
 #include "effects/modSend.h"
-#include "net/events.h"
 #include "net/line_fields.h"
 #include "net/text_line.h"
 #include "net/whisper_replies.h"
+#include "script/events.h"
 #include "script/run_script.h"
 #include "text/text.h"
 

@@ -4,8 +4,8 @@
 #include "bot/bot_profile.h"
 #include "bot/version.h"
 #include "effects/modSend.h"
-#include "net/events.h"
 #include "net/session.h"
+#include "script/events.h"
 #include "script/run_script.h"
 #include "text/text.h"
 

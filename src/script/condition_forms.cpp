@@ -1,6 +1,7 @@
 // The parameter forms and compared fields of the condition rows, as a table by condition number.
 #include "bot/bot.h"
 #include "script/evaluate_condition.h"
+#include "script/events.h"
 #include "text/text.h"
 
 namespace wyrel {
@@ -80,7 +81,7 @@ std::optional<ConditionForm> ConditionFormOf(std::int16_t n) {
 std::string ConditionSubject(const Bot& bot, std::int16_t n, std::int16_t event) {
   const GameState& g = bot.game;
   const TriggeringPlayer player = TriggeringPlayerOf(g, event);
-  const bool otherTrigger = event == 39;
+  const bool otherTrigger = event == event::kPlayerTrigger;
   if (n >= 0 && n <= 1) {
     return player.name ? Quoted("player", *player.name) : "no player for this event";
   }
@@ -88,11 +89,12 @@ std::string ConditionSubject(const Bot& bot, std::int16_t n, std::int16_t event)
   if (n >= 8 && n <= 13) return Quoted("look description", g.lookDesc);
   if ((n >= 14 && n <= 35) || n == 84 || n == 85) {
     const std::string* field = LookField(player, n);
-    if (field == nullptr && (n == 84) && event == 15) field = &g.moveColors;
+    if (field == nullptr && (n == 84) && event == event::kAvatarMoved) field = &g.moveColors;
     return field ? Quoted(LookLabel(n), *field) : "no player for this event";
   }
   if (n >= 36 && n <= 69) {
-    const bool speech = event == 4 || event == 5 || event == 7 || event == 11;
+    const bool speech = event == event::kSpeech || event == event::kShout ||
+                        event == event::kWhisper || event == event::kOwnWhisper;
     return Quoted(speech ? "portrait code" : "badge", speech ? g.portraitCode : g.lookBadge);
   }
   switch (n) {

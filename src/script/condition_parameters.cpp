@@ -3,6 +3,7 @@
 
 #include "bot/game_state.h"
 #include "script/evaluate_condition.h"
+#include "script/events.h"
 #include "text/text.h"
 
 namespace wyrel {
@@ -38,40 +39,31 @@ std::optional<std::pair<double, double>> PositionParameter(const std::string& li
 }
 
 TriggeringPlayer TriggeringPlayerOf(const GameState& g, std::int16_t event) {
-  switch (event) {
-    case 4:
-    case 5:
-    case 7:
-    case 11:
+  const EventInfo* row = FindEvent(event);
+  if (row == nullptr || !row->conditionsSeePlayer) return {};
+  switch (row->player) {
+    case EventPlayer::Speaker:
       return {&g.speakerName, &g.portraitColors, &g.portraitGender, &g.portraitSpecies,
               &g.portraitMarkings};
-    case 13:
+    case EventPlayer::Looked:
       return {&g.lookName, &g.lookColors, &g.lookGender, &g.lookSpecies, &g.lookMarkings};
-    case 21:
+    case EventPlayer::Arrived:
       return {&g.arrivedName};
-    case 22:
+    case EventPlayer::Stayed:
       return {&g.stayedName};
-    case 23:
+    case EventPlayer::Departed:
       return {&g.departedName};
-    // Every event that carries its player in actorName names it here, as substitution does.
-    case 27:
-    case 28:
-    case 29:
-    case 30:
-    case 31:
-    case 32:
-    case 33:
-    case 34:
-    case 35:
-    case 44:
-    case 45:
+    case EventPlayer::Actor:
       return {&g.actorName};
-    case 36:
-    case 37:
+    case EventPlayer::Online:
       return {&g.onlineName};
-    default:
-      return {};
+    case EventPlayer::None:
+    case EventPlayer::OwnAvatar:
+    case EventPlayer::CookieFirst:
+    case EventPlayer::CookieSecond:
+      break;
   }
+  return {};
 }
 
 }  // namespace wyrel

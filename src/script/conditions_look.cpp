@@ -1,6 +1,7 @@
 // (1:14)-(1:35), (1:84), (1:85): species, gender, markings and colours of the triggering player.
 #include "bot/bot.h"
 #include "script/condition_rows.h"
+#include "script/events.h"
 
 namespace wyrel {
 
@@ -36,7 +37,9 @@ constexpr LookRow kLookRows[] = {
 
 // The field of the player of a speech (portrait) or look event; nullptr for any other event.
 const std::string* PlayerField(const GameState& g, std::int16_t event, Field field) {
-  if (!EventIn(event, {4, 5, 7, 11, 13})) return nullptr;
+  if (!EventIn(event, {event::kSpeech, event::kShout, event::kWhisper, event::kOwnWhisper,
+                       event::kLookResult}))
+    return nullptr;
   const TriggeringPlayer p = TriggeringPlayerOf(g, event);
   switch (field) {
     case Field::Species:
@@ -53,7 +56,8 @@ const std::string* PlayerField(const GameState& g, std::int16_t event, Field fie
 
 bool EvaluateLook(const LookRow& row, const ConditionContext& c) {
   const std::string* field = PlayerField(c.bot.game, c.event, row.field);
-  if (field == nullptr && row.acceptsMove && c.event == 15) field = &c.bot.game.moveColors;
+  if (field == nullptr && row.acceptsMove && c.event == event::kAvatarMoved)
+    field = &c.bot.game.moveColors;
   if (field == nullptr) return false;
   std::string constant;
   if (row.constant != nullptr) {

@@ -2,6 +2,7 @@
 // number of a DragonSpeak trigger set off by the bot (event 38) or another player (event 39).
 #include "bot/bot.h"
 #include "script/condition_rows.h"
+#include "script/events.h"
 
 namespace wyrel {
 
@@ -49,10 +50,10 @@ bool EvaluateMove(const MoveRow& row, const ConditionContext& c) {
   const GameState& g = c.bot.game;
   Coordinate x = row.place->x, y = row.place->y;
   if (row.triggerEvents) {
-    if (c.event == 39) {
+    if (c.event == event::kPlayerTrigger) {
       x = row.place->otherX;
       y = row.place->otherY;
-    } else if (c.event != 38) {
+    } else if (c.event != event::kBotTrigger) {
       return false;
     }
   }

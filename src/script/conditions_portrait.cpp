@@ -4,6 +4,7 @@
 
 #include "bot/bot.h"
 #include "script/condition_rows.h"
+#include "script/events.h"
 
 namespace wyrel {
 
@@ -77,7 +78,7 @@ constexpr CodeRow kCodeRows[] = {
 bool EvaluateCode(const CodeRow& row, const ConditionContext& c) {
   const GameState& g = c.bot.game;
   const std::string* code = nullptr;
-  if (EventIn(c.event, {4, 5, 7, 11})) {
+  if (EventIn(c.event, {event::kSpeech, event::kShout, event::kWhisper, event::kOwnWhisper})) {
     code = &g.portraitCode;
   } else if (c.event == row.lookEvent) {
     code = &g.lookBadge;

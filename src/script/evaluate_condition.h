@@ -25,7 +25,8 @@ std::optional<std::string> TextParameter(const std::string& line);
 std::optional<double> NumberParameter(const std::string& line);
 std::optional<std::pair<double, double>> PositionParameter(const std::string& line);
 
-// The player of the event being processed, by currentEvent; nullptr fields where the event has
+// The player of the event being processed, from the player column of the event table
+// (script/events.h) for the events the conditions accept; nullptr fields where the event has
 // no such source.
 struct TriggeringPlayer {
   const std::string* name = nullptr;

@@ -1,5 +1,6 @@
 #include "script/match_cause.h"
 #include "bot/bot.h"
+#include "script/events.h"
 #include "script/run_script.h"
 #include "script/substitute_variables.h"
 #include "text/text.h"
@@ -30,7 +31,7 @@ bool MatchCause(Bot& bot, std::string& line, std::int16_t number, std::int16_t e
   SubstituteInPlace(bot, line);
   bot.script.currentEvent = event;
   // number + 1 is taken without 16-bit wrap, so (0:32767) answers no event.
-  if (event != 46) return number != 32767 && event == number + 1;
+  if (event != event::kTimerTick) return number != 32767 && event == number + 1;
   return TimerPeriodMatches(line, ScriptClockValue(bot));
 }
 
@@ -41,7 +42,7 @@ void TmrScriptTick(Bot& bot) {
     s.scriptClockSeconds = 0;
     if (++s.scriptClockMinutes >= 60) s.scriptClockMinutes = 0;
   }
-  RunScript(bot, 46);
+  RunScript(bot, event::kTimerTick);
 }
 
 }  // namespace wyrel

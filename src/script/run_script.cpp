@@ -10,6 +10,7 @@
 #include "bot/bot.h"
 #include "script/evaluate_condition.h"
 #include "script/explain.h"
+#include "script/events.h"
 #include "script/match_cause.h"
 #include "script/run_script.h"
 #include "script/substitute_variables.h"
@@ -197,7 +198,7 @@ void TimerCandidates(const CompiledScript& script, int t, std::vector<std::size_
 
 const std::vector<std::size_t>& CausesFor(const CompiledScript& script, std::int16_t event) {
   static const std::vector<std::size_t> none;
-  if (event == 46) return script.causes;
+  if (event == event::kTimerTick) return script.causes;
   const auto it = script.causesByNumber.find(event - 1);
   return it == script.causesByNumber.end() ? none : it->second;
 }
@@ -259,8 +260,9 @@ class Run {
         i = trigger(i);
         if (generation_ != before) afterEffects(causes);
         // The handlers may have moved the clock or named a variable without "[".
-        if (event_ == 46 && (ScriptClockValue(bot_) != timerClock_ ||
-                             bot_.variables.hasUnbracketedName() != timerUnbracketed_)) {
+        if (event_ == event::kTimerTick &&
+            (ScriptClockValue(bot_) != timerClock_ ||
+             bot_.variables.hasUnbracketedName() != timerUnbracketed_)) {
           chooseTimerCauses(causes);
         }
       }
@@ -281,7 +283,7 @@ class Run {
 
   // The causes of the event whose triggers can fire by what their gates see now.
   void chooseGatedCauses(Cursor& causes) {
-    if (event_ == 46 || !fast_) return;
+    if (event_ == event::kTimerTick || !fast_) return;
     const auto it = script_.gatesByNumber.find(event_ - 1);
     if (it == script_.gatesByNumber.end()) return;
     gates_ = &it->second;
@@ -327,7 +329,7 @@ class Run {
     if (!fast_) return;
     if (!Answerable(bot_)) {
       fast_ = false;
-      if (event_ != 46) causes = Cursor(CausesFor(script_, event_));
+      if (event_ != event::kTimerTick) causes = Cursor(CausesFor(script_, event_));
       return;
     }
     if (gates_ == nullptr) return;
@@ -445,7 +447,7 @@ class Run {
   // where substitution can change any line, or for a clock value outside the hour; else only
   // those that can match at this clock value.
   void chooseTimerCauses(Cursor& causes) {
-    if (event_ != 46) return;
+    if (event_ != event::kTimerTick) return;
     timerClock_ = ScriptClockValue(bot_);
     timerUnbracketed_ = bot_.variables.hasUnbracketedName();
     if (timerUnbracketed_ || timerClock_ <= 0 || timerClock_ >= 3600) {
@@ -473,7 +475,7 @@ class Run {
   // The cause test: by number, except for the timer event, whose rule reads the substituted
   // text. Substitution sees currentEvent still at -1.
   bool matches(std::size_t i, std::string* rewritten, std::int16_t number) {
-    if (event_ != 46) {
+    if (event_ != event::kTimerTick) {
       currentEvent_ = event_;
       return number != 32767 && event_ == number + 1;
     }

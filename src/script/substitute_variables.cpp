@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bot/bot.h"
+#include "script/events.h"
 #include "text/text.h"
 
 namespace wyrel {
@@ -122,62 +123,44 @@ void PlayerVariables(Substitution& r, const GameState& g, int event) {
     r("[player.markings]", markings);
     r("[player.desc]", desc);
   };
-  switch (event) {
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 11:
+  const EventInfo* row = FindEvent(static_cast<std::int16_t>(event));
+  switch (row ? row->player : EventPlayer::None) {
+    case EventPlayer::Speaker:
       name(g.speakerName);
       looks(g.portraitColors, g.portraitGender, g.portraitSpecies, g.portraitMarkings,
             g.speakerDesc);
       break;
-    case 8:
-    case 9:
-    case 10:
+    case EventPlayer::OwnAvatar:
       name(g.wyrelName);
       looks(g.wyrelColors, g.wyrelGender, g.wyrelSpecies, g.wyrelMarkings, g.wyrelDesc);
       break;
-    case 13:
-    case 14:
+    case EventPlayer::Looked:
       name(g.lookName);
       break;
-    case 21:
+    case EventPlayer::Arrived:
       name(g.arrivedName);
       break;
-    case 22:
+    case EventPlayer::Stayed:
       name(g.stayedName);
       break;
-    case 23:
+    case EventPlayer::Departed:
       name(g.departedName);
       break;
-    case 27:
-    case 28:
-    case 29:
-    case 30:
-    case 31:
-    case 32:
-    case 33:
-    case 34:
-    case 35:
-    case 44:
-    case 45:
+    case EventPlayer::Actor:
       name(g.actorName);
       break;
-    case 36:
-    case 37:
+    case EventPlayer::Online:
       name(g.onlineName);
       break;
-    case 40:
-    case 42:
+    case EventPlayer::CookieFirst:
       name(g.cookieFirstName);
       r("[cookiename]", g.cookieSecondName);
       break;
-    case 41:
+    case EventPlayer::CookieSecond:
       name(g.cookieSecondName);
       r("[cookiename]", g.cookieFirstName);
       break;
-    default:
+    case EventPlayer::None:
       break;
   }
 }

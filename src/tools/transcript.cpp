@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "profile/modCfg.h"
 #include "replay_doubles.h"
+#include "script/events.h"
 #include "text/text.h"
 
 #if __has_include("effects/modMovement.h")
@@ -401,7 +402,7 @@ bool RunTranscript(const std::vector<Step>& steps, const ReplayOptions& options,
       }
     } else if (c == "script") {
       bot.script.setScriptText(text::JoinCrLf(step.block));
-      RunScript(bot, 1);
+      RunScript(bot, event::kScriptLoaded);
     } else if (c == "client") {
       // While the bot listens, the client arrives as a connection request, as it would.
       if (client.listening() && client.listener()) {

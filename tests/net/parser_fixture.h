@@ -10,8 +10,8 @@
 
 #include "bot/bot.h"
 #include "doubles.h"
-#include "net/events.h"
 #include "net/server_line.h"
+#include "script/events.h"
 #include "text/text.h"
 
 namespace wyrel::test {

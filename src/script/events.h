@@ -60,10 +60,31 @@ inline constexpr std::int16_t kDreamAppears = 48;
 inline constexpr std::int16_t kDreamDisappears = 49;
 }  // namespace event
 
+// The player an event is about: whose GameState fields the player variables ([player],
+// [player.colors], ...) stand for, and the conditions on the triggering player test.
+enum class EventPlayer : std::uint8_t {
+  None,
+  Speaker,       // speakerName with the portrait fields
+  OwnAvatar,     // the bot itself (wyrelName, ...): its own speech echoed
+  Looked,        // lookName with the look fields
+  Arrived,       // arrivedName
+  Stayed,        // stayedName
+  Departed,      // departedName
+  Actor,         // actorName
+  Online,        // onlineName
+  CookieFirst,   // cookieFirstName, the other name in [cookiename]
+  CookieSecond,  // cookieSecondName, the other name in [cookiename]
+};
+
 struct EventInfo {
   std::int16_t number;
   const char* raisedWhen;
   const char* fields;  // the GameState fields a script may read for it
+  EventPlayer player = EventPlayer::None;
+  // Whether the conditions on the triggering player accept the event. The variables name a
+  // player for more events than the conditions do: an emote, the bot's own echoes, a look
+  // description (which names no one) and the cookie messages have none for the conditions.
+  bool conditionsSeePlayer = false;
 };
 
 inline constexpr std::array<EventInfo, 49> kEvents{{
@@ -72,21 +93,26 @@ inline constexpr std::array<EventInfo, 49> kEvents{{
     {event::kConnected, "the server connection was established",
      "the whole record reset; own name, password, description and looks when logging in alone"},
     {event::kDisconnected, "the server connection ended", ""},
-    {event::kSpeech, "someone speaks (name, \": \", text)", "speakerName, messageText"},
-    {event::kShout, "someone shouts", "speakerName, messageText"},
-    {event::kEmote, "another player emotes (name, space, text)", "speakerName, messageText"},
+    {event::kSpeech, "someone speaks (name, \": \", text)", "speakerName, messageText",
+     EventPlayer::Speaker, true},
+    {event::kShout, "someone shouts", "speakerName, messageText", EventPlayer::Speaker, true},
+    {event::kEmote, "another player emotes (name, space, text)", "speakerName, messageText",
+     EventPlayer::Speaker, false},
     {event::kWhisper, "a player whispers to the bot (not a built-in command)",
-     "speakerName, messageText"},
-    {event::kOwnSpeech, "the server echoes the bot's own speech", "speakerName, messageText"},
-    {event::kOwnShout, "the server echoes the bot's own shout", "speakerName, messageText"},
-    {event::kOwnEmote, "the server echoes the bot's own emote", "speakerName, messageText"},
+     "speakerName, messageText", EventPlayer::Speaker, true},
+    {event::kOwnSpeech, "the server echoes the bot's own speech", "speakerName, messageText",
+     EventPlayer::OwnAvatar, false},
+    {event::kOwnShout, "the server echoes the bot's own shout", "speakerName, messageText",
+     EventPlayer::OwnAvatar, false},
+    {event::kOwnEmote, "the server echoes the bot's own emote", "speakerName, messageText",
+     EventPlayer::OwnAvatar, false},
     {event::kOwnWhisper, "the server echoes a whisper the bot sent",
-     "speakerName (the addressee), messageText"},
+     "speakerName (the addressee), messageText", EventPlayer::Speaker, true},
     {event::kHashMessage, "a \"([#\" message arrives", "speakerName emptied, messageText"},
     {event::kLookResult, "a \"]f\" look result arrives",
-     "lookName, lookColors, lookGender, lookSpecies, lookMarkings"},
+     "lookName, lookColors, lookGender, lookSpecies, lookMarkings", EventPlayer::Looked, true},
     {event::kLookDescription, "a look description arrives (\"(>\" or \"(#B\")",
-     "lookBadge, lookDesc"},
+     "lookBadge, lookDesc", EventPlayer::Looked, false},
     {event::kAvatarMoved, "an avatar appears (\"<\") or moves (\"/\")",
      "moveColors, moveIntoX, moveIntoY, moveFrame, moveFromX, moveFromY; wyrelInto/From for "
      "the bot's own avatar"},
@@ -100,42 +126,52 @@ inline constexpr std::array<EventInfo, 49> kEvents{{
      "mapFile, mapName, previousMapName"},
     {event::kArrivedMap, "the bot arrives on a map (\";\") or enters a dream",
      "mapName, previousMapName (and mapFile for \";\")"},
-    {event::kVisitorArrived, "a name appears in the visitor list", "arrivedName, visitors"},
-    {event::kVisitorStayed, "a name of the previous visitor list is in the new one", "stayedName"},
+    {event::kVisitorArrived, "a name appears in the visitor list", "arrivedName, visitors",
+     EventPlayer::Arrived, true},
+    {event::kVisitorStayed, "a name of the previous visitor list is in the new one", "stayedName",
+     EventPlayer::Stayed, true},
     {event::kVisitorDeparted, "a name of the previous visitor list is missing from the new one",
-     "departedName"},
+     "departedName", EventPlayer::Departed, true},
     {event::kVisitorListDone, "a visitor list has been processed", "visitors"},
     {event::kBreath, "a \"]va\" line (breath) arrives", "breathX, breathY"},
     {event::kFlame, "a \"]vb\" line (flame) arrives", "flameX, flameY"},
-    {event::kJoinRequest, "a player requests permission to join the bot's company", "actorName"},
-    {event::kJoinInvitation, "a player asks the bot to join his or her company", "actorName"},
-    {event::kJoined, "a player joins the bot", "actorName"},
-    {event::kSummoned, "a player summons the bot", "actorName"},
-    {event::kSystemYou, "a \"(* You \" system message naming a player", "actorName"},
-    {event::kSystemYour, "a \"([*\" message beginning with \"Your\"", "actorName"},
+    {event::kJoinRequest, "a player requests permission to join the bot's company", "actorName",
+     EventPlayer::Actor, true},
+    {event::kJoinInvitation, "a player asks the bot to join his or her company", "actorName",
+     EventPlayer::Actor, true},
+    {event::kJoined, "a player joins the bot", "actorName", EventPlayer::Actor, true},
+    {event::kSummoned, "a player summons the bot", "actorName", EventPlayer::Actor, true},
+    {event::kSystemYou, "a \"(* You \" system message naming a player", "actorName",
+     EventPlayer::Actor, true},
+    {event::kSystemYour, "a \"([*\" message beginning with \"Your\"", "actorName",
+     EventPlayer::Actor, true},
     {event::kSummonedAfterRequest, "a summons that follows an accepted request (after 30)",
-     "actorName"},
-    {event::kJoinedAfterRequest, "a join that follows an accepted request (after 29)", "actorName"},
-    {event::kSystemPlayer, "a \"(* Player \" system message", "actorName"},
-    {event::kOnline, "the server reports a player online (\"]%1\")", "onlineName"},
-    {event::kOffline, "the server reports a player offline (\"]%0\")", "onlineName"},
+     "actorName", EventPlayer::Actor, true},
+    {event::kJoinedAfterRequest, "a join that follows an accepted request (after 29)", "actorName",
+     EventPlayer::Actor, true},
+    {event::kSystemPlayer, "a \"(* Player \" system message", "actorName", EventPlayer::Actor,
+     true},
+    {event::kOnline, "the server reports a player online (\"]%1\")", "onlineName",
+     EventPlayer::Online, true},
+    {event::kOffline, "the server reports a player offline (\"]%0\")", "onlineName",
+     EventPlayer::Online, true},
     {event::kBotTrigger, "a trigger set off by the bot, once per group of a \"6\" line",
      "dsbotFromX, dsbotFromY, dsbotIntoX, dsbotIntoY, dsbotTrigger, dsbotTriggerX, "
      "dsbotTriggerY"},
     {event::kPlayerTrigger, "a trigger set off by another player, once per group of a \"7\" line",
      "dsFromX, dsFromY, dsIntoX, dsIntoY, dsTrigger, dsTriggerX, dsTriggerY"},
     {event::kCookieOthers, "a cookie message between two other players",
-     "cookieFirstName, cookieSecondName"},
+     "cookieFirstName, cookieSecondName", EventPlayer::CookieFirst, false},
     {event::kCookieFromBot, "a cookie message in which the bot is the first name",
-     "cookieFirstName, cookieSecondName"},
+     "cookieFirstName, cookieSecondName", EventPlayer::CookieSecond, false},
     {event::kCookieToBot, "a cookie message in which the bot is the second name",
-     "cookieFirstName, cookieSecondName"},
+     "cookieFirstName, cookieSecondName", EventPlayer::CookieFirst, false},
     {event::kStandardTime, "the game's standard time has been reported",
      "fstHour, fstMinute, fstSecond, fstMedian"},
     {event::kDiceShort, "a dice roll in the short form (\" & gets \")",
-     "actorName, diceAmount, diceSides, diceTotal, diceValues"},
+     "actorName, diceAmount, diceSides, diceTotal, diceValues", EventPlayer::Actor, true},
     {event::kDiceListed, "a dice roll with the single values listed",
-     "actorName, diceAmount, diceSides, diceTotal, diceValues"},
+     "actorName, diceAmount, diceSides, diceTotal, diceValues", EventPlayer::Actor, true},
     {event::kTimerTick, "the one-second script timer ticks", ""},
     {event::kClientAmpersand, "the user of the attached client typed a line beginning with \"&\"",
      "messageText"},
