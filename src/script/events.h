@@ -189,6 +189,15 @@ constexpr bool EventTableInOrder() {
 }
 static_assert(EventTableInOrder(), "row k of the event table is event k");
 
+constexpr bool ConditionsSeeOnlyNamedPlayers() {
+  for (const EventInfo& row : kEvents) {
+    if (row.conditionsSeePlayer && row.player == EventPlayer::None) return false;
+  }
+  return true;
+}
+static_assert(ConditionsSeeOnlyNamedPlayers(),
+              "conditions see a player only where a row names one");
+
 // The row of an event, or null for a number that is not an event.
 constexpr const EventInfo* FindEvent(std::int16_t number) {
   if (number < 1 || number > static_cast<std::int16_t>(kEvents.size())) return nullptr;
