@@ -14,11 +14,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "app/prompter.h"
 #include "app/qt_text.h"
 #include "bot/bot.h"
+#include "text/lists.h"
 #include "text/text.h"
 
 namespace wyrel::app {
@@ -37,18 +39,6 @@ std::string BrowseStartFolder() {
   if (QFileInfo(QString::fromLatin1(kFurcadiaFolder)).isDir()) return kFurcadiaFolder;
   return FromQ(QDir::toNativeSeparators(QDir::homePath()));
 #endif
-}
-
-std::vector<std::string> SplitList(const std::string& joined) {
-  std::vector<std::string> out;
-  if (joined.empty()) return out;
-  std::size_t from = 0;
-  while (true) {
-    const auto at = joined.find(", ", from);
-    out.push_back(joined.substr(from, at == std::string::npos ? std::string::npos : at - from));
-    if (at == std::string::npos) return out;
-    from = at + 2;
-  }
 }
 
 void SetBox(QCheckBox* box, std::int16_t value) {
@@ -271,17 +261,19 @@ void frmCfg::RefreshFromProfile() {
 
 void frmCfg::fillList(QComboBox* box, const std::string& joinedNames) {
   box->clear();
-  for (const auto& name : SplitList(joinedNames)) box->addItem(ToQ(name));
+  for (const auto& name : text::SplitList(joinedNames)) box->addItem(ToQ(name));
   box->setCurrentIndex(box->count() > 0 ? 0 : -1);
 }
 
 std::string frmCfg::joined(const QComboBox* box) const {
-  std::string out;
+  // Empty entries before the first name are dropped, so that an edited list never begins with
+  // a separator.
+  std::vector<std::string> entries;
   for (int i = 0; i < box->count(); ++i) {
-    const std::string entry = FromQ(box->itemText(i));
-    out = out.empty() ? entry : out + ", " + entry;
+    std::string entry = FromQ(box->itemText(i));
+    if (!entries.empty() || !entry.empty()) entries.push_back(std::move(entry));
   }
-  return out;
+  return text::JoinList(entries);
 }
 
 std::string frmCfg::selectedAddress() const {

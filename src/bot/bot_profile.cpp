@@ -1,6 +1,8 @@
 #include "bot/bot_profile.h"
 
 #include "platform/files.h"
+#include "text/lists.h"
+#include "text/names.h"
 #include "text/text.h"
 
 namespace wyrel {
@@ -16,30 +18,21 @@ void BotProfile::setFurcadiaCharacter(const std::string& path) {
 }
 
 namespace {
-std::string Folded(const std::string& name, bool upper) {
-  const std::string blanks = text::ReplaceAll(name, "|", " ");
-  return upper ? text::ToUpper(blanks) : text::ToLower(blanks);
+// The ignore list compares in lower case ("|" and blank alike).
+std::string Folded(const std::string& name) {
+  return text::ToLower(text::ReplaceAll(name, "|", " "));
 }
 }  // namespace
 
 bool ListContains(const std::string& list, const std::string& name) {
-  if (list.empty()) return false;
-  const std::string wanted = Folded(name, true);
-  std::size_t from = 0;
-  while (true) {
-    const auto at = list.find(", ", from);
-    const std::string entry =
-        list.substr(from, at == std::string::npos ? std::string::npos : at - from);
-    if (Folded(entry, true) == wanted) return true;
-    if (at == std::string::npos) return false;
-    from = at + 2;
-  }
+  return text::ForEachListEntry(
+      list, [&name](std::string_view entry) { return NamesEqual(entry, name); });
 }
 
 bool IsIgnored(const BotProfile& profile, const std::string& name) {
-  const std::string wanted = Folded(name, false);
+  const std::string wanted = Folded(name);
   for (const auto& entry : profile.ignores) {
-    if (Folded(entry, false) == wanted) return true;
+    if (Folded(entry) == wanted) return true;
   }
   return false;
 }

@@ -3,6 +3,7 @@
 #include "bot/bot.h"
 #include "effects/execute_effect.h"
 #include "script/events.h"
+#include "text/lists.h"
 #include "text/names.h"
 
 namespace wyrel {
@@ -28,27 +29,17 @@ void UseClient(EffectContext& c) {
 }
 
 void AddName(std::string& list, const std::string& name) {
-  list = list.empty() ? name : list + ", " + name;
+  list = list.empty() ? name : text::JoinList({list, name});
 }
 
 // Every entry equal to the name goes; the others keep their order.
 void RemoveName(std::string& list, const std::string& name) {
-  std::string kept;
-  bool first = true;
-  std::size_t from = 0;
-  while (true) {
-    const auto at = list.find(", ", from);
-    const std::string entry =
-        list.substr(from, at == std::string::npos ? std::string::npos : at - from);
-    if (!NamesEqual(entry, name)) {
-      if (!first) kept += ", ";
-      kept += entry;
-      first = false;
-    }
-    if (at == std::string::npos) break;
-    from = at + 2;
-  }
-  list = kept;
+  std::vector<std::string> kept;
+  text::ForEachListEntry(list, [&](std::string_view entry) {
+    if (!NamesEqual(entry, name)) kept.emplace_back(entry);
+    return false;
+  });
+  list = text::JoinList(kept);
 }
 
 template <void (*Change)(std::string&, const std::string&), std::string BotProfile::*List>

@@ -23,18 +23,7 @@ const EffectTable& Effects() {
 }
 
 bool OnActiveMap(const Bot& bot) {
-  const std::string& maps = bot.profile.maps;
-  if (maps.empty()) return false;
-  std::size_t from = 0;
-  while (true) {
-    const auto at = maps.find(", ", from);
-    if (NamesEqual(maps.substr(from, at == std::string::npos ? std::string::npos : at - from),
-                   bot.game.mapName)) {
-      return true;
-    }
-    if (at == std::string::npos) return false;
-    from = at + 2;
-  }
+  return ListContains(bot.profile.maps, bot.game.mapName);
 }
 
 void ExecuteEffect(Bot& bot, std::string& line, std::int16_t number) {

@@ -17,29 +17,6 @@ long long InStrRevUpTo(std::string_view s, std::string_view find, long long end)
   return at == std::string_view::npos ? 0 : static_cast<long long>(at) + 1;
 }
 
-std::vector<std::string> Split(std::string_view s, std::string_view separator) {
-  std::vector<std::string> pieces;
-  std::size_t from = 0;
-  while (true) {
-    const auto at = s.find(separator, from);
-    if (at == std::string_view::npos || separator.empty()) {
-      pieces.emplace_back(s.substr(from));
-      return pieces;
-    }
-    pieces.emplace_back(s.substr(from, at - from));
-    from = at + separator.size();
-  }
-}
-
-std::string Join(const std::vector<std::string>& pieces, std::string_view separator) {
-  std::string out;
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    if (i > 0) out += separator;
-    out += pieces[i];
-  }
-  return out;
-}
-
 std::int16_t ReadInt16(std::string_view s) {
   return text::RoundToInt16(text::ReadNumber(s));
 }

@@ -16,10 +16,6 @@ std::string Slice(std::string_view s, long long start, long long length);
 // Position of the last `find` that ends at or before position `end`, 0 when there is none.
 long long InStrRevUpTo(std::string_view s, std::string_view find, long long end);
 
-// The text split at every `separator`; an empty text is one empty piece.
-std::vector<std::string> Split(std::string_view s, std::string_view separator);
-std::string Join(const std::vector<std::string>& pieces, std::string_view separator);
-
 // A whole number read from text: its leading number, rounded half to even into 16 bits, so a
 // field that is not a number reads as 0 and a huge one saturates.
 std::int16_t ReadInt16(std::string_view s);

@@ -9,6 +9,7 @@
 #include "net/text_line.h"
 #include "script/events.h"
 #include "script/run_script.h"
+#include "text/lists.h"
 #include "text/text.h"
 
 namespace wyrel {
@@ -97,7 +98,7 @@ std::size_t DreamEntries(const GameState& g) {
 // scan the whole list again.
 void SyncDreamCounts(GameState& g) {
   if (g.dreamCounted == DreamEntries(g) && (g.dreamCounted != 0 || g.dreamCounts.empty())) return;
-  g.dreamPositions = fields::Split(g.dreamList, "|");
+  g.dreamPositions = text::Split(g.dreamList, "|");
   g.dreamCounts.clear();
   g.dreamCounted = DreamEntries(g);
   if (g.dreamCounted == 0) return;
@@ -150,7 +151,7 @@ void DreamDisappears(Bot& bot, const std::string& line) {
     for (auto& entry : g.dreamPositions) {
       if (entry != gone) kept.push_back(std::move(entry));
     }
-    g.dreamList = fields::Join(kept, "|");
+    g.dreamList = text::Join(kept, "|");
     g.dreamPositions = kept.empty() ? std::vector<std::string>{""} : std::move(kept);
     g.dreamCounts.erase(gone);
     g.dreamCounted = DreamEntries(g);

@@ -11,6 +11,7 @@
 #include "net/whisper_replies.h"
 #include "script/events.h"
 #include "script/run_script.h"
+#include "text/lists.h"
 #include "text/text.h"
 
 namespace wyrel {
@@ -177,7 +178,7 @@ void Dice(Bot& bot, const std::string& line) {
   if (e == 0 || colon <= r || equals <= colon) return;
   ReadDice(g, Slice(line, b, e - 1 - b));
   g.diceTotal = ReadDiceTotal(line);
-  const auto pieces = fields::Split(Slice(line, colon + 3, equals - 1 - (colon + 3)), ") (");
+  const auto pieces = text::Split(Slice(line, colon + 3, equals - 1 - (colon + 3)), ") (");
   g.diceValues.clear();
   if (g.diceAmount < 2) {
     g.diceValues.push_back(ReadInt16(pieces.front()));
@@ -238,7 +239,7 @@ void DreamLine(Bot& bot, const std::string& line) {
 
 void StandardTime(Bot& bot, const std::string& line) {
   const std::string t = Mid(line, 28);
-  const auto parts = fields::Split(t, ":");
+  const auto parts = text::Split(t, ":");
   // A time without hour, minute and second is not a time a script should act on.
   if (parts.size() < 3) return;
   GameState& g = bot.game;
@@ -250,8 +251,7 @@ void StandardTime(Bot& bot, const std::string& line) {
 }
 
 std::vector<std::string> VisitorNames(const std::string& list) {
-  if (list.empty()) return {};
-  return fields::Split(list, ", ");
+  return text::SplitList(list);
 }
 
 void VisitorList(Bot& bot, const std::string& line) {

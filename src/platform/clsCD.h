@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "text/lists.h"
 #include "text/text.h"
 
 namespace wyrel {
@@ -48,14 +49,7 @@ class clsCD {
 
   // The filter text read as pairs; a pattern left without a description is dropped.
   static std::vector<std::pair<std::string, std::string>> FilterPairs(const std::string& filter) {
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    while (true) {
-      const auto at = filter.find('\0', from);
-      parts.push_back(filter.substr(from, at == std::string::npos ? std::string::npos : at - from));
-      if (at == std::string::npos) break;
-      from = at + 1;
-    }
+    const std::vector<std::string> parts = text::Split(filter, std::string_view("\0", 1));
     std::vector<std::pair<std::string, std::string>> pairs;
     for (std::size_t i = 0; i + 1 < parts.size(); i += 2)
       pairs.emplace_back(parts[i], parts[i + 1]);

@@ -1,6 +1,7 @@
 // (1:70)-(1:83): the current and previous map, the visitor list and the game's standard time.
 // None of them looks at the event: each reads its field as the last line left it.
 #include "bot/bot.h"
+#include "bot/bot_profile.h"
 #include "script/condition_rows.h"
 
 namespace wyrel {
@@ -37,15 +38,7 @@ constexpr PlaceRow kPlaceRows[] = {
 
 // The visitor list's entries are separated by ", " and compared whole, untrimmed.
 bool VisitorListHas(const std::string& visitors, const std::string& name) {
-  if (visitors.empty()) return false;
-  std::size_t from = 0;
-  while (true) {
-    const auto at = visitors.find(", ", from);
-    const auto length = at == std::string::npos ? std::string::npos : at - from;
-    if (NamesEqual(visitors.substr(from, length), name)) return true;
-    if (at == std::string::npos) return false;
-    from = at + 2;
-  }
+  return ListContains(visitors, name);
 }
 
 bool EvaluatePlace(const PlaceRow& row, const ConditionContext& c) {

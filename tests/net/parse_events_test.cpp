@@ -6,6 +6,7 @@
 
 #include "net/line_fields.h"
 #include "parser_fixture.h"
+#include "text/lists.h"
 
 namespace wyrel::test {
 namespace {
@@ -184,7 +185,7 @@ TEST(RandomLines, NeverStopTheParserAndLeaveTheRecordReadable) {
     // What other parts index into must stay indexable.
     ASSERT_FALSE(g.diceValues.empty()) << line;
     ASSERT_FALSE(g.dreamPositions.empty()) << line;
-    ASSERT_EQ(g.dreamPositions, fields::Split(g.dreamList, "|")) << line;
+    ASSERT_EQ(g.dreamPositions, text::Split(g.dreamList, "|")) << line;
     if (i % 1000 == 999) t.bot.game = GameState{};
     log.clear();
   }
