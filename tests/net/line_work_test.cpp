@@ -5,10 +5,11 @@
 #include <string>
 
 #include "doubles.h"
-#include "net/events.h"
 #include "net/line_fields.h"
 #include "net/server_line.h"
 #include "parser_fixture.h"
+#include "script/events.h"
+#include "text/lists.h"
 
 namespace wyrel {
 namespace {
