@@ -8,8 +8,8 @@
 #include "bot/bot.h"
 #include "doubles.h"
 #include "effects/execute_effect.h"
-#include "net/events.h"
 #include "script/evaluate_condition.h"
+#include "script/events.h"
 #include "text/text.h"
 
 namespace wyrel::fuzz {
