@@ -21,8 +21,8 @@
 #include "app/frmWyrel.h"
 #include "app/prompter.h"
 #include "bot/bot.h"
-#include "net/events.h"
 #include "net/session.h"
+#include "script/events.h"
 #include "script/run_script.h"
 
 namespace {
