@@ -1,6 +1,6 @@
 #include "editor/explain_text.h"
 
-#include "net/events.h"
+#include "script/events.h"
 #include "text/text.h"
 
 namespace wyrel {

@@ -4,8 +4,8 @@
 
 #include "bot/bot.h"
 #include "bot/version.h"
-#include "script/explain.h"
 #include "script/events.h"
+#include "script/explain.h"
 #include "script/substitute_variables.h"
 #include "text/text.h"
 

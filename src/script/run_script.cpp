@@ -9,8 +9,8 @@
 
 #include "bot/bot.h"
 #include "script/evaluate_condition.h"
-#include "script/explain.h"
 #include "script/events.h"
+#include "script/explain.h"
 #include "script/match_cause.h"
 #include "script/run_script.h"
 #include "script/substitute_variables.h"

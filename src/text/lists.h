@@ -24,7 +24,8 @@ bool ForEachListEntry(std::string_view list, Visit&& visit) {
   std::size_t from = 0;
   while (true) {
     const auto at = list.find(kListSeparator, from);
-    if (visit(list.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from))) {
+    if (visit(
+            list.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from))) {
       return true;
     }
     if (at == std::string_view::npos) return false;

@@ -65,11 +65,10 @@ class RecordSessionTest : public QObject {
     const QByteArray text = Read(path + QStringLiteral(".txt"));
     QVERIFY2(text.startsWith("# Tesrin Wyrel 0.9.23 (tesrin-wyrel): a session recorded on "),
              text.constData());
-    for (const char* piece :
-         {"\nprofile Owners=Sam\n", "\nscript\nWSPK 01.00 Wyrel\n",
-          "end\n# expect console: script loaded\n", "\nconnect\n", "\n< (Alice: hi\n",
-          "\n# expect console: Alice: hi\n", "\nmenu disconnect\n",
-          "\n# the recording ends here\n"}) {
+    for (const char* piece : {"\nprofile Owners=Sam\n", "\nscript\nWSPK 01.00 Wyrel\n",
+                              "end\n# expect console: script loaded\n", "\nconnect\n",
+                              "\n< (Alice: hi\n", "\n# expect console: Alice: hi\n",
+                              "\nmenu disconnect\n", "\n# the recording ends here\n"}) {
       QVERIFY2(text.contains(piece), (QByteArray(piece) + "\n" + text).constData());
     }
   }

@@ -83,7 +83,7 @@ TEST(LineWork, TheDefaultDreamBoundHoldsAgainstAFlood) {
   const GameState& g = t.bot.game;
   ASSERT_EQ(g.dreamPositions.size(), bound);
   EXPECT_EQ(g.dreamPositions.front(), "10,0") << "the five oldest went first";
-  EXPECT_EQ(g.dreamPositions, fields::Split(g.dreamList, "|"));
+  EXPECT_EQ(g.dreamPositions, text::Split(g.dreamList, "|"));
 }
 
 // A list the bot did not build itself (an earlier state, a test) is read as it stands.
