@@ -13,7 +13,7 @@
 
 #include "app/qt_text.h"
 #include "editor/explain_text.h"
-#include "net/events.h"
+#include "script/events.h"
 
 namespace wyrel::app {
 
