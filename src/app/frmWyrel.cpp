@@ -163,6 +163,10 @@ frmWyrel::frmWyrel(Bot& bot, Prompter& prompter, AppOptions options, QWidget* pa
   monitor_->setLimit(bot_.settings.consoleScrollback);
   addDockWidget(Qt::RightDockWidgetArea, monitor_);
   monitor_->hide();
+  // The monitor asks the runner to explain itself only while it is open: explaining takes the
+  // runner off its fast path, which a large script on a busy map would feel.
+  connect(monitor_->toggleViewAction(), &QAction::toggled, monitor_,
+          [this](bool open) { open ? monitor_->attach() : monitor_->detach(); });
   buildMenus();
   buildConsole();
   orderTabs();
@@ -568,7 +572,6 @@ void frmWyrel::Form_Load() {
   configuration();
   // The desktop choices: the console's options and the stand-alone server last chosen.
   readUserSettings();
-  monitor_->attach();
   // 7.
   ws_->mainWindowRunning = true;
   // 8. The update check, before the window first appears.

@@ -61,9 +61,11 @@ class MonitorTest : public QObject {
   Q_OBJECT
 
   struct Session {
-    explicit Session(wyrel::ExplainSink* earlierSink = nullptr) {
+    explicit Session(wyrel::ExplainSink* earlierSink = nullptr, bool open = true) {
       rig.bot.explainSink = earlierSink;
       rig.window->Form_Load();
+      // The monitor explains what it sees while it is open.
+      if (open) rig.window->monitor().toggleViewAction()->trigger();
       rig.bot.script.setScriptText(kScript);
       wyrel::AttachSession(rig.bot);
       rig.server.setState(wyrel::SocketState::Connected);
@@ -84,13 +86,18 @@ class MonitorTest : public QObject {
 
  private slots:
   void hiddenUntilTheViewMenuShowsIt() {
-    Session s;
+    Session s(nullptr, false);
     s.rig.window->show();
     QVERIFY(!s.monitor().isVisible());
+    // Closed, it leaves the runner on its fast path.
+    QCOMPARE(s.rig.bot.explainSink, nullptr);
     auto* item = s.rig.find<QAction>(QStringLiteral("mnuMonitor"));
     QVERIFY(item);
     item->trigger();
     QVERIFY(s.monitor().isVisible());
+    QVERIFY(s.rig.bot.explainSink != nullptr);
+    item->trigger();
+    QCOMPARE(s.rig.bot.explainSink, nullptr);
   }
 
   void aFiredAndAFailedTriggerFromAReplayedSession() {
