@@ -31,7 +31,6 @@
 #include "bot/bot.h"
 #include "effects/modMovement.h"
 #include "lint/lint.h"
-#include "platform/qt/qt_timer.h"
 #include "script/match_cause.h"
 #include "script/substitute_variables.h"
 #include "text/text.h"
@@ -261,16 +260,6 @@ frmWS::frmWS(Bot& bot, Prompter& prompter, QWidget* parent)
   });
   connect(tvwCmds_, &QTreeWidget::itemDoubleClicked, this, [this] { tvwCmds_DblClick(); });
 
-  // The bot's timers live with this window for the whole run.
-  previousScriptTimer_ = bot_.tmrScript;
-  previousMoveTimer_ = bot_.tmrMove;
-  tmrScript_ = std::make_unique<qt::QtTimer>(bot_.tmrScript->interval(), bot_.tmrScript->enabled(),
-                                             [this] { TmrScriptTick(bot_); });
-  tmrMove_ = std::make_unique<qt::QtTimer>(bot_.tmrMove->interval(), bot_.tmrMove->enabled(),
-                                           [this] { TmrMoveTick(bot_); });
-  bot_.tmrScript = tmrScript_.get();
-  bot_.tmrMove = tmrMove_.get();
-
   editor_.changed = [this] { showEditorState(); };
   CreateScriptEditor(bot_, editor_);
   const std::pair<const char*, const std::vector<std::string>*> roots[] = {
@@ -304,8 +293,6 @@ frmWS::~frmWS() {
     worker_->wait();
     delete worker_;
   }
-  if (bot_.tmrScript == tmrScript_.get()) bot_.tmrScript = previousScriptTimer_;
-  if (bot_.tmrMove == tmrMove_.get()) bot_.tmrMove = previousMoveTimer_;
 }
 
 void frmWS::showEditorState() {

@@ -21,10 +21,6 @@ class QTreeWidget;
 
 namespace wyrel {
 class Bot;
-class Timer;
-namespace qt {
-class QtTimer;
-}
 }  // namespace wyrel
 
 namespace wyrel::app {
@@ -98,10 +94,6 @@ class frmWS : public QMainWindow {
   QThread* worker_ = nullptr;
   bool lintPending_ = false;
   bool showing_ = false;
-  std::unique_ptr<qt::QtTimer> tmrScript_;
-  std::unique_ptr<qt::QtTimer> tmrMove_;
-  Timer* previousScriptTimer_ = nullptr;
-  Timer* previousMoveTimer_ = nullptr;
 };
 
 }  // namespace wyrel::app

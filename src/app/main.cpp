@@ -14,9 +14,7 @@
 #include "net/connect.h"
 #include "net/session.h"
 #include "platform/qt/guarded_application.h"
-#include "platform/qt/qt_processes.h"
-#include "platform/qt/qt_socket.h"
-#include "platform/qt/qt_timer.h"
+#include "platform/qt/platform.h"
 
 namespace {
 
@@ -41,15 +39,9 @@ int Run(int argc, char** argv) {
   bot.currentDirectory = QDir::currentPath().toLocal8Bit().toStdString();
   wyrel::ReadSettings(bot);
 
-  // The main window's two sockets and the programs the bot starts.
-  wyrel::qt::QtSocket sckServer("sckServer");
-  wyrel::qt::QtSocket sckClient("sckClient");
-  wyrel::qt::QtProcesses processes;
-  bot.sckServer = &sckServer;
-  bot.sckClient = &sckClient;
-  bot.processes = &processes;
-  wyrel::qt::QtTimer reconnectTimer(1000, false, [&bot] { wyrel::TmrReconnectTick(bot); });
-  bot.tmrReconnect = &reconnectTimer;
+  // The sockets, the programs the bot starts, its timers and the clock.
+  wyrel::qt::Platform platform;
+  platform.Install(bot);
   wyrel::AttachSession(bot);
 
   wyrel::app::QtPrompter prompter;

@@ -282,15 +282,7 @@ Host::Host(const Options& options, std::ostream& out, std::ostream& err)
       shell_(out, log_),
       files_(std::make_unique<Files>()) {
   bot_.shell = &shell_;
-  bot_.sckServer = &server_;
-  bot_.sckClient = &client_;
-  bot_.processes = &processes_;
-  scriptTimer_ = std::make_unique<qt::QtTimer>(1000, true, [this] { TmrScriptTick(bot_); });
-  moveTimer_ = std::make_unique<qt::QtTimer>(500, false, [this] { TmrMoveTick(bot_); });
-  bot_.tmrScript = scriptTimer_.get();
-  bot_.tmrMove = moveTimer_.get();
-  reconnectTimer_ = std::make_unique<qt::QtTimer>(1000, false, [this] { TmrReconnectTick(bot_); });
-  bot_.tmrReconnect = reconnectTimer_.get();
+  platform_.Install(bot_);
   bot_.logSink = [this](const std::string& m) { log_.write(Level::Warning, "wyrel: " + m); };
   if (options_.trace) {
     bot_.traceSink = [this](const std::string& m) { log_.write(Level::Debug, "[trace] " + m); };
@@ -302,10 +294,10 @@ Host::Host(const Options& options, std::ostream& out, std::ostream& err)
     bot_.explainSink = explainer_.get();
   }
   AttachSession(bot_);
-  watch_ = std::make_unique<ServerWatch>(*this, server_.listener());
-  server_.setListener(watch_.get());
-  clientWatch_ = std::make_unique<ClientWatch>(*this, client_.listener());
-  client_.setListener(clientWatch_.get());
+  watch_ = std::make_unique<ServerWatch>(*this, platform_.sckServer.listener());
+  platform_.sckServer.setListener(watch_.get());
+  clientWatch_ = std::make_unique<ClientWatch>(*this, platform_.sckClient.listener());
+  platform_.sckClient.setListener(clientWatch_.get());
   shell_.flushSoon = [this] {
     QMetaObject::invokeMethod(
         &context_, [this] { shell_.flush(); }, Qt::QueuedConnection);
@@ -389,7 +381,7 @@ void Host::watchStartedClient() {
       poll->deleteLater();
       return;
     }
-    if (processes_.running()) return;
+    if (platform_.processes.running()) return;
     poll->deleteLater();
     log_.write(Level::Error,
                "wyrel-headless: the game client " + bot_.profile.furcadiaClient() +

@@ -15,9 +15,7 @@
 #include "bot/bot.h"
 #include "net/session_recorder.h"
 #include "platform/clsCD.h"
-#include "platform/qt/qt_processes.h"
-#include "platform/qt/qt_socket.h"
-#include "platform/qt/qt_timer.h"
+#include "platform/qt/platform.h"
 #include "platform/shell.h"
 
 namespace wyrel::headless {
@@ -138,12 +136,7 @@ class Host {
   Bot bot_;
   StreamShell shell_;
   std::unique_ptr<Files> files_;
-  qt::QtSocket server_{"sckServer"};
-  qt::QtSocket client_{"sckClient"};
-  qt::QtProcesses processes_;
-  std::unique_ptr<qt::QtTimer> scriptTimer_;
-  std::unique_ptr<qt::QtTimer> moveTimer_;
-  std::unique_ptr<qt::QtTimer> reconnectTimer_;
+  qt::Platform platform_;
   std::unique_ptr<ServerWatch> watch_;
   std::unique_ptr<record::SessionRecorder> recorder_;
   std::unique_ptr<ClientWatch> clientWatch_;

@@ -27,8 +27,7 @@
 #include "bot/settings.h"
 #include "fake_server.h"
 #include "net/session.h"
-#include "platform/qt/qt_processes.h"
-#include "platform/qt/qt_socket.h"
+#include "platform/qt/platform.h"
 #include "scripted_prompter.h"
 
 using wyrel::app::AppOptions;
@@ -88,9 +87,7 @@ struct Program {
     bot.programFolder = folder.toLocal8Bit().toStdString();
     bot.currentDirectory = folder.toLocal8Bit().toStdString();
     wyrel::ReadSettings(bot);
-    bot.sckServer = &sckServer;
-    bot.sckClient = &sckClient;
-    bot.processes = &processes;
+    platform.Install(bot);
     wyrel::AttachSession(bot);
     AppOptions options;
     options.trayAvailable = false;
@@ -115,9 +112,7 @@ struct Program {
   void menu(const char* item) const { find<QAction>(item)->trigger(); }
 
   wyrel::Bot bot;
-  wyrel::qt::QtSocket sckServer{"sckServer"};
-  wyrel::qt::QtSocket sckClient{"sckClient"};
-  wyrel::qt::QtProcesses processes;
+  wyrel::qt::Platform platform;
   wyrel::test::ScriptedPrompter prompter;
   std::unique_ptr<frmWyrel> window;
 };
