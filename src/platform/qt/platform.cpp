@@ -17,7 +17,8 @@ void Platform::Install(Bot& bot) {
   bot.clock = &clock;
   // Each timer takes over the interval and the state of the one it replaces.
   auto replace = [&bot](std::unique_ptr<QtTimer>& timer, Timer*& slot, void (*tick)(Bot&)) {
-    timer = std::make_unique<QtTimer>(slot->interval(), slot->enabled(), [&bot, tick] { tick(bot); });
+    timer =
+        std::make_unique<QtTimer>(slot->interval(), slot->enabled(), [&bot, tick] { tick(bot); });
     slot = timer.get();
   };
   replace(tmrScript, bot.tmrScript, TmrScriptTick);
