@@ -2,19 +2,10 @@
 
 namespace wyrel::app {
 
-EchoSocket::EchoSocket(Socket& inner) : inner_(inner) {
-  setListener(inner_.listener());
-  inner_.setListener(this);
-}
-
-EchoSocket::~EchoSocket() {
-  if (inner_.listener() == this) inner_.setListener(listener());
-}
-
 void EchoSocket::send(const std::string& bytes) {
   // Told only what really goes out: a closed socket drops the bytes.
-  const bool goesOut = inner_.connected();
-  inner_.send(bytes);
+  const bool goesOut = inner().connected();
+  inner().send(bytes);
   if (!goesOut || !sentLine) return;
   std::size_t start = 0;
   while (start < bytes.size()) {

@@ -9,6 +9,7 @@
 #include "bot/settings.h"
 #include "bot/version.h"
 #include "platform/files.h"
+#include "platform/forwarding_socket.h"
 #include "script/data_files.h"
 #include "text/text.h"
 
@@ -126,62 +127,43 @@ std::string WithoutPassword(const std::string& line) {
 
 // Stands in for one of the bot's sockets: what the bot sends is written down as expected
 // output, what the socket reports as steps, and everything is passed on unchanged.
-class SessionRecorder::Socket : public wyrel::Socket, public SocketListener {
+class SessionRecorder::Socket : public ForwardingSocket {
  public:
   Socket(SessionRecorder& recorder, wyrel::Socket* inner, bool server)
-      : recorder_(recorder), inner_(inner), server_(server) {
-    setListener(inner_->listener());
-    inner_->setListener(this);
-  }
-  void release() { inner_->setListener(listener()); }
-  wyrel::Socket* inner() const { return inner_; }
+      : ForwardingSocket(*inner), recorder_(recorder), server_(server) {}
 
-  SocketState state() const override { return inner_->state(); }
-  void setLocalPort(int port) override { inner_->setLocalPort(port); }
-  int localPort() const override { return inner_->localPort(); }
-  bool listen() override { return inner_->listen(); }
-  void accept(long requestId) override { inner_->accept(requestId); }
-  void connect(const std::string& host, int port) override { inner_->connect(host, port); }
   void send(const std::string& bytes) override {
-    if (inner_->connected()) {
+    if (inner().connected()) {
       for (const auto& line : SentLines(bytes)) {
         recorder_.expect((server_ ? "S: " + WithoutPassword(line) : "C: " + line));
       }
     }
-    inner_->send(bytes);
+    inner().send(bytes);
   }
   std::size_t receive(std::string& into) override {
-    const std::size_t n = inner_->receive(into);
+    const std::size_t n = inner().receive(into);
     if (n != 0) ++recorder_.receptions_[server_ ? 0 : 1];
     return n;
   }
-  std::size_t bytesToWrite() const override { return inner_->bytesToWrite(); }
-  void setReading(bool reading) override { inner_->setReading(reading); }
   void close() override {
-    if (server_ && inner_->connected()) recorder_.expect("closed");
-    inner_->close();
+    if (server_ && inner().connected()) recorder_.expect("closed");
+    inner().close();
   }
 
   void onConnectionRequest(long requestId) override {
     if (!server_) recorder_.step("client");
-    if (listener()) listener()->onConnectionRequest(requestId);
+    ForwardingSocket::onConnectionRequest(requestId);
   }
   void onConnect() override {
     if (server_) {
       if (recorder_.bot_.profile.connectClient != 1) recorder_.writeCharacter();
       recorder_.step("connect");
     }
-    if (listener()) listener()->onConnect();
-  }
-  void onDataArrival() override {
-    if (listener()) listener()->onDataArrival();
-  }
-  void onBytesWritten() override {
-    if (listener()) listener()->onBytesWritten();
+    ForwardingSocket::onConnect();
   }
   void onClose() override {
     recorder_.step(server_ ? "close" : "client-close");
-    if (listener()) listener()->onClose();
+    ForwardingSocket::onClose();
   }
   void onError(int number, const std::string& description, long code,
                const std::string& source) override {
@@ -191,12 +173,11 @@ class SessionRecorder::Socket : public wyrel::Socket, public SocketListener {
     recorder_.step(std::string("error ") + (server_ ? "server " : "client ") +
                    text::Decimal(number) + " " + text::Decimal(code) + " " + word + " " +
                    Visible(description));
-    if (listener()) listener()->onError(number, description, code, source);
+    ForwardingSocket::onError(number, description, code, source);
   }
 
  private:
   SessionRecorder& recorder_;
-  wyrel::Socket* inner_;
   bool server_;
 };
 
@@ -481,12 +462,12 @@ void SessionRecorder::stop(const std::string& why) {
 void SessionRecorder::uninstall() {
   if (bot_.observer == this) bot_.observer = nullptr;
   if (server_) {
-    if (bot_.sckServer == server_.get()) bot_.sckServer = server_->inner();
-    server_->release();
+    if (bot_.sckServer == server_.get()) bot_.sckServer = &server_->inner();
+    server_->giveBackListener();
   }
   if (client_) {
-    if (bot_.sckClient == client_.get()) bot_.sckClient = client_->inner();
-    client_->release();
+    if (bot_.sckClient == client_.get()) bot_.sckClient = &client_->inner();
+    client_->giveBackListener();
   }
   if (shell_ && bot_.shell == shell_.get()) bot_.shell = shell_->inner();
   if (random_ && bot_.random == random_.get()) bot_.random = random_->inner();
