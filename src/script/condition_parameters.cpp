@@ -8,11 +8,6 @@
 
 namespace wyrel {
 
-namespace {
-// The first "{" is searched from the seventh character: the prefix (1:n) holds no brace.
-constexpr std::size_t kFirstBraceFrom = 6;
-}  // namespace
-
 std::optional<std::string> TextParameter(const std::string& line) {
   const auto open = line.find('{', kFirstBraceFrom);
   const auto close = line.rfind('}');

@@ -2,12 +2,6 @@
 
 namespace wyrel {
 
-namespace {
-// The prefix (1:n) holds no brace; the first "{" is searched from the seventh character.
-constexpr std::size_t kFirstBraceFrom = 6;
-
-}  // namespace
-
 std::optional<std::string> FirstParameterWithBrace(const std::string& line) {
   const auto open = line.find('{', kFirstBraceFrom);
   if (open == std::string::npos) return std::nullopt;

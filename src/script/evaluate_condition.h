@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +19,9 @@ struct GameState;
 
 // The runner's entry: substitutes the line in place, then asks condition n.
 bool EvaluateCondition(Bot& bot, std::string& line, std::int16_t n);
+
+// Where the first "{" of a condition line is searched from: the prefix (1:n) holds no brace.
+inline constexpr std::size_t kFirstBraceFrom = 6;
 
 // Parameter forms of a substituted condition line. nullopt when a brace the form needs is
 // missing or the braces stand the wrong way round.
