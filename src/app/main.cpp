@@ -1,12 +1,10 @@
 // tesrin-wyrel: the desktop program.
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 
 #include "app/frmWyrel.h"
-#include "app/program_folder.h"
 #include "app/prompter.h"
 #include "bot/bot.h"
 #include "bot/settings.h"
@@ -15,16 +13,9 @@
 #include "net/session.h"
 #include "platform/qt/guarded_application.h"
 #include "platform/qt/platform.h"
+#include "platform/qt/program_folder.h"
 
 namespace {
-
-QString ProgramFolder() {
-  const QString own = QCoreApplication::applicationDirPath();
-  return wyrel::app::ChooseProgramFolder(
-      own, QFileInfo(own).isWritable(),
-      QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
-      QDir::cleanPath(QDir(own).filePath(QStringLiteral(WYREL_SHIPPED_FROM_BIN))));
-}
 
 int Run(int argc, char** argv) {
   wyrel::qt::GuardedApplication<QApplication> app(argc, argv, "tesrin-wyrel");
@@ -34,8 +25,7 @@ int Run(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
 
   wyrel::Bot bot;
-  // Paths go to the file system in the system's own 8-bit form.
-  bot.programFolder = ProgramFolder().toLocal8Bit().toStdString();
+  bot.programFolder = wyrel::qt::ProgramFolder();
   bot.currentDirectory = QDir::currentPath().toLocal8Bit().toStdString();
   wyrel::ReadSettings(bot);
 

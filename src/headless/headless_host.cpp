@@ -1,9 +1,7 @@
 #include "headless/headless_host.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QTimer>
 #include <ostream>
 
@@ -16,6 +14,7 @@
 #include "net/connect.h"
 #include "net/session.h"
 #include "platform/files.h"
+#include "platform/qt/program_folder.h"
 #include "profile/modCfg.h"
 #include "script/match_cause.h"
 #include "text/text.h"
@@ -43,15 +42,6 @@ const char* const kUsage =
     "Exit codes: 0 the session is over, 1 the connection failed, 2 refused to connect.\n";
 
 namespace {
-
-// The executable's folder when it is writable, otherwise the per-user data folder.
-std::string DefaultProgramFolder() {
-  const QString own = QCoreApplication::applicationDirPath();
-  if (QFileInfo(own).isWritable()) return own.toLocal8Bit().toStdString();
-  const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-  QDir().mkpath(data);
-  return data.toLocal8Bit().toStdString();
-}
 
 // The value of the profile's last "Script=" line, "" when it names none.
 std::string ScriptNamedIn(const Bot& bot, const std::string& profile) {
@@ -322,7 +312,7 @@ std::optional<int> Host::start() {
                                  " given with --folder does not exist (create it first)");
     return kExitRefused;
   }
-  bot_.programFolder = options_.folder ? *options_.folder : DefaultProgramFolder();
+  bot_.programFolder = options_.folder ? *options_.folder : qt::ProgramFolder();
   bot_.currentDirectory = QDir::currentPath().toLocal8Bit().toStdString();
   ReadSettings(bot_);
   if (options_.record) {

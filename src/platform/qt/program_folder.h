@@ -1,9 +1,10 @@
-// Where the program keeps its settings, profiles and data files.
+// Where a program keeps its settings, profiles and data files. Every Qt host chooses the same way.
 #pragma once
 
 #include <QString>
+#include <string>
 
-namespace wyrel::app {
+namespace wyrel::qt {
 
 // The executable's folder `own` when it is writable (a portable install); otherwise the per-user
 // folder `data`, created when needed and given copies of the files shipped with the program
@@ -13,4 +14,9 @@ namespace wyrel::app {
 QString ChooseProgramFolder(const QString& own, bool ownWritable, const QString& data,
                             const QString& shipped = QString());
 
-}  // namespace wyrel::app
+// ChooseProgramFolder for the running executable and the application's per-user data folder,
+// in the system's 8-bit form the engine hands to the file system. Needs the application object
+// and its name.
+std::string ProgramFolder();
+
+}  // namespace wyrel::qt

@@ -1,12 +1,15 @@
-#include "app/program_folder.h"
+#include "platform/qt/program_folder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include "bot/settings.h"
 #include "editor/command_list.h"
 
-namespace wyrel::app {
+namespace wyrel::qt {
 
 QString ChooseProgramFolder(const QString& own, bool ownWritable, const QString& data,
                             const QString& shipped) {
@@ -29,4 +32,14 @@ QString ChooseProgramFolder(const QString& own, bool ownWritable, const QString&
   return data;
 }
 
-}  // namespace wyrel::app
+std::string ProgramFolder() {
+  const QString own = QCoreApplication::applicationDirPath();
+  return ChooseProgramFolder(
+             own, QFileInfo(own).isWritable(),
+             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+             QDir::cleanPath(QDir(own).filePath(QStringLiteral(WYREL_SHIPPED_FROM_BIN))))
+      .toLocal8Bit()
+      .toStdString();
+}
+
+}  // namespace wyrel::qt
