@@ -173,7 +173,8 @@ int ServeFlood(const char* portFile, long lines) {
   // Whatever the other end says (a login, answers) is read away so that it never blocks us.
   std::thread reader([fd] { DrainUntilClosed(fd); });
   WriteAll(fd, all.data(), all.size());
-  ::shutdown(fd, SHUT_WR);
+  // The connection stays open until the other end closes it: a server that left at once would
+  // make a bot end the session, and its game client with it, before the client had read all.
   reader.join();
   ::close(fd);
   return 0;
@@ -255,7 +256,8 @@ int Flood(const std::string& target, long lines) {
   const int fd = Connect(target);
   std::thread reader([fd] { DrainUntilClosed(fd); });
   WriteAll(fd, all.data(), all.size());
-  ::shutdown(fd, SHUT_WR);
+  // The connection stays open until the other end closes it: a game client that left at once
+  // would end the session before the bot had passed every line on to the server.
   reader.join();
   ::close(fd);
   return 0;
