@@ -10,21 +10,8 @@ ReplaySocket::ReplaySocket(std::string prefix, bool maskLogin, bool reportClose,
       reportClose_(reportClose),
       out_(std::move(out)) {}
 
-bool ReplaySocket::listen() {
-  state_ = SocketState::Listening;
-  return true;
-}
-
-void ReplaySocket::accept(long) {
-  state_ = SocketState::Connected;
-}
-
-void ReplaySocket::connect(const std::string&, int) {
-  state_ = SocketState::Connecting;
-}
-
 void ReplaySocket::send(const std::string& bytes) {
-  if (state_ != SocketState::Connected) return;
+  if (state() != SocketState::Connected) return;
   std::size_t pos = 0;
   while (pos < bytes.size()) {
     const auto lf = bytes.find('\n', pos);
@@ -36,22 +23,16 @@ void ReplaySocket::send(const std::string& bytes) {
   }
 }
 
-std::size_t ReplaySocket::receive(std::string& into) {
-  const std::size_t n = pending_.size();
-  into += pending_;
-  pending_.clear();
-  return n;
-}
-
 void ReplaySocket::close() {
-  if (state_ == SocketState::Connected && reportClose_) out_("closed");
-  state_ = SocketState::Closed;
-  pending_.clear();
+  if (state() == SocketState::Connected && reportClose_) out_("closed");
+  RecordingSocket::close();
+  discard();
 }
 
 void ReplaySocket::arrive(const std::string& bytes) {
-  // A socket that is not connected receives nothing; the notification still comes.
-  if (state_ == SocketState::Connected) pending_ += bytes;
+  // A socket that is not connected receives nothing; the notification still comes, whether
+  // the engine reads or not.
+  if (state() == SocketState::Connected) queue(bytes);
   if (listener()) listener()->onDataArrival();
 }
 
@@ -62,10 +43,11 @@ std::string MaskLogin(const std::string& line) {
   return line.substr(0, end) + " ********";
 }
 
-BoxAnswer ReplayShell::messageBox(const std::string& text, BoxButtons buttons, BoxIcon,
+BoxAnswer ReplayShell::messageBox(const std::string& text, BoxButtons buttons, BoxIcon icon,
                                   const std::string& title) {
   out_("box: " + title + ": " + text);
-  return buttons == BoxButtons::Ok ? BoxAnswer::Ok : BoxAnswer::No;
+  // No answers are queued: questions get No, notices Ok.
+  return ScriptedShell::messageBox(text, buttons, icon, title);
 }
 
 bool TracingHandlers::evaluateCondition(std::string& line, std::int16_t n) {
@@ -89,13 +71,12 @@ bool ReplayProcesses::start(const std::string& program, const std::vector<std::s
       std::filesystem::path(workingDirectory).lexically_relative(programFolder_);
   const bool inside = !relative.empty() && *relative.begin() != "..";
   trace_(line + " (in " + (inside ? relative.generic_string() : workingDirectory) + ")");
-  running_ = true;
-  return true;
+  return RecordingProcesses::start(program, arguments, workingDirectory);
 }
 
 void ReplayProcesses::endStarted() {
   trace_("end the started client");
-  running_ = false;
+  RecordingProcesses::endStarted();
 }
 
 }  // namespace wyrel::replay

@@ -196,26 +196,6 @@ bool ReadFraction(const std::string& s, double& value) {
   return result.ec == std::errc() && result.ptr == last && std::isfinite(value);
 }
 
-// The numbers a recording wrote after a step go to that step's draws, in order; a step that
-// draws more, or a transcript without them, gets the seeded numbers.
-class GivenRandom : public Random {
- public:
-  explicit GivenRandom(Random& inner) : inner_(inner) {}
-  void seed(std::uint32_t value) override { inner_.seed(value); }
-  void seedFromClock() override { inner_.seedFromClock(); }
-  double next() override {
-    if (given_.empty()) return inner_.next();
-    const double v = given_.front();
-    given_.pop_front();
-    return v;
-  }
-  void give(std::deque<double> values) { given_ = std::move(values); }
-
- private:
-  Random& inner_;
-  std::deque<double> given_;
-};
-
 }  // namespace
 
 std::optional<std::vector<Step>> ParseTranscript(const std::string& text, SyntaxError& error) {
@@ -336,17 +316,19 @@ bool RunTranscript(const std::vector<Step>& steps, const ReplayOptions& options,
   ReplaySocket client("C: ", false, false, emit);
   ReplayShell shell(emit);
   ReplayClock clock;
+  // The numbers a recording wrote after a step go to that step's draws, in order; a step that
+  // draws more, or a transcript without them, gets the seeded numbers.
   ReplayRandom seeded(options.seed);
-  GivenRandom random(seeded);
+  doubles::QueuedRandom random(seeded);
   ReplayProcesses processes(trace, options.folder);
-  bot.sckServer = &server;
-  bot.sckClient = &client;
-  bot.shell = &shell;
-  bot.clock = &clock;
-  bot.random = &random;
-  bot.processes = &processes;
-  bot.programFolder = options.folder;
-  bot.currentDirectory = options.folder;
+  doubles::Install(bot,
+                   {.sckServer = &server,
+                    .sckClient = &client,
+                    .shell = &shell,
+                    .clock = &clock,
+                    .random = &random,
+                    .processes = &processes},
+                   options.folder);
   bot.logSink = [&err](const std::string& m) { err << "wyrel-replay: " << m << '\n'; };
   TracingHandlers tracing(bot, *bot.handlers, trace);
   if (options.trace) {
@@ -382,7 +364,7 @@ bool RunTranscript(const std::vector<Step>& steps, const ReplayOptions& options,
       }
       last = k;
     }
-    random.give(std::move(drawn));
+    random.values = std::move(drawn);
     index = last;
     if (c == "random") {
       // Given to the step before it.

@@ -40,14 +40,14 @@ std::string TempFolder::read(const std::string& name) const {
 }
 
 TestBot::TestBot() {
-  bot.sckServer = &server;
-  bot.sckClient = &client;
-  bot.shell = &shell;
-  bot.clock = &clock;
-  bot.random = &random;
-  bot.processes = &processes;
-  bot.programFolder = folder.path();
-  bot.currentDirectory = folder.path();
+  doubles::Install(bot,
+                   {.sckServer = &server,
+                    .sckClient = &client,
+                    .shell = &shell,
+                    .clock = &clock,
+                    .random = &random,
+                    .processes = &processes},
+                   folder.path());
   bot.logSink = [this](const std::string& m) { logs.push_back(m); };
 }
 

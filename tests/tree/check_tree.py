@@ -6,7 +6,8 @@ folder or of a folder above it, so that no file is left out of the build unnotic
 lists its sources by name, without globbing).
 
 includes: the folders of src/ depend one way. A file may include its own folder and folders
-below it in LAYERS, never one beside or above it; the engine folders include nothing of Qt.
+below it in LAYERS, never one beside or above it; the engine folders and the doubles include
+nothing of Qt.
 """
 import pathlib
 import re
@@ -66,20 +67,23 @@ LAYERS = [
     ["net", "lint"],  # the parsers and the session; the script checker
     ["editor"],  # the script editor's model and the command list
     ["profile"],  # the profile file (it holds the editor's script) and the window settings
-    ["platform/qt"],  # the platform interfaces on Qt
+    # The platform interfaces on Qt, and made of doubles for the tests and wyrel-replay: both
+    # plug into a Bot, and nothing in the engine may depend on either.
+    ["platform/qt", "platform/doubles"],
     ["app", "headless", "tools"],  # the hosts
 ]
-ENGINE = {"text", "platform", "bot", "script", "effects", "net", "editor", "profile"}
+ENGINE = {"text", "platform", "bot", "script", "effects", "net", "editor", "profile",
+          "platform/doubles"}
 RANK = {folder: rank for rank, folders in enumerate(LAYERS) for folder in folders}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 QT_HEADER = re.compile(r"^(Q[A-Za-z]|qt|Qt)")
 
 
 def folder_of(path):
-    """The layer folder of a path below src/ ("platform/qt" is a folder of its own)."""
+    """The layer folder of a path below src/ (a sub-folder of platform/ is a folder of its own)."""
     parts = path.split("/")
-    if parts[:2] == ["platform", "qt"] and len(parts) > 2:
-        return "platform/qt"
+    if parts[0] == "platform" and len(parts) > 2:
+        return "platform/" + parts[1]
     return parts[0] if len(parts) > 1 else None
 
 
