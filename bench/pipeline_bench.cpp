@@ -20,6 +20,7 @@
 
 #include "bot/bot.h"
 #include "net/session.h"
+#include "platform/doubles/doubles.h"
 #include "reference_runner.h"
 #include "script/run_script.h"
 
@@ -31,49 +32,25 @@ using Runner = void (*)(Bot&, std::int16_t);
 
 // A connected socket that hands out one reception at a time and counts what is sent on it;
 // it keeps the bytes only when asked to.
-class FeedSocket : public wyrel::Socket {
+class FeedSocket : public wyrel::doubles::RecordingSocket {
  public:
-  SocketState state() const override { return SocketState::Connected; }
-  void setLocalPort(int port) override { port_ = port; }
-  int localPort() const override { return port_; }
-  bool listen() override { return false; }
-  void accept(long) override {}
-  void connect(const std::string&, int) override {}
+  FeedSocket() { setState(SocketState::Connected); }
   void send(const std::string& bytes) override {
     ++sends;
     bytes_ += static_cast<long long>(bytes.size());
     if (keep) kept += bytes;
-  }
-  std::size_t receive(std::string& into) override {
-    const std::size_t n = pending_.size();
-    into += pending_;
-    pending_.clear();
-    return n;
-  }
-  void close() override {}
-  std::size_t bytesToWrite() const override { return 0; }
-  void setReading(bool) override {}
-
-  void deliver(const std::string& bytes) {
-    pending_ = bytes;
-    listener()->onDataArrival();
   }
 
   bool keep = false;
   std::string kept;
   long sends = 0;
   long long bytes_ = 0;
-
- private:
-  int port_ = 0;
-  std::string pending_;
 };
 
 // A proxy-mode bot with both sockets connected, on an active map.
 struct Pipeline {
   Pipeline(const std::string& script, Runner runner) {
-    bot.sckServer = &server;
-    bot.sckClient = &client;
+    wyrel::doubles::Install(bot, {.sckServer = &server, .sckClient = &client}, ".");
     bot.logSink = [](const std::string&) {};
     bot.profile.maps = "Meadow";
     bot.game.mapName = "Meadow";
