@@ -23,11 +23,8 @@ class EditorQuestionTest : public QObject {
     wyrel::test::RecordingProcesses processes;
     wyrel::test::ScriptedPrompter prompter;
     wyrel::test::ScriptedShell shell;
-    bot.programFolder = folder.path().toStdString();
-    bot.currentDirectory = folder.path().toStdString();
-    bot.sckServer = &server;
-    bot.processes = &processes;
-    bot.shell = &shell;
+    wyrel::doubles::Install(bot, {.sckServer = &server, .shell = &shell, .processes = &processes},
+                            folder.path().toStdString());
     AppOptions options;
     options.checkForUpdate = false;
     auto window = std::make_unique<frmWyrel>(bot, prompter, options);

@@ -55,14 +55,12 @@ class MainWindowTest : public QObject {
 
   struct Rig {
     explicit Rig(bool tray = false, bool recordOffers = true) {
-      bot.programFolder = folder.path().toStdString();
-      bot.currentDirectory = folder.path().toStdString();
-      bot.sckServer = &server;
-      bot.processes = &processes;
+      // The shell until the window takes over.
+      wyrel::doubles::Install(bot, {.sckServer = &server, .shell = &shell, .processes = &processes},
+                              folder.path().toStdString());
       AppOptions options;
       options.trayAvailable = tray;
       options.checkForUpdate = false;
-      bot.shell = &shell;  // until the window takes over
       window = std::make_unique<frmWyrel>(bot, prompter, options);
       if (recordOffers) {
         window->offerLine = [this](wyrel::Bot&, const std::string& line) {

@@ -18,16 +18,14 @@ struct WindowRig {
   explicit WindowRig(const QString& programFolder = QString(), bool tray = false,
                      const QString& userFolder = QString()) {
     const QString folderPath = programFolder.isEmpty() ? ownFolder.path() : programFolder;
-    bot.programFolder = folderPath.toStdString();
-    bot.currentDirectory = folderPath.toStdString();
-    bot.sckServer = &server;
-    bot.sckClient = &client;
-    bot.processes = &processes;
+    // The shell until the window takes over.
+    doubles::Install(
+        bot, {.sckServer = &server, .sckClient = &client, .shell = &shell, .processes = &processes},
+        folderPath.toStdString());
     app::AppOptions options;
     options.trayAvailable = tray;
     options.checkForUpdate = false;
     options.userFolder = userFolder;
-    bot.shell = &shell;  // until the window takes over
     window = std::make_unique<app::frmWyrel>(bot, prompter, options);
   }
   QString folder() const { return QString::fromStdString(bot.programFolder.string()); }

@@ -36,13 +36,13 @@ std::string Script(const std::vector<std::string>& triggers) {
 
 struct Loopback {
   explicit Loopback(std::vector<std::string> serverScript) : game(fake::ParseScript(serverScript)) {
-    bot.sckServer = &serverSocket;
-    bot.sckClient = &clientSocket;
-    bot.shell = &shell;
-    bot.clock = &clock;
-    bot.processes = &processes;
-    bot.programFolder = folder.path();
-    bot.currentDirectory = folder.path();
+    doubles::Install(bot,
+                     {.sckServer = &serverSocket,
+                      .sckClient = &clientSocket,
+                      .shell = &shell,
+                      .clock = &clock,
+                      .processes = &processes},
+                     folder.path());
     bot.traceSink = [this](const std::string& m) { traces.push_back(m); };
     bot.logSink = [this](const std::string& m) { logs.push_back(m); };
     AttachSession(bot);

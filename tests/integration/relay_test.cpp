@@ -116,11 +116,9 @@ class Watch : public SocketListener {
 // the test.
 struct Relay {
   Relay() {
-    bot.sckServer = &server;
-    bot.sckClient = &clientSocket;
-    bot.shell = &shell;
-    bot.clock = &clock;
-    bot.programFolder = folder.path();
+    doubles::Install(
+        bot, {.sckServer = &server, .sckClient = &clientSocket, .shell = &shell, .clock = &clock},
+        folder.path());
     bot.profile.connectClient = 1;
     bot.settings.serverAddresses = {"127.0.0.1"};
     for (int port = 20000 + static_cast<int>(QCoreApplication::applicationPid() % 5000);
