@@ -1,36 +1,20 @@
 // The script editor's save question, asked while the main window runs, stands over the editor:
 // the main window is not lifted above the editor first.
 #include <QTest>
-#include <memory>
 
 #include "app/frmWS.h"
-#include "app/frmWyrel.h"
-#include "bot/bot.h"
-#include "doubles.h"
-#include "scripted_prompter.h"
-
-using wyrel::app::AppOptions;
-using wyrel::app::frmWyrel;
+#include "window_rig.h"
 
 class EditorQuestionTest : public QObject {
   Q_OBJECT
 
  private slots:
   void theSaveQuestionStandsOverTheEditor() {
-    QTemporaryDir folder;
-    wyrel::Bot bot;
-    wyrel::test::RecordingSocket server;
-    wyrel::test::RecordingProcesses processes;
-    wyrel::test::ScriptedPrompter prompter;
-    wyrel::test::ScriptedShell shell;
-    wyrel::doubles::Install(bot, {.sckServer = &server, .shell = &shell, .processes = &processes},
-                            folder.path().toStdString());
-    AppOptions options;
-    options.checkForUpdate = false;
-    auto window = std::make_unique<frmWyrel>(bot, prompter, options);
-    window->Form_Load();
-    window->show();
-    wyrel::app::frmWS& editor = window->editor();
+    wyrel::test::WindowRig rig(QString(), true);
+    wyrel::test::ScriptedPrompter& prompter = rig.prompter;
+    rig.window->Form_Load();
+    rig.window->show();
+    wyrel::app::frmWS& editor = rig.window->editor();
     editor.show();
     editor.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&editor));

@@ -1,80 +1,66 @@
 // Where the program keeps its files when its own folder cannot be written.
+#include "platform/qt/program_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
-#include "platform/qt/program_folder.h"
+#include "doubles.h"
 
 namespace wyrel::qt {
 namespace {
 
-void Write(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
-
-QByteArray Read(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-  return f.readAll();
-}
-
-std::string Text(const QByteArray& bytes) {
-  return bytes.toStdString();
+QString Q(const std::filesystem::path& path) {
+  return QString::fromStdString(path.string());
 }
 
 TEST(ProgramFolder, AWritableOwnFolderIsUsedAsItIs) {
-  QTemporaryDir own;
-  QTemporaryDir base;
-  const QString data = base.filePath(QStringLiteral("data"));
-  EXPECT_EQ(ChooseProgramFolder(own.path(), true, data), own.path());
-  EXPECT_FALSE(QDir(data).exists());
+  test::TempFolder own;
+  test::TempFolder base;
+  const auto data = base.path() / "data";
+  EXPECT_EQ(ChooseProgramFolder(Q(own.path()), true, Q(data)), Q(own.path()));
+  EXPECT_FALSE(std::filesystem::exists(data));
 }
 
 TEST(ProgramFolder, AReadOnlyInstallSeedsTheUserFolder) {
-  QTemporaryDir own;
-  QTemporaryDir base;
-  Write(own.filePath(QStringLiteral("wslist.ws")), "*commands\r\n");
-  Write(own.filePath(QStringLiteral("settings.ini")), "shipped\r\n");
-  const QString data = base.filePath(QStringLiteral("per/user"));
-  EXPECT_EQ(ChooseProgramFolder(own.path(), false, data), data);
-  EXPECT_EQ(Text(Read(QDir(data).filePath(QStringLiteral("wslist.ws")))), "*commands\r\n");
-  EXPECT_EQ(Text(Read(QDir(data).filePath(QStringLiteral("settings.ini")))), "shipped\r\n");
+  test::TempFolder own;
+  test::TempFolder base;
+  own.write("wslist.ws", "*commands\r\n");
+  own.write("settings.ini", "shipped\r\n");
+  EXPECT_EQ(ChooseProgramFolder(Q(own.path()), false, Q(base.path() / "per/user")),
+            Q(base.path() / "per/user"));
+  EXPECT_EQ(base.read("per/user/wslist.ws"), "*commands\r\n");
+  EXPECT_EQ(base.read("per/user/settings.ini"), "shipped\r\n");
 
   // The user's own copy is kept on the next start.
-  Write(QDir(data).filePath(QStringLiteral("settings.ini")), "mine\r\n");
-  EXPECT_EQ(ChooseProgramFolder(own.path(), false, data), data);
-  EXPECT_EQ(Text(Read(QDir(data).filePath(QStringLiteral("settings.ini")))), "mine\r\n");
+  base.write("per/user/settings.ini", "mine\r\n");
+  EXPECT_EQ(ChooseProgramFolder(Q(own.path()), false, Q(base.path() / "per/user")),
+            Q(base.path() / "per/user"));
+  EXPECT_EQ(base.read("per/user/settings.ini"), "mine\r\n");
 }
 
 // Installed under a prefix: the program in bin/, what it ships in share/tesrin-wyrel.
 TEST(ProgramFolder, APrefixInstallSeedsTheUserFolderFromItsDataFolder) {
-  QTemporaryDir prefix;
-  QDir(prefix.path()).mkpath(QStringLiteral("bin"));
-  QDir(prefix.path()).mkpath(QStringLiteral("share/tesrin-wyrel"));
-  const QString own = prefix.filePath(QStringLiteral("bin"));
-  const QString shipped = prefix.filePath(QStringLiteral("share/tesrin-wyrel"));
-  Write(QDir(shipped).filePath(QStringLiteral("wslist.ws")), "*installed\r\n");
-  Write(QDir(shipped).filePath(QStringLiteral("settings.ini")), "installed\r\n");
+  test::TempFolder prefix;
+  prefix.write("share/tesrin-wyrel/wslist.ws", "*installed\r\n");
+  prefix.write("share/tesrin-wyrel/settings.ini", "installed\r\n");
   // A file beside the program still comes first.
-  Write(QDir(own).filePath(QStringLiteral("settings.ini")), "beside\r\n");
-  QTemporaryDir base;
-  const QString data = base.filePath(QStringLiteral("per/user"));
-  EXPECT_EQ(ChooseProgramFolder(own, false, data, shipped), data);
-  EXPECT_EQ(Text(Read(QDir(data).filePath(QStringLiteral("wslist.ws")))), "*installed\r\n");
-  EXPECT_EQ(Text(Read(QDir(data).filePath(QStringLiteral("settings.ini")))), "beside\r\n");
+  prefix.write("bin/settings.ini", "beside\r\n");
+  test::TempFolder base;
+  EXPECT_EQ(ChooseProgramFolder(Q(prefix.path() / "bin"), false, Q(base.path() / "per/user"),
+                                Q(prefix.path() / "share/tesrin-wyrel")),
+            Q(base.path() / "per/user"));
+  EXPECT_EQ(base.read("per/user/wslist.ws"), "*installed\r\n");
+  EXPECT_EQ(base.read("per/user/settings.ini"), "beside\r\n");
 }
 
 TEST(ProgramFolder, NothingShippedLeavesAnEmptyUserFolder) {
-  QTemporaryDir own;
-  QTemporaryDir base;
-  const QString data = base.filePath(QStringLiteral("data"));
-  EXPECT_EQ(ChooseProgramFolder(own.path(), false, data), data);
-  EXPECT_TRUE(QDir(data).exists());
-  EXPECT_TRUE(QDir(data).isEmpty());
+  test::TempFolder own;
+  test::TempFolder base;
+  EXPECT_EQ(ChooseProgramFolder(Q(own.path()), false, Q(base.path() / "data")),
+            Q(base.path() / "data"));
+  EXPECT_TRUE(QDir(Q(base.path() / "data")).exists());
+  EXPECT_TRUE(QDir(Q(base.path() / "data")).isEmpty());
 }
 
 }  // namespace
