@@ -6,18 +6,11 @@
 
 #include "bot/bot.h"
 #include "net/server_line.h"
+#include "platform/doubles/doubles.h"
 #include "script/events.h"
 #include "text/text.h"
 
 namespace {
-
-// Runs no effect, so that nothing leaves the process; the parser still sees every event.
-class CountingHandlers : public wyrel::TriggerHandlers {
- public:
-  bool evaluateCondition(std::string&, std::int16_t) override { return true; }
-  void executeEffect(std::string&, std::int16_t) override { ++effects; }
-  long effects = 0;
-};
 
 std::string EveryEventScript() {
   std::string script = "WSPK 01.00 Wyrel\r\n";
@@ -33,7 +26,8 @@ std::string EveryEventScript() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string script = EveryEventScript();
   wyrel::Bot bot;
-  CountingHandlers handlers;
+  // No effect runs, so that nothing leaves the process; the parser still sees every event.
+  wyrel::doubles::CountingHandlers handlers;
   bot.handlers = &handlers;
   bot.script.setScriptText(script);
   bot.game.wyrelName = "Tess";

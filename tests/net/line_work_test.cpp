@@ -14,13 +14,6 @@
 namespace wyrel {
 namespace {
 
-class CountingHandlers : public TriggerHandlers {
- public:
-  bool evaluateCondition(std::string&, std::int16_t) override { return true; }
-  void executeEffect(std::string&, std::int16_t) override { ++effects; }
-  long effects = 0;
-};
-
 struct Counted : test::TestBot {
   Counted() {
     bot.handlers = &handlers;
@@ -31,7 +24,7 @@ struct Counted : test::TestBot {
     ParseServerLine(bot, line);
     return handlers.effects;
   }
-  CountingHandlers handlers;
+  test::CountingHandlers handlers;
 };
 
 TEST(LineWork, AVisitorListRepeatingOneNameRaisesNoMoreEventsThanItHasEntries) {

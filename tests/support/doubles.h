@@ -13,6 +13,7 @@ namespace wyrel::test {
 
 // The platform doubles (platform/doubles) under the names the tests use.
 using doubles::BoxCall;
+using doubles::CountingHandlers;
 using doubles::FixedClock;
 using doubles::QueuedRandom;
 using doubles::RecordingHandlers;

@@ -236,6 +236,19 @@ class RecordingHandlers : public TriggerHandlers {
   std::deque<bool> answers;
 };
 
+// The trigger handlers replaced by counters: every condition holds and no effect runs, so that
+// nothing leaves the process and nothing is kept per call.
+class CountingHandlers : public TriggerHandlers {
+ public:
+  bool evaluateCondition(std::string&, std::int16_t) override {
+    ++conditions;
+    return true;
+  }
+  void executeEffect(std::string&, std::int16_t) override { ++effects; }
+  long conditions = 0;
+  long effects = 0;
+};
+
 // The doubles one bot runs on. What is left null stays the bot's own default.
 struct Platform {
   Socket* sckServer = nullptr;
