@@ -1,5 +1,6 @@
 #include "headless/headless_host.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
@@ -166,14 +167,9 @@ bool LogLines::ToJournal() {
 }
 
 void StreamShell::consoleAppend(const std::string& line) {
-  const bool first = console_.empty();
   console_ += wyrel::text::ShowControls(line);
   console_ += '\n';
-  if (console_.size() >= kConsoleBatch || !flushSoon) {
-    flush();
-  } else if (first) {
-    flushSoon();
-  }
+  if (console_.size() >= kConsoleBatch || !batched) flush();
 }
 
 void StreamShell::flush() {
@@ -288,10 +284,13 @@ Host::Host(const Options& options, std::ostream& out, std::ostream& err)
   platform_.sckServer.setListener(watch_.get());
   clientWatch_ = std::make_unique<ClientWatch>(*this, platform_.sckClient.listener());
   platform_.sckClient.setListener(clientWatch_.get());
-  shell_.flushSoon = [this] {
-    QMetaObject::invokeMethod(
-        &context_, [this] { shell_.flush(); }, Qt::QueuedConnection);
-  };
+  // Written when the event loop has nothing left to do, not by an event of its own: posting
+  // one would wake the loop once more for every line relayed.
+  if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance()) {
+    QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, &context_,
+                     [this] { shell_.flush(); });
+    shell_.batched = true;
+  }
   shell_.wentIdle = [this] {
     // Looked at once the handler in progress is done: a reconnect may follow in it.
     QTimer::singleShot(0, &context_, [this] { checkIdle(); });

@@ -81,11 +81,11 @@ class StreamShell : public Shell {
   // Called whenever Connect becomes available again, that is, the bot went idle.
   std::function<void()> wentIdle;
 
-  // Console lines are gathered and written in one piece: once the notification in progress
-  // is done (`flushSoon`, which the host points at its event loop; without it at once), or
-  // when many have gathered. A flood of lines is never written line by line.
+  // Console lines are gathered and written in one piece: when the host calls flush (its
+  // event loop does before it waits; with `batched` false, at once), or when many have
+  // gathered. A flood of lines is never written line by line.
   void flush();
-  std::function<void()> flushSoon;
+  bool batched = false;
 
  private:
   static constexpr std::size_t kConsoleBatch = 64 * 1024;

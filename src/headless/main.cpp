@@ -24,7 +24,13 @@ void OnSignal(int number) {
 }
 
 int Run(int argc, char** argv) {
+  // Qt's own event loop rather than GLib's, which costs every relayed line more system calls
+  // (a wake-up of its own, a second poll) for nothing a bot without a window uses. Asked for
+  // this process only: the game client it starts gets the environment as it was.
+  const bool loopChosen = qEnvironmentVariableIsSet("QT_NO_GLIB");
+  if (!loopChosen) qputenv("QT_NO_GLIB", "1");
   wyrel::qt::GuardedApplication<QCoreApplication> app(argc, argv, "wyrel-headless");
+  if (!loopChosen) qunsetenv("QT_NO_GLIB");
   QCoreApplication::setApplicationName(QString::fromLatin1(wyrel::kProductName));
   QCoreApplication::setApplicationVersion(QString::fromLatin1(wyrel::kVersionText));
 
