@@ -16,6 +16,12 @@ void Discard(QObject* object, QObject* receiver) {
   object->deleteLater();
 }
 
+// The connection we make is read straight into the engine's reception and written straight to
+// the network while nothing waits before the bytes. Qt's own buffer in between would cost every
+// relayed line a size query and a copy on the way in, and a write notifier switched on and off
+// on the way out. (Qt opens the connections a server accepts buffered, whatever it is asked.)
+constexpr QIODevice::OpenMode kDirect = QIODevice::ReadWrite | QIODevice::Unbuffered;
+
 }  // namespace
 
 int WinsockErrorNumber(int qtError) {
@@ -133,14 +139,16 @@ void QtSocket::connect(const std::string& host, int port) {
   auto* socket = new QTcpSocket(&owner_);
   adopt(socket);
   socket->connectToHost(QString::fromLatin1(host.data(), static_cast<qsizetype>(host.size())),
-                        static_cast<quint16>(port));
+                        static_cast<quint16>(port), kDirect);
 }
 
 void QtSocket::adopt(QTcpSocket* socket) {
   socket_ = socket;
   reading_ = true;
-  // Bounded, so that a socket the engine has stopped reading makes the peer wait instead of
-  // filling our memory.
+  drained_ = false;
+  lost_ = false;
+  // A buffered socket keeps no more than one reception, so that one the engine has stopped
+  // reading makes the peer wait instead of filling our memory.
   socket->setReadBufferSize(kReadBufferSize);
   // Lines are small and answered at once: waiting to fill a segment only adds delay.
   if (socket->state() == QAbstractSocket::ConnectedState) {
@@ -151,7 +159,9 @@ void QtSocket::adopt(QTcpSocket* socket) {
     if (socket == socket_ && listener() != nullptr) listener()->onConnect();
   });
   QObject::connect(socket, &QTcpSocket::readyRead, &owner_, [this, socket] {
-    if (socket == socket_ && reading_ && listener() != nullptr) listener()->onDataArrival();
+    if (socket != socket_) return;
+    drained_ = false;
+    if (reading_ && listener() != nullptr) listener()->onDataArrival();
   });
   // Raised also from inside our own flush in send(); the engine hears only of the writes the
   // event loop made, which are the ones that free room after a slow peer read.
@@ -179,22 +189,54 @@ void QtSocket::onSocketError(QTcpSocket* socket, int qtError) {
 void QtSocket::send(const std::string& bytes) {
   if (!connected() || bytes.empty()) return;
   sending_ = true;
-  socket_->write(bytes.data(), static_cast<qint64>(bytes.size()));
   // Written now, not on the next pass of the event loop: a relayed line leaves in the same
-  // notification that brought it. What the peer cannot take yet stays queued in Qt.
-  socket_->flush();
+  // notification that brought it. What the peer cannot take yet stays queued in Qt, and what
+  // is sent after it queues behind it.
+  if (socket_->write(bytes.data(), static_cast<qint64>(bytes.size())) < 0) {
+    lose(socket_);
+  } else if (socket_->bytesToWrite() > 0) {
+    socket_->flush();
+  }
   sending_ = false;
 }
 
 std::size_t QtSocket::receive(std::string& into) {
-  if (socket_ == nullptr) return 0;
-  const qint64 available = socket_->bytesAvailable();
-  if (available <= 0) return 0;
-  const std::size_t old = into.size();
-  into.resize(old + static_cast<std::size_t>(available));
-  const qint64 got = socket_->read(into.data() + old, available);
-  into.resize(old + static_cast<std::size_t>(got > 0 ? got : 0));
-  return into.size() - old;
+  if (socket_ == nullptr || drained_ || socket_->state() != QAbstractSocket::ConnectedState) {
+    return 0;
+  }
+  if (!reception_) reception_ = std::make_unique<char[]>(kReadBufferSize);
+  const qint64 got = socket_->read(reception_.get(), kReadBufferSize);
+  if (got < 0) {
+    lose(socket_);
+    return 0;
+  }
+  // Less than there was room for is all the network had: asking again before the next
+  // notification would cost a system call to hear so.
+  if (got < kReadBufferSize) drained_ = true;
+  into.append(reception_.get(), static_cast<std::size_t>(got));
+  return static_cast<std::size_t>(got);
+}
+
+// A direct socket tells of a connection that ended under a read or a write only by that call's
+// result, and raises none of its signals. The engine hears of it as the signals would have told
+// it, once the call in progress is over: the error (none when the peer closed), then the close.
+void QtSocket::lose(QTcpSocket* socket) {
+  if (lost_) return;
+  lost_ = true;
+  const int error = static_cast<int>(socket->error());
+  const std::string description = socket->errorString().toLocal8Bit().toStdString();
+  QObject::disconnect(socket, nullptr, &owner_, nullptr);
+  socket->abort();
+  QMetaObject::invokeMethod(
+      &owner_,
+      [this, socket, error, description] {
+        if (socket != socket_ || listener() == nullptr) return;
+        if (error != QAbstractSocket::RemoteHostClosedError) {
+          listener()->onError(WinsockErrorNumber(error), description, error, name_);
+        }
+        if (socket == socket_ && listener() != nullptr) listener()->onClose();
+      },
+      Qt::QueuedConnection);
 }
 
 std::size_t QtSocket::bytesToWrite() const {
@@ -203,6 +245,8 @@ std::size_t QtSocket::bytesToWrite() const {
 
 void QtSocket::setReading(bool reading) {
   reading_ = reading;
+  // Whatever came while stopped raised no notification that this socket passed on.
+  if (reading) drained_ = false;
 }
 
 void QtSocket::close() {

@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/socket.h"
@@ -32,8 +33,9 @@ class QtSocket : public Socket {
   std::size_t bytesToWrite() const override;
   void setReading(bool reading) override;
 
-  // What Qt keeps of a connection's bytes before the engine reads them: one reception at most,
-  // and all a stopped socket holds before the sending peer has to wait.
+  // The most one reception takes, and the most a socket keeps of what the engine has not read
+  // (an accepted connection; the one we make keeps nothing): the rest waits in the network,
+  // and a stopped socket makes the sending peer wait once that is full.
   static constexpr qint64 kReadBufferSize = 64 * 1024;
 
  private:
@@ -42,6 +44,7 @@ class QtSocket : public Socket {
   void dropServer();
   void onNewConnection(QTcpServer* server);
   void onSocketError(QTcpSocket* socket, int qtError);
+  void lose(QTcpSocket* socket);
 
   std::string name_;
   int localPort_ = 0;
@@ -53,6 +56,11 @@ class QtSocket : public Socket {
   long nextRequest_ = 1;
   bool reading_ = true;
   bool sending_ = false;
+  // The last reception took all the network had; the next notification says when there is more.
+  bool drained_ = false;
+  // The connection ended under a read or a write, and that is being told.
+  bool lost_ = false;
+  std::unique_ptr<char[]> reception_;
 };
 
 // The Winsock error number for a Qt socket error, which the console line shows.

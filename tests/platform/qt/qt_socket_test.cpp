@@ -272,6 +272,67 @@ TEST(QtSocket, BytesWaitingForASlowPeerAreCountedAndTheirDrainIsTold) {
   EXPECT_GT(r.written, 0);
 }
 
+// The connection we make is read straight from the network: stopped, it leaves every byte
+// there and the peer waits; read again, everything comes whole and in order, and the peer's
+// close is told after the last of its bytes, as a close and not as an error.
+TEST(QtSocket, TheConnectionWeMakeKeepsNothingOfItsOwnAndTellsThePeersCloseAfterItsBytes) {
+  QTcpServer game;
+  ASSERT_TRUE(game.listen(QHostAddress::LocalHost));
+  QtSocket server("sckServer");
+  Recorder r(server);
+  server.connect("127.0.0.1", game.serverPort());
+  ASSERT_TRUE(WaitFor([&] { return server.connected() && game.hasPendingConnections(); }));
+  std::unique_ptr<QTcpSocket> far(game.nextPendingConnection());
+  Settle(50);
+  server.setReading(false);
+  const int arrivals = r.arrivals;
+  std::string bytes;
+  for (int i = 0; bytes.size() < 8u * 1024 * 1024; ++i) bytes += "line " + std::to_string(i) + "\n";
+  far->write(bytes.data(), static_cast<qint64>(bytes.size()));
+  Settle(300);
+  EXPECT_EQ(r.arrivals, arrivals);
+  EXPECT_GT(far->bytesToWrite(), 0) << "the peer has to wait";
+  std::string held;
+  EXPECT_LE(server.receive(held), static_cast<std::size_t>(QtSocket::kReadBufferSize));
+
+  server.setReading(true);
+  r.data = held;
+  far->write("last words\n");
+  far->disconnectFromHost();
+  ASSERT_TRUE(WaitFor([&] {
+    server.receive(r.data);  // what came while stopped raises no notification of its own
+    return r.count("close") == 1;
+  }));
+  EXPECT_TRUE(r.data == bytes + "last words\n") << r.data.size() << " of " << bytes.size();
+  EXPECT_EQ(r.count("error"), 0) << "a close is no error";
+  EXPECT_FALSE(server.connected());
+  Settle(50);
+  EXPECT_EQ(r.count("close"), 1);
+}
+
+// A peer that has gone is found by the sends too, and told once, as its close; what is sent
+// after that is dropped.
+TEST(QtSocket, SendingToAPeerThatHasGoneTellsItsCloseOnce) {
+  QTcpServer game;
+  ASSERT_TRUE(game.listen(QHostAddress::LocalHost));
+  QtSocket server("sckServer");
+  Recorder r(server);
+  server.connect("127.0.0.1", game.serverPort());
+  ASSERT_TRUE(WaitFor([&] { return server.connected() && game.hasPendingConnections(); }));
+  std::unique_ptr<QTcpSocket> far(game.nextPendingConnection());
+  server.setReading(false);  // so that only the sends can find out
+  far->abort();
+  ASSERT_TRUE(WaitFor([&] {
+    server.send("wh Owner are you there?\n");
+    return r.count("close") == 1;
+  }));
+  EXPECT_FALSE(server.connected());
+  server.send("dropped\n");
+  Settle(50);
+  EXPECT_EQ(r.count("close"), 1);
+  EXPECT_EQ(r.count("error"), 0);
+}
+
 TEST(QtSocket, WinsockNumbers) {
   EXPECT_EQ(WinsockErrorNumber(QAbstractSocket::ConnectionRefusedError), 10061);
   EXPECT_EQ(WinsockErrorNumber(QAbstractSocket::HostNotFoundError), 11001);
