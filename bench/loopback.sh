@@ -3,19 +3,35 @@
 # in the same run: proxy relay lines/s both ways, ping-pong round trip, the resident size while
 # the game client stops reading, and stand-alone speech triggers.
 #   bench/loopback.sh [BUILD_DIR]     (needs socat; tt++ for the trigger comparison)
+# SECTIONS="s2c c2s ping slow alone" picks the cases (default all); RUNS=N repeats each case's
+# pair N times in turn (bot, anchor, bot, anchor, ...) and prints the median of each figure;
+# BASE=OTHER_BUILD_DIR adds that build's wyrel-headless to each relay pair (before and after).
+# PIN="S R C" runs the game server, the relay (the bot or socat) and the game client on those
+# processors, the same for both: the round trips then depend less on where the scheduler puts
+# them on a shared machine.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build="$(cd "${1:-build}" && pwd)"
 H="$build/src/headless/wyrel-headless"
 L="$build/bench/relay_load"
+B="${BASE:+$(cd "$BASE" && pwd)/src/headless/wyrel-headless}"
+read -r pin_server pin_relay pin_client <<<"${PIN:-}"
+# CPU COMMAND...: COMMAND in place of this (sub)shell, on CPU when pinning.
+on() { if [ -n "${PIN:-}" ]; then exec taskset -c "$1" "${@:2}"; else exec "${@:2}"; fi; }
 LINES="${LINES:-2000000}"
 TRIGGERS="${TRIGGERS:-1000}"
+SECTIONS="${SECTIONS:-s2c c2s ping slow alone}"
+RUNS="${RUNS:-1}"
 work="$(mktemp -d "${TMPDIR:-/tmp}/wyrel-loopback.XXXXXX")"
 trap 'kill $(jobs -p) 2>/dev/null; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 mkdir -p "$work/client"
 printf 'name=Load|Bot\r\npassword=pw\r\ndesc=load\r\ncolors=##########\r\nspec=123\r\n' >"$work/Load.ini"
 # The game client the bot starts: the load driver, told what to do through the environment.
-printf '#!/bin/sh\nexec %s $RELAY_CLIENT\n' "$L" >"$work/client/client.sh"
+if [ -n "${PIN:-}" ]; then
+  printf '#!/bin/sh\nexec taskset -c %s %s $RELAY_CLIENT\n' "$pin_client" "$L" >"$work/client/client.sh"
+else
+  printf '#!/bin/sh\nexec %s $RELAY_CLIENT\n' "$L" >"$work/client/client.sh"
+fi
 chmod +x "$work/client/client.sh"
 
 profile() {  # FILE CONNECTCLIENT SCRIPT
@@ -27,15 +43,30 @@ profile "$work/proxy.twm" 1 "$work/empty.ws"
 
 waitport() { for _ in $(seq 1 500); do [ -s "$1" ] && return 0; sleep 0.01; done; return 1; }
 figure() { grep "^$1" "$2" | tail -1 | awk "{print \$NF}"; }
+want() { case " $SECTIONS " in *" $1 "*) return 0 ;; esac; return 1; }
+# Figures of repeated runs, "NAME VALUE" a line, in $work/runs; median NAME prints theirs.
+note() { echo "$1 $2" >>"$work/runs"; }
+median() {
+  grep "^$1 " "$work/runs" | awk '{print $2}' | sort -n |
+    awk '{v[NR]=$1} END {if (NR == 0) print "-"; else if (NR % 2) print v[(NR+1)/2]; else print (v[NR/2]+v[NR/2+1])/2}'
+}
+summary() {  # LABEL NAME...
+  local label=$1 line
+  shift
+  line="$label median of $RUNS"
+  for name in "$@"; do line="$line ${name#*:} $(median "$name")"; done
+  echo "$line"
+}
 
-# SERVER-MODE CLIENT-MODE: the bot between the two, stopped once the client has reported.
+# SERVER-MODE CLIENT-MODE DONE [HEADLESS]: the bot between the two, stopped once the client has
+# reported DONE.
 through_bot() {
   rm -f "$work/port" "$work/out"
-  $L $1 &
+  (on "${pin_server:-}" $L $1) &
   local server=$!
   waitport "$work/port"
-  RELAY_CLIENT="$2" "$H" --profile "$work/proxy.twm" --folder "$work" --address 127.0.0.1 \
-    --port "$(cat "$work/port")" >/dev/null 2>"$work/headless.err" &
+  (RELAY_CLIENT="$2" on "${pin_relay:-}" "${4:-$H}" --profile "$work/proxy.twm" --folder "$work" \
+    --address 127.0.0.1 --port "$(cat "$work/port")" >/dev/null 2>"$work/headless.err") &
   local bot=$!
   $L rss $bot "$work/out" &
   local rss=$!
@@ -45,39 +76,107 @@ through_bot() {
 }
 through_socat() {
   rm -f "$work/port" "$work/out"
-  $L $1 &
+  (on "${pin_server:-}" $L $1) &
   local server=$!
   waitport "$work/port"
   local p=$((40000 + RANDOM % 20000))
-  socat TCP-LISTEN:$p,bind=127.0.0.1,reuseaddr TCP:127.0.0.1:"$(cat "$work/port")" &
+  (on "${pin_relay:-}" socat TCP-LISTEN:$p,bind=127.0.0.1,reuseaddr TCP:127.0.0.1:"$(cat "$work/port")") &
   local relay=$!
   sleep 0.2
-  $L ${2/proxy/$p}
+  (on "${pin_client:-}" $L ${2/proxy/$p})
   kill $relay $server 2>/dev/null; wait $relay $server 2>/dev/null
 }
 
-echo "== server to client, $LINES lines of 80 bytes, empty script"
-through_bot "serve-flood $work/port $LINES" "count proxy $LINES $work/out" server-to-client
-echo "wyrel-headless lines-per-second $(figure lines-per-second "$work/out")  rss-kib $(figure rss-max-kib "$work/out")"
-through_socat "serve-flood $work/port $LINES" "count proxy $LINES $work/out"
-echo "socat          lines-per-second $(figure lines-per-second "$work/out")"
+if want s2c; then
+  echo "== server to client, $LINES lines of 80 bytes, empty script"
+  for _ in $(seq 1 "$RUNS"); do
+    through_bot "serve-flood $work/port $LINES" "count proxy $LINES $work/out" server-to-client
+    r=$(figure lines-per-second "$work/out") k=$(figure rss-max-kib "$work/out")
+    note bot:s2c "$r"
+    echo "wyrel-headless lines-per-second $r  rss-kib $k"
+    if [ -n "$B" ]; then
+      through_bot "serve-flood $work/port $LINES" "count proxy $LINES $work/out" server-to-client "$B"
+      r=$(figure lines-per-second "$work/out")
+      note base:s2c "$r"
+      echo "base build     lines-per-second $r"
+    fi
+    through_socat "serve-flood $work/port $LINES" "count proxy $LINES $work/out"
+    r=$(figure lines-per-second "$work/out")
+    note socat:s2c "$r"
+    echo "socat          lines-per-second $r"
+  done
+  if [ "$RUNS" -gt 1 ]; then
+    summary "wyrel-headless" bot:s2c
+    if [ -n "$B" ]; then summary "base build    " base:s2c; fi
+    summary "socat         " socat:s2c
+  fi
+fi
 
-echo "== client to server, $LINES lines"
-through_bot "serve-count $work/port $LINES $work/out" "flood proxy $LINES" client-to-server
-echo "wyrel-headless lines-per-second $(figure lines-per-second "$work/out")"
-through_socat "serve-count $work/port $LINES $work/out" "flood proxy $LINES"
-echo "socat          lines-per-second $(figure lines-per-second "$work/out")"
+if want c2s; then
+  echo "== client to server, $LINES lines"
+  for _ in $(seq 1 "$RUNS"); do
+    through_bot "serve-count $work/port $LINES $work/out" "flood proxy $LINES" client-to-server
+    r=$(figure lines-per-second "$work/out")
+    note bot:c2s "$r"
+    echo "wyrel-headless lines-per-second $r"
+    if [ -n "$B" ]; then
+      through_bot "serve-count $work/port $LINES $work/out" "flood proxy $LINES" client-to-server "$B"
+      r=$(figure lines-per-second "$work/out")
+      note base:c2s "$r"
+      echo "base build     lines-per-second $r"
+    fi
+    through_socat "serve-count $work/port $LINES $work/out" "flood proxy $LINES"
+    r=$(figure lines-per-second "$work/out")
+    note socat:c2s "$r"
+    echo "socat          lines-per-second $r"
+  done
+  if [ "$RUNS" -gt 1 ]; then
+    summary "wyrel-headless" bot:c2s
+    if [ -n "$B" ]; then summary "base build    " base:c2s; fi
+    summary "socat         " socat:c2s
+  fi
+fi
 
-echo "== ping-pong, 20000 round trips"
-through_bot "serve-pong $work/port" "ping proxy 20000 $work/out" ping-p90
-echo "wyrel-headless p50-us $(figure ping-p50-us "$work/out") p90-us $(figure ping-p90-us "$work/out")"
-through_socat "serve-pong $work/port" "ping proxy 20000 $work/out"
-echo "socat          p50-us $(figure ping-p50-us "$work/out") p90-us $(figure ping-p90-us "$work/out")"
+if want ping; then
+  echo "== ping-pong, 20000 round trips"
+  for _ in $(seq 1 "$RUNS"); do
+    through_bot "serve-pong $work/port" "ping proxy 20000 $work/out" ping-p90
+    a=$(figure ping-p50-us "$work/out") b=$(figure ping-p90-us "$work/out")
+    note bot:p50 "$a"
+    note bot:p90 "$b"
+    echo "wyrel-headless p50-us $a p90-us $b"
+    if [ -n "$B" ]; then
+      through_bot "serve-pong $work/port" "ping proxy 20000 $work/out" ping-p90 "$B"
+      a=$(figure ping-p50-us "$work/out") b=$(figure ping-p90-us "$work/out")
+      note base:p50 "$a"
+      note base:p90 "$b"
+      echo "base build     p50-us $a p90-us $b"
+    fi
+    through_socat "serve-pong $work/port" "ping proxy 20000 $work/out"
+    a=$(figure ping-p50-us "$work/out") b=$(figure ping-p90-us "$work/out")
+    note socat:p50 "$a"
+    note socat:p90 "$b"
+    echo "socat          p50-us $a p90-us $b"
+  done
+  if [ "$RUNS" -gt 1 ]; then
+    summary "wyrel-headless" bot:p50 bot:p90
+    if [ -n "$B" ]; then summary "base build    " base:p50 base:p90; fi
+    summary "socat         " socat:p50 socat:p90
+  fi
+fi
 
-echo "== the game client reads nothing for 10 s while the server floods 5,000,000 lines"
-through_bot "serve-flood $work/port 5000000" "slow proxy 5000000 10 $work/out" after-the-pause
-echo "wyrel-headless rss-max-kib $(figure rss-max-kib "$work/out") then lines-per-second $(figure lines-per-second "$work/out")"
+if want slow; then
+  echo "== the game client reads nothing for 10 s while the server floods 5,000,000 lines"
+  for _ in $(seq 1 "$RUNS"); do
+    through_bot "serve-flood $work/port 5000000" "slow proxy 5000000 10 $work/out" after-the-pause
+    k=$(figure rss-max-kib "$work/out")
+    note bot:rss "$k"
+    echo "wyrel-headless rss-max-kib $k then lines-per-second $(figure lines-per-second "$work/out")"
+  done
+  if [ "$RUNS" -gt 1 ]; then summary "wyrel-headless" bot:rss; fi
+fi
 
+want alone || exit 0
 echo "== stand-alone, $TRIGGERS speech triggers, 200000 lines, one answer per 10 lines"
 {
   printf 'WSPK 01.00 Wyrel\r\n'
@@ -89,30 +188,40 @@ echo "== stand-alone, $TRIGGERS speech triggers, 200000 lines, one answer per 10
   printf '*Endtriggers* 9999 *Endtriggers*\r\n'
 } >"$work/triggers.ws"
 profile "$work/alone.twm" 0 "$work/triggers.ws"
-rm -f "$work/port" "$work/out"
-$L serve-speech "$work/port" 200000 "$TRIGGERS" "$work/out" &
-server=$!
-waitport "$work/port"
-"$H" --profile "$work/alone.twm" --folder "$work" --address 127.0.0.1 --port "$(cat "$work/port")" \
-  >/dev/null 2>"$work/headless.err" &
-bot=$!
-wait $server
-kill -TERM $bot 2>/dev/null; wait $bot 2>/dev/null
-echo "wyrel-headless lines-per-second $(figure "lines-per-second speech-$TRIGGERS" "$work/out") answers $(figure answers "$work/out")"
-if command -v tt++ >/dev/null || [ -x /usr/games/tt++ ]; then
-  tt="$(command -v tt++ || echo /usr/games/tt++)"
+for _ in $(seq 1 "$RUNS"); do
   rm -f "$work/port" "$work/out"
   $L serve-speech "$work/port" 200000 "$TRIGGERS" "$work/out" &
   server=$!
   waitport "$work/port"
-  {
-    for i in $(seq 0 $((TRIGGERS - 1))); do k=$(printf '%04d' "$i"); echo "#action {kw$k} {r$k}"; done
-    echo "#action {kwdone} {done}"
-    echo "#session load 127.0.0.1 $(cat "$work/port")"
-  } >"$work/triggers.tin"
-  "$tt" -H -G "$work/triggers.tin" </dev/null >/dev/null 2>&1 &
-  client=$!
+  "$H" --profile "$work/alone.twm" --folder "$work" --address 127.0.0.1 --port "$(cat "$work/port")" \
+    >/dev/null 2>"$work/headless.err" &
+  bot=$!
   wait $server
-  kill $client 2>/dev/null; wait $client 2>/dev/null
-  echo "tt++           lines-per-second $(figure "lines-per-second speech-$TRIGGERS" "$work/out") answers $(figure answers "$work/out")"
+  kill -TERM $bot 2>/dev/null; wait $bot 2>/dev/null
+  r=$(figure "lines-per-second speech-$TRIGGERS" "$work/out")
+  note bot:alone "$r"
+  echo "wyrel-headless lines-per-second $r answers $(figure answers "$work/out")"
+  tt="$(command -v tt++ || { [ -x /usr/games/tt++ ] && echo /usr/games/tt++; })"
+  if [ -n "$tt" ]; then
+    rm -f "$work/port" "$work/out"
+    $L serve-speech "$work/port" 200000 "$TRIGGERS" "$work/out" &
+    server=$!
+    waitport "$work/port"
+    {
+      for i in $(seq 0 $((TRIGGERS - 1))); do k=$(printf '%04d' "$i"); echo "#action {kw$k} {r$k}"; done
+      echo "#action {kwdone} {done}"
+      echo "#session load 127.0.0.1 $(cat "$work/port")"
+    } >"$work/triggers.tin"
+    "$tt" -H -G "$work/triggers.tin" </dev/null >/dev/null 2>&1 &
+    client=$!
+    wait $server
+    kill $client 2>/dev/null; wait $client 2>/dev/null
+    r=$(figure "lines-per-second speech-$TRIGGERS" "$work/out")
+    note tt:alone "$r"
+    echo "tt++           lines-per-second $r answers $(figure answers "$work/out")"
+  fi
+done
+if [ "$RUNS" -gt 1 ]; then
+  summary "wyrel-headless" bot:alone
+  if [ -n "$tt" ]; then summary "tt++          " tt:alone; fi
 fi
