@@ -51,7 +51,7 @@ median() {
     awk '{v[NR]=$1} END {if (NR == 0) print "-"; else if (NR % 2) print v[(NR+1)/2]; else print (v[NR/2]+v[NR/2+1])/2}'
 }
 summary() {  # LABEL NAME...
-  local label=$1 line
+  local label=$1 line name
   shift
   line="$label median of $RUNS"
   for name in "$@"; do line="$line ${name#*:} $(median "$name")"; done
@@ -87,54 +87,41 @@ through_socat() {
   kill $relay $server 2>/dev/null; wait $relay $server 2>/dev/null
 }
 
-if want s2c; then
-  echo "== server to client, $LINES lines of 80 bytes, empty script"
+# NAME SERVER-MODE CLIENT-MODE DONE: the lines/s of one relay case, the bot (and the base
+# build) next to socat.
+relay_case() {
+  local name=$1 r
   for _ in $(seq 1 "$RUNS"); do
-    through_bot "serve-flood $work/port $LINES" "count proxy $LINES $work/out" server-to-client
-    r=$(figure lines-per-second "$work/out") k=$(figure rss-max-kib "$work/out")
-    note bot:s2c "$r"
-    echo "wyrel-headless lines-per-second $r  rss-kib $k"
+    through_bot "$2" "$3" "$4"
+    r=$(figure lines-per-second "$work/out")
+    note "bot:$name" "$r"
+    echo "wyrel-headless lines-per-second $r  rss-kib $(figure rss-max-kib "$work/out")"
     if [ -n "$B" ]; then
-      through_bot "serve-flood $work/port $LINES" "count proxy $LINES $work/out" server-to-client "$B"
+      through_bot "$2" "$3" "$4" "$B"
       r=$(figure lines-per-second "$work/out")
-      note base:s2c "$r"
+      note "base:$name" "$r"
       echo "base build     lines-per-second $r"
     fi
-    through_socat "serve-flood $work/port $LINES" "count proxy $LINES $work/out"
+    through_socat "$2" "$3"
     r=$(figure lines-per-second "$work/out")
-    note socat:s2c "$r"
+    note "socat:$name" "$r"
     echo "socat          lines-per-second $r"
   done
   if [ "$RUNS" -gt 1 ]; then
-    summary "wyrel-headless" bot:s2c
-    if [ -n "$B" ]; then summary "base build    " base:s2c; fi
-    summary "socat         " socat:s2c
+    summary "wyrel-headless" "bot:$name"
+    if [ -n "$B" ]; then summary "base build    " "base:$name"; fi
+    summary "socat         " "socat:$name"
   fi
+}
+
+if want s2c; then
+  echo "== server to client, $LINES lines of 80 bytes, empty script"
+  relay_case s2c "serve-flood $work/port $LINES" "count proxy $LINES $work/out" server-to-client
 fi
 
 if want c2s; then
   echo "== client to server, $LINES lines"
-  for _ in $(seq 1 "$RUNS"); do
-    through_bot "serve-count $work/port $LINES $work/out" "flood proxy $LINES" client-to-server
-    r=$(figure lines-per-second "$work/out")
-    note bot:c2s "$r"
-    echo "wyrel-headless lines-per-second $r"
-    if [ -n "$B" ]; then
-      through_bot "serve-count $work/port $LINES $work/out" "flood proxy $LINES" client-to-server "$B"
-      r=$(figure lines-per-second "$work/out")
-      note base:c2s "$r"
-      echo "base build     lines-per-second $r"
-    fi
-    through_socat "serve-count $work/port $LINES $work/out" "flood proxy $LINES"
-    r=$(figure lines-per-second "$work/out")
-    note socat:c2s "$r"
-    echo "socat          lines-per-second $r"
-  done
-  if [ "$RUNS" -gt 1 ]; then
-    summary "wyrel-headless" bot:c2s
-    if [ -n "$B" ]; then summary "base build    " base:c2s; fi
-    summary "socat         " socat:c2s
-  fi
+  relay_case c2s "serve-count $work/port $LINES $work/out" "flood proxy $LINES" client-to-server
 fi
 
 if want ping; then

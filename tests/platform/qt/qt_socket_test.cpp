@@ -76,6 +76,20 @@ struct Peer {
   std::string received;
 };
 
+// The server side: a QtSocket connected to a plain game server of the test, `far` its end there.
+struct GameConnection {
+  GameConnection() {
+    EXPECT_TRUE(game.listen(QHostAddress::LocalHost));
+    server.connect("127.0.0.1", game.serverPort());
+    EXPECT_TRUE(WaitFor([&] { return server.connected() && game.hasPendingConnections(); }));
+    far.reset(game.nextPendingConnection());
+  }
+  QTcpServer game;
+  QtSocket server{"sckServer"};
+  Recorder r{server};
+  std::unique_ptr<QTcpSocket> far;
+};
+
 TEST(QtSocket, ClientSideAcceptsOneConnectionAndCarriesBytesBothWays) {
   QtSocket client("sckClient");
   Recorder r(client);
@@ -182,28 +196,22 @@ TEST(QtSocket, ServerSideConnectsAndReportsFailuresAsErrors) {
 }
 
 TEST(QtSocket, SendsBeforeACloseStillArrive) {
-  QTcpServer game;
-  ASSERT_TRUE(game.listen(QHostAddress::LocalHost));
-  QtSocket server("sckServer");
-  Recorder r(server);
-  server.connect("127.0.0.1", game.serverPort());
-  ASSERT_TRUE(WaitFor([&] { return server.connected(); }));
-  ASSERT_TRUE(WaitFor([&] { return game.hasPendingConnections(); }));
-  std::unique_ptr<QTcpSocket> far(game.nextPendingConnection());
+  GameConnection t;
+  ASSERT_TRUE(t.far);
 
   std::string big;
   for (int i = 0; i < 20000; ++i) big += "wh Owner line " + std::to_string(i) + "\n";
-  server.send(big);
-  server.close();
-  EXPECT_FALSE(server.connected());
-  server.send("dropped\n");
+  t.server.send(big);
+  t.server.close();
+  EXPECT_FALSE(t.server.connected());
+  t.server.send("dropped\n");
   std::string got;
   ASSERT_TRUE(WaitFor([&] {
-    got += far->readAll().toStdString();
-    return far->state() == QAbstractSocket::UnconnectedState && far->bytesAvailable() == 0;
+    got += t.far->readAll().toStdString();
+    return t.far->state() == QAbstractSocket::UnconnectedState && t.far->bytesAvailable() == 0;
   }));
   EXPECT_EQ(got, big);
-  EXPECT_EQ(r.count("close"), 0);
+  EXPECT_EQ(t.r.count("close"), 0);
 }
 
 TEST(QtSocket, ReconnectingReplacesTheOldConnectionQuietly) {
@@ -276,61 +284,51 @@ TEST(QtSocket, BytesWaitingForASlowPeerAreCountedAndTheirDrainIsTold) {
 // there and the peer waits; read again, everything comes whole and in order, and the peer's
 // close is told after the last of its bytes, as a close and not as an error.
 TEST(QtSocket, TheConnectionWeMakeKeepsNothingOfItsOwnAndTellsThePeersCloseAfterItsBytes) {
-  QTcpServer game;
-  ASSERT_TRUE(game.listen(QHostAddress::LocalHost));
-  QtSocket server("sckServer");
-  Recorder r(server);
-  server.connect("127.0.0.1", game.serverPort());
-  ASSERT_TRUE(WaitFor([&] { return server.connected() && game.hasPendingConnections(); }));
-  std::unique_ptr<QTcpSocket> far(game.nextPendingConnection());
+  GameConnection t;
+  ASSERT_TRUE(t.far);
   Settle(50);
-  server.setReading(false);
-  const int arrivals = r.arrivals;
+  t.server.setReading(false);
+  const int arrivals = t.r.arrivals;
   std::string bytes;
   for (int i = 0; bytes.size() < 8u * 1024 * 1024; ++i) bytes += "line " + std::to_string(i) + "\n";
-  far->write(bytes.data(), static_cast<qint64>(bytes.size()));
+  t.far->write(bytes.data(), static_cast<qint64>(bytes.size()));
   Settle(300);
-  EXPECT_EQ(r.arrivals, arrivals);
-  EXPECT_GT(far->bytesToWrite(), 0) << "the peer has to wait";
+  EXPECT_EQ(t.r.arrivals, arrivals);
+  EXPECT_GT(t.far->bytesToWrite(), 0) << "the peer has to wait";
   std::string held;
-  EXPECT_LE(server.receive(held), static_cast<std::size_t>(QtSocket::kReadBufferSize));
+  EXPECT_LE(t.server.receive(held), static_cast<std::size_t>(QtSocket::kReadBufferSize));
 
-  server.setReading(true);
-  r.data = held;
-  far->write("last words\n");
-  far->disconnectFromHost();
+  t.server.setReading(true);
+  t.r.data = held;
+  t.far->write("last words\n");
+  t.far->disconnectFromHost();
   ASSERT_TRUE(WaitFor([&] {
-    server.receive(r.data);  // what came while stopped raises no notification of its own
-    return r.count("close") == 1;
+    t.server.receive(t.r.data);  // what came while stopped raises no notification of its own
+    return t.r.count("close") == 1;
   }));
-  EXPECT_TRUE(r.data == bytes + "last words\n") << r.data.size() << " of " << bytes.size();
-  EXPECT_EQ(r.count("error"), 0) << "a close is no error";
-  EXPECT_FALSE(server.connected());
+  EXPECT_TRUE(t.r.data == bytes + "last words\n") << t.r.data.size() << " of " << bytes.size();
+  EXPECT_EQ(t.r.count("error"), 0) << "a close is no error";
+  EXPECT_FALSE(t.server.connected());
   Settle(50);
-  EXPECT_EQ(r.count("close"), 1);
+  EXPECT_EQ(t.r.count("close"), 1);
 }
 
 // A peer that has gone is found by the sends too, and told once, as its close; what is sent
 // after that is dropped.
 TEST(QtSocket, SendingToAPeerThatHasGoneTellsItsCloseOnce) {
-  QTcpServer game;
-  ASSERT_TRUE(game.listen(QHostAddress::LocalHost));
-  QtSocket server("sckServer");
-  Recorder r(server);
-  server.connect("127.0.0.1", game.serverPort());
-  ASSERT_TRUE(WaitFor([&] { return server.connected() && game.hasPendingConnections(); }));
-  std::unique_ptr<QTcpSocket> far(game.nextPendingConnection());
-  server.setReading(false);  // so that only the sends can find out
-  far->abort();
+  GameConnection t;
+  ASSERT_TRUE(t.far);
+  t.server.setReading(false);  // so that only the sends can find out
+  t.far->abort();
   ASSERT_TRUE(WaitFor([&] {
-    server.send("wh Owner are you there?\n");
-    return r.count("close") == 1;
+    t.server.send("wh Owner are you there?\n");
+    return t.r.count("close") == 1;
   }));
-  EXPECT_FALSE(server.connected());
-  server.send("dropped\n");
+  EXPECT_FALSE(t.server.connected());
+  t.server.send("dropped\n");
   Settle(50);
-  EXPECT_EQ(r.count("close"), 1);
-  EXPECT_EQ(r.count("error"), 0);
+  EXPECT_EQ(t.r.count("close"), 1);
+  EXPECT_EQ(t.r.count("error"), 0);
 }
 
 TEST(QtSocket, WinsockNumbers) {
