@@ -15,6 +15,7 @@
 #include "net/connect.h"
 #include "net/session.h"
 #include "platform/files.h"
+#include "platform/forwarding_socket.h"
 #include "platform/qt/program_folder.h"
 #include "profile/modCfg.h"
 #include "script/match_cause.h"
@@ -207,25 +208,24 @@ std::optional<std::string> StreamShell::inputBox(const std::string& prompt,
 
 // Watches the server socket for what the session leaves to the user: a connection that fails
 // before a session begins leaves the bot waiting, which a run without a user must end.
-class Host::ServerWatch : public SocketListener {
+class Host::ServerWatch : public ForwardingListener {
  public:
   ServerWatch(Host& host, SocketListener* session) : host_(host), session_(session) {}
-  void onConnectionRequest(long id) override { session_->onConnectionRequest(id); }
   void onConnect() override {
     host_.failed_ = false;
-    session_->onConnect();
+    ForwardingListener::onConnect();
   }
-  void onDataArrival() override { session_->onDataArrival(); }
-  void onBytesWritten() override { session_->onBytesWritten(); }
-  void onClose() override { session_->onClose(); }
   void onError(int number, const std::string& description, long code,
                const std::string& source) override {
-    session_->onError(number, description, code, source);
+    ForwardingListener::onError(number, description, code, source);
     if (!host_.bot_.sckServer->connected()) {
       host_.failed_ = true;
       Disconnect(host_.bot_);
     }
   }
+
+ protected:
+  SocketListener* target() const override { return session_; }
 
  private:
   Host& host_;
@@ -234,21 +234,16 @@ class Host::ServerWatch : public SocketListener {
 
 // Notes that the game client the bot started has connected to it: until then, a client that
 // ends leaves the bot waiting for nobody.
-class Host::ClientWatch : public SocketListener {
+class Host::ClientWatch : public ForwardingListener {
  public:
   ClientWatch(Host& host, SocketListener* session) : host_(host), session_(session) {}
   void onConnectionRequest(long id) override {
     host_.clientSeen_ = true;
-    session_->onConnectionRequest(id);
+    ForwardingListener::onConnectionRequest(id);
   }
-  void onConnect() override { session_->onConnect(); }
-  void onDataArrival() override { session_->onDataArrival(); }
-  void onBytesWritten() override { session_->onBytesWritten(); }
-  void onClose() override { session_->onClose(); }
-  void onError(int number, const std::string& description, long code,
-               const std::string& source) override {
-    session_->onError(number, description, code, source);
-  }
+
+ protected:
+  SocketListener* target() const override { return session_; }
 
  private:
   Host& host_;

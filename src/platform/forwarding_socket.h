@@ -10,7 +10,35 @@
 
 namespace wyrel {
 
-class ForwardingSocket : public Socket, public SocketListener {
+// A listener that passes every notification on to `target()`, so that one which watches a
+// socket for some of them overrides only those and cannot drop the rest.
+class ForwardingListener : public SocketListener {
+ public:
+  void onConnectionRequest(long requestId) override {
+    if (SocketListener* to = target()) to->onConnectionRequest(requestId);
+  }
+  void onConnect() override {
+    if (SocketListener* to = target()) to->onConnect();
+  }
+  void onDataArrival() override {
+    if (SocketListener* to = target()) to->onDataArrival();
+  }
+  void onBytesWritten() override {
+    if (SocketListener* to = target()) to->onBytesWritten();
+  }
+  void onClose() override {
+    if (SocketListener* to = target()) to->onClose();
+  }
+  void onError(int number, const std::string& description, long code,
+               const std::string& source) override {
+    if (SocketListener* to = target()) to->onError(number, description, code, source);
+  }
+
+ protected:
+  virtual SocketListener* target() const = 0;
+};
+
+class ForwardingSocket : public Socket, public ForwardingListener {
  public:
   // Takes over the listener `inner` has; gives it back when it goes, if it still has it.
   explicit ForwardingSocket(Socket& inner) : inner_(inner) {
@@ -38,25 +66,8 @@ class ForwardingSocket : public Socket, public SocketListener {
   std::size_t bytesToWrite() const override { return inner_.bytesToWrite(); }
   void setReading(bool reading) override { inner_.setReading(reading); }
 
-  void onConnectionRequest(long requestId) override {
-    if (listener()) listener()->onConnectionRequest(requestId);
-  }
-  void onConnect() override {
-    if (listener()) listener()->onConnect();
-  }
-  void onDataArrival() override {
-    if (listener()) listener()->onDataArrival();
-  }
-  void onBytesWritten() override {
-    if (listener()) listener()->onBytesWritten();
-  }
-  void onClose() override {
-    if (listener()) listener()->onClose();
-  }
-  void onError(int number, const std::string& description, long code,
-               const std::string& source) override {
-    if (listener()) listener()->onError(number, description, code, source);
-  }
+ protected:
+  SocketListener* target() const override { return listener(); }
 
  private:
   Socket& inner_;
