@@ -90,6 +90,21 @@ struct GameConnection {
   std::unique_ptr<QTcpSocket> far;
 };
 
+// The client side: a QtSocket that has accepted a plain peer standing in for the game client.
+struct ClientConnection {
+  ClientConnection() {
+    const int port = ListenSomewhere(client);
+    EXPECT_NE(port, 0);
+    if (port == 0) return;
+    peer = std::make_unique<Peer>(port);
+    EXPECT_TRUE(WaitFor([&] { return client.connected(); }));
+  }
+  bool up() const { return peer != nullptr && client.connected(); }
+  QtSocket client{"sckClient"};
+  Recorder r{client};
+  std::unique_ptr<Peer> peer;
+};
+
 TEST(QtSocket, ClientSideAcceptsOneConnectionAndCarriesBytesBothWays) {
   QtSocket client("sckClient");
   Recorder r(client);
@@ -149,12 +164,11 @@ TEST(QtSocket, AnUnacceptedRequestIsTurnedAway) {
 
 TEST(QtSocket, OnlyThePeersCloseIsNotified) {
   for (const bool peerCloses : {true, false}) {
-    QtSocket client("sckClient");
-    Recorder r(client);
-    const int port = ListenSomewhere(client);
-    ASSERT_NE(port, 0);
-    Peer peer(port);
-    ASSERT_TRUE(WaitFor([&] { return client.connected(); }));
+    ClientConnection t;
+    ASSERT_TRUE(t.up());
+    QtSocket& client = t.client;
+    Recorder& r = t.r;
+    Peer& peer = *t.peer;
     if (peerCloses) {
       peer.socket.write("last words\n");
       peer.socket.disconnectFromHost();
@@ -232,12 +246,11 @@ TEST(QtSocket, ReconnectingReplacesTheOldConnectionQuietly) {
 // network and tells nothing until it reads again; what waits for a slow peer is counted, and
 // its draining is told from the event loop, never from inside send().
 TEST(QtSocket, AStoppedSocketHoldsOneReceptionAndTheRestWaitsInTheNetwork) {
-  QtSocket client("sckClient");
-  Recorder r(client);
-  const int port = ListenSomewhere(client);
-  ASSERT_NE(port, 0);
-  Peer peer(port);
-  ASSERT_TRUE(WaitFor([&] { return client.connected(); }));
+  ClientConnection t;
+  ASSERT_TRUE(t.up());
+  QtSocket& client = t.client;
+  Recorder& r = t.r;
+  Peer& peer = *t.peer;
   Settle(50);
   client.setReading(false);
   const int arrivals = r.arrivals;
@@ -260,12 +273,11 @@ TEST(QtSocket, AStoppedSocketHoldsOneReceptionAndTheRestWaitsInTheNetwork) {
 }
 
 TEST(QtSocket, BytesWaitingForASlowPeerAreCountedAndTheirDrainIsTold) {
-  QtSocket client("sckClient");
-  Recorder r(client);
-  const int port = ListenSomewhere(client);
-  ASSERT_NE(port, 0);
-  Peer peer(port);
-  ASSERT_TRUE(WaitFor([&] { return client.connected(); }));
+  ClientConnection t;
+  ASSERT_TRUE(t.up());
+  QtSocket& client = t.client;
+  Recorder& r = t.r;
+  Peer& peer = *t.peer;
   EXPECT_EQ(client.bytesToWrite(), 0u);
   const std::string bytes(32u * 1024 * 1024, 'x');
   client.send(bytes);
