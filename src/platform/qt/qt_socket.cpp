@@ -4,6 +4,9 @@
 #include <QMetaObject>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 namespace wyrel::qt {
 
@@ -21,6 +24,24 @@ void Discard(QObject* object, QObject* receiver) {
 // relayed line a size query and a copy on the way in, and a write notifier switched on and off
 // on the way out. (Qt opens the connections a server accepts buffered, whatever it is asked.)
 constexpr QIODevice::OpenMode kDirect = QIODevice::ReadWrite | QIODevice::Unbuffered;
+
+// A server that hands over the descriptors of the connections it accepts, for native streams,
+// instead of wrapping each in a QTcpSocket.
+class DescriptorServer : public QTcpServer {
+ public:
+  using QTcpServer::QTcpServer;
+  std::vector<qintptr> taken;
+
+ protected:
+  void incomingConnection(qintptr descriptor) override { taken.push_back(descriptor); }
+};
+
+// The Qt error a native stream's system error stands for, so that its console line reads as
+// the QTcpSocket's would.
+QAbstractSocket::SocketError QtErrorOf(int error) {
+  return error == static_cast<int>(std::errc::timed_out) ? QAbstractSocket::SocketTimeoutError
+                                                         : QAbstractSocket::NetworkError;
+}
 
 }  // namespace
 
@@ -51,7 +72,7 @@ int WinsockErrorNumber(int qtError) {
   }
 }
 
-QtSocket::QtSocket(std::string name) : name_(std::move(name)) {}
+QtSocket::QtSocket(std::string name, bool native) : name_(std::move(name)), native_(native) {}
 
 QtSocket::~QtSocket() {
   // Deleting a connected socket makes it report its disconnection; nobody is listening now.
@@ -62,6 +83,7 @@ QtSocket::~QtSocket() {
 }
 
 SocketState QtSocket::state() const {
+  if (stream_ != nullptr && stream_->open()) return SocketState::Connected;
   if (socket_ != nullptr) {
     switch (socket_->state()) {
       case QAbstractSocket::HostLookupState:
@@ -83,7 +105,7 @@ SocketState QtSocket::state() const {
 bool QtSocket::listen() {
   dropServer();
   dropSocket();
-  auto* server = new QTcpServer(&owner_);
+  QTcpServer* server = native_ ? new DescriptorServer(&owner_) : new QTcpServer(&owner_);
   // Loopback only: nobody else on the network may stand in for the game client.
   if (!server->listen(QHostAddress::LocalHost, static_cast<quint16>(localPort_))) {
     delete server;
@@ -96,41 +118,114 @@ bool QtSocket::listen() {
 }
 
 void QtSocket::onNewConnection(QTcpServer* server) {
-  while (server == server_ && server->hasPendingConnections()) {
-    QTcpSocket* incoming = server->nextPendingConnection();
-    // Taken from the server, so that closing the server does not delete it.
-    incoming->setParent(&owner_);
+  std::vector<Incoming> incoming;
+  if (native_) {
+    for (const qintptr d : std::exchange(static_cast<DescriptorServer*>(server)->taken, {})) {
+      incoming.push_back({nullptr, d});
+    }
+  } else {
+    while (server->hasPendingConnections()) {
+      QTcpSocket* socket = server->nextPendingConnection();
+      // Taken from the server, so that closing the server does not delete it.
+      socket->setParent(&owner_);
+      incoming.push_back({socket, -1});
+    }
+  }
+  for (const Incoming& each : incoming) {
+    if (server != server_) {
+      turnAway(each);
+      continue;
+    }
     const long id = nextRequest_++;
-    pending_[id] = incoming;
+    pending_[id] = each;
     if (listener() != nullptr) listener()->onConnectionRequest(id);
     const auto left = pending_.find(id);
     if (left != pending_.end()) {
       // Not accepted: turned away.
-      left->second->abort();
-      Discard(left->second, &owner_);
+      turnAway(left->second);
       pending_.erase(left);
     }
+  }
+}
+
+void QtSocket::turnAway(const Incoming& incoming) {
+  if (incoming.socket != nullptr) {
+    incoming.socket->abort();
+    Discard(incoming.socket, &owner_);
+  } else {
+    // Closed by a stream of its own, which deletes itself.
+    (new NativeStream(incoming.descriptor, {}, &owner_))->finish();
   }
 }
 
 void QtSocket::accept(long requestId) {
   const auto found = pending_.find(requestId);
   if (found == pending_.end()) return;
-  QTcpSocket* incoming = found->second;
+  const Incoming incoming = found->second;
   pending_.erase(found);
   dropSocket();
-  adopt(incoming);
+  if (incoming.socket == nullptr) {
+    // Its notifier tells at once of what arrived before, or of the peer's close.
+    adopt(incoming.descriptor);
+    return;
+  }
+  QTcpSocket* socket = incoming.socket;
+  adopt(socket);
   // What arrived before we took the connection would otherwise wait for the next reception.
   QMetaObject::invokeMethod(
       &owner_,
-      [this, incoming] {
-        if (socket_ != incoming || listener() == nullptr) return;
-        if (incoming->bytesAvailable() > 0) listener()->onDataArrival();
-        if (socket_ == incoming && incoming->state() == QAbstractSocket::UnconnectedState) {
+      [this, socket] {
+        if (socket_ != socket || listener() == nullptr) return;
+        if (socket->bytesAvailable() > 0) listener()->onDataArrival();
+        if (socket_ == socket && socket->state() == QAbstractSocket::UnconnectedState) {
           listener()->onClose();
         }
       },
       Qt::QueuedConnection);
+}
+
+// The connection QTcpSocket has made goes on as a native stream: its descriptor is kept in a
+// copy, and the QTcpSocket closes only its own. Nothing has been read from it yet.
+bool QtSocket::handOver(QTcpSocket* socket) {
+  const qintptr descriptor = DuplicateDescriptor(socket->socketDescriptor());
+  if (descriptor < 0) return false;
+  QObject::disconnect(socket, nullptr, &owner_, nullptr);
+  socket_ = nullptr;
+  socket->abort();
+  socket->deleteLater();
+  const bool reading = reading_;
+  adopt(descriptor);
+  setReading(reading);
+  return true;
+}
+
+void QtSocket::adopt(qintptr descriptor) {
+  reading_ = true;
+  drained_ = false;
+  lost_ = false;
+  NativeStream::Events events;
+  events.readable = [this] {
+    drained_ = false;
+    if (reading_ && listener() != nullptr) listener()->onDataArrival();
+  };
+  events.written = [this] {
+    if (listener() != nullptr) listener()->onBytesWritten();
+  };
+  // A stream that is let go tells nothing more, so these only ever hear of the current one.
+  events.ended = [this](int error) { onStreamEnded(error); };
+  stream_ = new NativeStream(descriptor, std::move(events), &owner_);
+}
+
+// As lose() tells of a direct socket's end: the error (none when the peer closed), then the
+// close.
+void QtSocket::onStreamEnded(int error) {
+  if (listener() == nullptr) return;
+  if (error != 0) {
+    const QAbstractSocket::SocketError qtError = QtErrorOf(error);
+    listener()->onError(WinsockErrorNumber(qtError), std::system_category().message(error), qtError,
+                        name_);
+  }
+  if (stream_ != nullptr && listener() != nullptr) listener()->onClose();
 }
 
 void QtSocket::connect(const std::string& host, int port) {
@@ -155,8 +250,9 @@ void QtSocket::adopt(QTcpSocket* socket) {
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
   }
   QObject::connect(socket, &QTcpSocket::connected, &owner_, [this, socket] {
-    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    if (socket == socket_ && listener() != nullptr) listener()->onConnect();
+    if (socket != socket_) return;
+    if (!native_ || !handOver(socket)) socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    if (listener() != nullptr) listener()->onConnect();
   });
   QObject::connect(socket, &QTcpSocket::readyRead, &owner_, [this, socket] {
     if (socket != socket_) return;
@@ -188,6 +284,10 @@ void QtSocket::onSocketError(QTcpSocket* socket, int qtError) {
 
 void QtSocket::send(const std::string& bytes) {
   if (!connected() || bytes.empty()) return;
+  if (stream_ != nullptr) {
+    stream_->write(bytes.data(), bytes.size());
+    return;
+  }
   sending_ = true;
   // Written now, not on the next pass of the event loop: a relayed line leaves in the same
   // notification that brought it. What the peer cannot take yet stays queued in Qt, and what
@@ -201,10 +301,14 @@ void QtSocket::send(const std::string& bytes) {
 }
 
 std::size_t QtSocket::receive(std::string& into) {
-  if (socket_ == nullptr || drained_ || socket_->state() != QAbstractSocket::ConnectedState) {
-    return 0;
-  }
+  if (drained_ || !connected()) return 0;
   if (!reception_) reception_ = std::make_unique<char[]>(kReadBufferSize);
+  if (stream_ != nullptr) {
+    const std::size_t got = stream_->read(reception_.get(), kReadBufferSize);
+    if (got < static_cast<std::size_t>(kReadBufferSize)) drained_ = true;
+    into.append(reception_.get(), got);
+    return got;
+  }
   const qint64 got = socket_->read(reception_.get(), kReadBufferSize);
   if (got < 0) {
     lose(socket_);
@@ -240,11 +344,13 @@ void QtSocket::lose(QTcpSocket* socket) {
 }
 
 std::size_t QtSocket::bytesToWrite() const {
+  if (stream_ != nullptr) return stream_->waiting();
   return socket_ == nullptr ? 0 : static_cast<std::size_t>(socket_->bytesToWrite());
 }
 
 void QtSocket::setReading(bool reading) {
   reading_ = reading;
+  if (stream_ != nullptr) stream_->setReading(reading);
   // Whatever came while stopped raised no notification that this socket passed on.
   if (reading) drained_ = false;
 }
@@ -262,6 +368,10 @@ void QtSocket::dropServer() {
 }
 
 void QtSocket::dropSocket() {
+  if (stream_ != nullptr) {
+    // Lines sent just before the close (a last whisper, ...) still go out.
+    std::exchange(stream_, nullptr)->finish();
+  }
   if (socket_ == nullptr) return;
   QTcpSocket* socket = socket_;
   socket_ = nullptr;

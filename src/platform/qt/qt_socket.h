@@ -1,4 +1,5 @@
-// Socket on QTcpSocket and QTcpServer.
+// Socket on QTcpServer and QTcpSocket; where the system allows, an open connection is read and
+// written through a NativeStream instead.
 #pragma once
 
 #include <QObject>
@@ -6,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/qt/native_stream.h"
 #include "platform/socket.h"
 
 class QTcpServer;
@@ -13,10 +15,13 @@ class QTcpSocket;
 
 namespace wyrel::qt {
 
+class NativeStream;
+
 class QtSocket : public Socket {
  public:
-  // `name` is the source the socket's error notifications carry ("sckServer", ...).
-  explicit QtSocket(std::string name);
+  // `name` is the source the socket's error notifications carry ("sckServer", ...). `native`
+  // carries the connections it accepts on NativeStream (where kNativeStreams), else QTcpSocket.
+  explicit QtSocket(std::string name, bool native = kNativeStreams);
   ~QtSocket() override;
   QtSocket(const QtSocket&) = delete;
   QtSocket& operator=(const QtSocket&) = delete;
@@ -39,20 +44,31 @@ class QtSocket : public Socket {
   static constexpr qint64 kReadBufferSize = 64 * 1024;
 
  private:
+  // A connection the server took: a socket, or only its descriptor for a native stream.
+  struct Incoming {
+    QTcpSocket* socket = nullptr;
+    qintptr descriptor = -1;
+  };
   void adopt(QTcpSocket* socket);
+  void adopt(qintptr descriptor);
+  bool handOver(QTcpSocket* socket);
+  void turnAway(const Incoming& incoming);
   void dropSocket();
   void dropServer();
   void onNewConnection(QTcpServer* server);
   void onSocketError(QTcpSocket* socket, int qtError);
   void lose(QTcpSocket* socket);
+  void onStreamEnded(int error);
 
   std::string name_;
+  bool native_;
   int localPort_ = 0;
   // Parent of every Qt object below, so that none outlives this socket.
   QObject owner_;
   QTcpServer* server_ = nullptr;
   QTcpSocket* socket_ = nullptr;
-  std::map<long, QTcpSocket*> pending_;
+  NativeStream* stream_ = nullptr;
+  std::map<long, Incoming> pending_;
   long nextRequest_ = 1;
   bool reading_ = true;
   bool sending_ = false;

@@ -28,7 +28,7 @@ struct Recorder : SocketListener {
   void onConnect() override { events.push_back("connect"); }
   void onDataArrival() override {
     ++arrivals;
-    socket.receive(data);
+    if (readOnArrival) socket.receive(data);
   }
   void onBytesWritten() override { ++written; }
   void onClose() override { events.push_back("close"); }
@@ -45,6 +45,7 @@ struct Recorder : SocketListener {
   }
   Socket& socket;
   bool acceptRequests = true;
+  bool readOnArrival = true;
   std::vector<std::string> events;
   std::string data;
   int arrivals = 0;
@@ -78,21 +79,21 @@ struct Peer {
 
 // The server side: a QtSocket connected to a plain game server of the test, `far` its end there.
 struct GameConnection {
-  GameConnection() {
+  explicit GameConnection(bool native) : server("sckServer", native) {
     EXPECT_TRUE(game.listen(QHostAddress::LocalHost));
     server.connect("127.0.0.1", game.serverPort());
     EXPECT_TRUE(WaitFor([&] { return server.connected() && game.hasPendingConnections(); }));
     far.reset(game.nextPendingConnection());
   }
   QTcpServer game;
-  QtSocket server{"sckServer"};
+  QtSocket server;
   Recorder r{server};
   std::unique_ptr<QTcpSocket> far;
 };
 
 // The client side: a QtSocket that has accepted a plain peer standing in for the game client.
 struct ClientConnection {
-  ClientConnection() {
+  explicit ClientConnection(bool native) : client("sckClient", native) {
     const int port = ListenSomewhere(client);
     EXPECT_NE(port, 0);
     if (port == 0) return;
@@ -100,13 +101,27 @@ struct ClientConnection {
     EXPECT_TRUE(WaitFor([&] { return client.connected(); }));
   }
   bool up() const { return peer != nullptr && client.connected(); }
-  QtSocket client{"sckClient"};
+  QtSocket client;
   Recorder r{client};
   std::unique_ptr<Peer> peer;
 };
 
-TEST(QtSocket, ClientSideAcceptsOneConnectionAndCarriesBytesBothWays) {
-  QtSocket client("sckClient");
+// Every case runs on both carriers of an open connection: QTcpSocket, and the native stream
+// where the system has it.
+class QtSocketOn : public ::testing::TestWithParam<bool> {};
+
+std::vector<bool> Carriers() {
+  if (kNativeStreams) return {false, true};
+  return {false};
+}
+
+INSTANTIATE_TEST_SUITE_P(Carriers, QtSocketOn, ::testing::ValuesIn(Carriers()),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "NativeStream" : "QTcpSocket");
+                         });
+
+TEST_P(QtSocketOn, ClientSideAcceptsOneConnectionAndCarriesBytesBothWays) {
+  QtSocket client("sckClient", GetParam());
   Recorder r(client);
   const int port = ListenSomewhere(client);
   ASSERT_NE(port, 0);
@@ -133,13 +148,13 @@ TEST(QtSocket, ClientSideAcceptsOneConnectionAndCarriesBytesBothWays) {
   EXPECT_EQ(r.count("request"), 1);
 }
 
-TEST(QtSocket, ListensOnLoopbackOnly) {
+TEST_P(QtSocketOn, ListensOnLoopbackOnly) {
   QHostAddress outside;
   for (const QHostAddress& a : QNetworkInterface::allAddresses()) {
     if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) outside = a;
   }
   if (outside.isNull()) GTEST_SKIP() << "this machine has no address besides loopback";
-  QtSocket client("sckClient");
+  QtSocket client("sckClient", GetParam());
   Recorder r(client);
   const int port = ListenSomewhere(client);
   ASSERT_NE(port, 0);
@@ -150,8 +165,8 @@ TEST(QtSocket, ListensOnLoopbackOnly) {
   EXPECT_EQ(r.count("request"), 0);
 }
 
-TEST(QtSocket, AnUnacceptedRequestIsTurnedAway) {
-  QtSocket client("sckClient");
+TEST_P(QtSocketOn, AnUnacceptedRequestIsTurnedAway) {
+  QtSocket client("sckClient", GetParam());
   Recorder r(client);
   r.acceptRequests = false;
   const int port = ListenSomewhere(client);
@@ -162,9 +177,9 @@ TEST(QtSocket, AnUnacceptedRequestIsTurnedAway) {
   EXPECT_FALSE(client.connected());
 }
 
-TEST(QtSocket, OnlyThePeersCloseIsNotified) {
+TEST_P(QtSocketOn, OnlyThePeersCloseIsNotified) {
   for (const bool peerCloses : {true, false}) {
-    ClientConnection t;
+    ClientConnection t(GetParam());
     ASSERT_TRUE(t.up());
     QtSocket& client = t.client;
     Recorder& r = t.r;
@@ -186,10 +201,10 @@ TEST(QtSocket, OnlyThePeersCloseIsNotified) {
   }
 }
 
-TEST(QtSocket, ServerSideConnectsAndReportsFailuresAsErrors) {
+TEST_P(QtSocketOn, ServerSideConnectsAndReportsFailuresAsErrors) {
   QTcpServer game;
   ASSERT_TRUE(game.listen(QHostAddress::LocalHost));
-  QtSocket server("sckServer");
+  QtSocket server("sckServer", GetParam());
   Recorder r(server);
   server.connect("127.0.0.1", game.serverPort());
   ASSERT_TRUE(WaitFor([&] { return r.count("connect") == 1; }));
@@ -197,7 +212,7 @@ TEST(QtSocket, ServerSideConnectsAndReportsFailuresAsErrors) {
 
   const quint16 closedPort = game.serverPort();
   game.close();
-  QtSocket refused("sckServer");
+  QtSocket refused("sckServer", GetParam());
   Recorder e(refused);
   refused.connect("127.0.0.1", closedPort);
   ASSERT_TRUE(WaitFor([&] { return e.count("error") == 1; }));
@@ -209,8 +224,8 @@ TEST(QtSocket, ServerSideConnectsAndReportsFailuresAsErrors) {
   EXPECT_FALSE(refused.connected());
 }
 
-TEST(QtSocket, SendsBeforeACloseStillArrive) {
-  GameConnection t;
+TEST_P(QtSocketOn, SendsBeforeACloseStillArrive) {
+  GameConnection t(GetParam());
   ASSERT_TRUE(t.far);
 
   std::string big;
@@ -228,10 +243,10 @@ TEST(QtSocket, SendsBeforeACloseStillArrive) {
   EXPECT_EQ(t.r.count("close"), 0);
 }
 
-TEST(QtSocket, ReconnectingReplacesTheOldConnectionQuietly) {
+TEST_P(QtSocketOn, ReconnectingReplacesTheOldConnectionQuietly) {
   QTcpServer game;
   ASSERT_TRUE(game.listen(QHostAddress::LocalHost));
-  QtSocket server("sckServer");
+  QtSocket server("sckServer", GetParam());
   Recorder r(server);
   server.connect("127.0.0.1", game.serverPort());
   ASSERT_TRUE(WaitFor([&] { return r.count("connect") == 1; }));
@@ -245,8 +260,8 @@ TEST(QtSocket, ReconnectingReplacesTheOldConnectionQuietly) {
 // What back-pressure rests on: a stopped socket takes no more than one reception from the
 // network and tells nothing until it reads again; what waits for a slow peer is counted, and
 // its draining is told from the event loop, never from inside send().
-TEST(QtSocket, AStoppedSocketHoldsOneReceptionAndTheRestWaitsInTheNetwork) {
-  ClientConnection t;
+TEST_P(QtSocketOn, AStoppedSocketHoldsOneReceptionAndTheRestWaitsInTheNetwork) {
+  ClientConnection t(GetParam());
   ASSERT_TRUE(t.up());
   QtSocket& client = t.client;
   Recorder& r = t.r;
@@ -272,8 +287,26 @@ TEST(QtSocket, AStoppedSocketHoldsOneReceptionAndTheRestWaitsInTheNetwork) {
   EXPECT_TRUE(r.data == bytes);
 }
 
-TEST(QtSocket, BytesWaitingForASlowPeerAreCountedAndTheirDrainIsTold) {
-  ClientConnection t;
+// A handler that does not read (one already in progress reads after its own lines) is told of
+// the bytes once, not over and over while they wait; the next read has them.
+TEST_P(QtSocketOn, BytesNobodyReadsAreToldOnceAndKeptForTheNextRead) {
+  ClientConnection t(GetParam());
+  ASSERT_TRUE(t.up());
+  t.r.readOnArrival = false;
+  t.peer->socket.write("whisper\n");
+  ASSERT_TRUE(WaitFor([&] { return t.r.arrivals > 0; }));
+  Settle(100);
+  EXPECT_EQ(t.r.arrivals, 1);
+  std::string got;
+  t.client.receive(got);
+  EXPECT_EQ(got, "whisper\n");
+  t.r.readOnArrival = true;
+  t.peer->socket.write("more\n");
+  ASSERT_TRUE(WaitFor([&] { return t.r.data == "more\n"; }));
+}
+
+TEST_P(QtSocketOn, BytesWaitingForASlowPeerAreCountedAndTheirDrainIsTold) {
+  ClientConnection t(GetParam());
   ASSERT_TRUE(t.up());
   QtSocket& client = t.client;
   Recorder& r = t.r;
@@ -295,8 +328,8 @@ TEST(QtSocket, BytesWaitingForASlowPeerAreCountedAndTheirDrainIsTold) {
 // The connection we make is read straight from the network: stopped, it leaves every byte
 // there and the peer waits; read again, everything comes whole and in order, and the peer's
 // close is told after the last of its bytes, as a close and not as an error.
-TEST(QtSocket, TheConnectionWeMakeKeepsNothingOfItsOwnAndTellsThePeersCloseAfterItsBytes) {
-  GameConnection t;
+TEST_P(QtSocketOn, TheConnectionWeMakeKeepsNothingOfItsOwnAndTellsThePeersCloseAfterItsBytes) {
+  GameConnection t(GetParam());
   ASSERT_TRUE(t.far);
   Settle(50);
   t.server.setReading(false);
@@ -327,8 +360,8 @@ TEST(QtSocket, TheConnectionWeMakeKeepsNothingOfItsOwnAndTellsThePeersCloseAfter
 
 // A peer that has gone is found by the sends too, and told once, as its close; what is sent
 // after that is dropped.
-TEST(QtSocket, SendingToAPeerThatHasGoneTellsItsCloseOnce) {
-  GameConnection t;
+TEST_P(QtSocketOn, SendingToAPeerThatHasGoneTellsItsCloseOnce) {
+  GameConnection t(GetParam());
   ASSERT_TRUE(t.far);
   t.server.setReading(false);  // so that only the sends can find out
   t.far->abort();
