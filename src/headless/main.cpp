@@ -60,6 +60,8 @@ int Run(int argc, char** argv) {
     return 1;
   }
   ::fcntl(signalPipe[1], F_SETFL, O_NONBLOCK);
+  // Kept from the game client the bot starts: the pipe is the bot's alone.
+  for (const int end : signalPipe) ::fcntl(end, F_SETFD, FD_CLOEXEC);
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);

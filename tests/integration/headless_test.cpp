@@ -288,5 +288,22 @@ TEST(Headless, ProxyModeEndsWhenTheClientEndsWithoutConnecting) {
   EXPECT_EQ(h.game.connections(), 0);
 }
 
+// The game client gets none of the bot's own sockets: they are the bot's to close.
+TEST(Headless, TheStartedClientInheritsNoSocketOfTheBot) {
+  if (!fs::exists("/proc/self/fd")) GTEST_SKIP() << "no /proc to list a process's descriptors";
+  Headless h({});
+  const fs::path client = h.folder.write(
+      "client/lists-its-descriptors",
+      "#!/bin/sh\nfor f in /proc/$$/fd/*; do readlink \"$f\"; done > descriptors\nexit 0\n");
+  fs::permissions(client, fs::perms::owner_all);
+  h.client = client.string();
+  h.profile(1);
+  h.startAgainstServer();
+  ASSERT_TRUE(h.ended()) << h.err();
+  const std::string descriptors = ReadAll(h.folder.path() / "client" / "descriptors");
+  ASSERT_FALSE(descriptors.empty());
+  EXPECT_EQ(descriptors.find("socket:"), std::string::npos) << descriptors;
+}
+
 }  // namespace
 }  // namespace wyrel
