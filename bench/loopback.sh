@@ -67,20 +67,31 @@ summary() {  # LABEL NAME...
   echo "$line"
 }
 
+# The load ends tell each figure also to this pipe, which the script holds open: waiting on it
+# costs the machine nothing while it measures (looking at a file every 10 ms meant a process
+# started 100 times a second beside the bot, and none beside socat).
+mkfifo "$work/reported"
+exec 7<>"$work/reported"
+# Reads what the load ends report until a figure whose line holds DONE (or a minute without one).
+awaitreport() { local line; while read -t 60 -r line <&7; do case "$line" in *"$1"*) return 0 ;; esac; done; return 1; }
+
 # SERVER-MODE CLIENT-MODE DONE [HEADLESS]: the bot between the two, stopped once the client has
-# reported DONE.
+# reported DONE. The bot's resident size is sampled unless RSS=0.
 through_bot() {
   rm -f "$work/port" "$work/out"
-  (on "${pin_server:-}" $L $1) &
+  (RELAY_REPORTED="$work/reported" on "${pin_server:-}" $L $1) &
   local server=$!
   waitport "$work/port"
-  (RELAY_CLIENT="$2" on "${pin_relay:-}" "${4:-$H}" --profile "$work/proxy.twm" --folder "$work" \
+  (RELAY_REPORTED="$work/reported" RELAY_CLIENT="$2" on "${pin_relay:-}" "${4:-$H}" \
+    --profile "$work/proxy.twm" --folder "$work" \
     --address 127.0.0.1 --port "$(cat "$work/port")" >/dev/null 2>"$work/headless.err") &
-  local bot=$!
-  $L rss $bot "$work/out" &
-  local rss=$!
-  for _ in $(seq 1 6000); do grep -q "${3}" "$work/out" 2>/dev/null && break; sleep 0.01; done
-  kill -TERM $bot 2>/dev/null; wait $bot 2>/dev/null; wait $rss 2>/dev/null
+  local bot=$! rss=
+  if [ "${RSS:-1}" = 1 ]; then
+    $L rss $bot "$work/out" &
+    rss=$!
+  fi
+  awaitreport "${3}"
+  kill -TERM $bot 2>/dev/null; wait $bot 2>/dev/null; [ -z "$rss" ] || wait $rss 2>/dev/null
   kill $server 2>/dev/null; wait $server 2>/dev/null
 }
 # SERVER-MODE CLIENT-MODE: the bot between the two, its game client started by this script once
@@ -151,7 +162,7 @@ fi
 if want ping; then
   echo "== ping-pong, 20000 round trips"
   for _ in $(seq 1 "$RUNS"); do
-    through_bot "serve-pong $work/port" "ping proxy 20000 $work/out" ping-p90
+    RSS=0 through_bot "serve-pong $work/port" "ping proxy 20000 $work/out" ping-p90
     a=$(figure ping-p50-us "$work/out") b=$(figure ping-p90-us "$work/out")
     note bot:p50 "$a"
     note bot:p90 "$b"
@@ -162,7 +173,7 @@ if want ping; then
     note outside:p90 "$b"
     echo "  client outside p50-us $a p90-us $b"
     if [ -n "$B" ]; then
-      through_bot "serve-pong $work/port" "ping proxy 20000 $work/out" ping-p90 "$B"
+      RSS=0 through_bot "serve-pong $work/port" "ping proxy 20000 $work/out" ping-p90 "$B"
       a=$(figure ping-p50-us "$work/out") b=$(figure ping-p90-us "$work/out")
       note base:p50 "$a"
       note base:p90 "$b"

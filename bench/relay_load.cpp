@@ -109,9 +109,12 @@ void WriteAll(int fd, const char* data, std::size_t size) {
   }
 }
 
+// Also told to the pipe RELAY_REPORTED names, if any: the measuring script waits on it rather
+// than look at OUT again and again, which would load the machine it measures.
 void Report(const char* out, const std::string& name, double value) {
-  std::ofstream file(out, std::ios::app);
-  file << name << " " << static_cast<long long>(value + 0.5) << "\n";
+  const std::string line = name + " " + std::to_string(static_cast<long long>(value + 0.5)) + "\n";
+  std::ofstream(out, std::ios::app) << line;
+  if (const char* pipe = std::getenv("RELAY_REPORTED")) std::ofstream(pipe) << line;
 }
 
 // `count` lines of 80 bytes, the line feed included, each starting with `head`.
