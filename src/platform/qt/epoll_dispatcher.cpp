@@ -154,8 +154,8 @@ int EpollDispatcher::waitMilliseconds(bool canWait) const {
     if (wait < 0 || left < wait) wait = left;
   }
   // Rounded up: waking early would only mean waiting again.
-  return static_cast<int>(std::min<qint64>((wait + kNanosPerMilli - 1) / kNanosPerMilli,
-                                           24 * 3600 * 1000));
+  return static_cast<int>(
+      std::min<qint64>((wait + kNanosPerMilli - 1) / kNanosPerMilli, 24 * 3600 * 1000));
 }
 
 bool EpollDispatcher::fireTimers() {
