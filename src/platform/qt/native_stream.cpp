@@ -142,25 +142,32 @@ void NativeStream::onReadable() {
   if (!held_.empty()) reader_->setEnabled(false);
 }
 
+// Sends until everything is gone or the network takes no more now, and says how much went;
+// a failure ends the connection.
+std::size_t NativeStream::sendSome(const char* data, std::size_t size) {
+  std::size_t sent = 0;
+  while (sent < size) {
+    const auto n =
+        ::send(Native(descriptor_), data + sent, static_cast<Length>(size - sent), kNoSignal);
+    if (n > 0) {
+      sent += static_cast<std::size_t>(n);
+      continue;
+    }
+    const int error = LastError();
+    if (n < 0 && WouldBlock(error)) break;
+    end(PeerClosed(error) ? 0 : error);
+    break;
+  }
+  return sent;
+}
+
 void NativeStream::write(const char* data, std::size_t size) {
   if (!open() || size == 0) return;
   if (waiting() == 0) {
     out_.clear();
     outSent_ = 0;
-    std::size_t sent = 0;
-    while (sent < size) {
-      const auto n =
-          ::send(Native(descriptor_), data + sent, static_cast<Length>(size - sent), kNoSignal);
-      if (n > 0) {
-        sent += static_cast<std::size_t>(n);
-        continue;
-      }
-      const int error = LastError();
-      if (n < 0 && WouldBlock(error)) break;
-      end(PeerClosed(error) ? 0 : error);
-      return;
-    }
-    if (sent == size) return;
+    const std::size_t sent = sendSome(data, size);
+    if (sent == size || !open()) return;
     data += sent;
     size -= sent;
   }
@@ -169,18 +176,8 @@ void NativeStream::write(const char* data, std::size_t size) {
 }
 
 void NativeStream::flushOut() {
-  while (waiting() > 0) {
-    const auto n = ::send(Native(descriptor_), out_.data() + outSent_,
-                          static_cast<Length>(waiting()), kNoSignal);
-    if (n > 0) {
-      outSent_ += static_cast<std::size_t>(n);
-      continue;
-    }
-    const int error = LastError();
-    if (n < 0 && WouldBlock(error)) return;
-    end(PeerClosed(error) ? 0 : error);
-    return;
-  }
+  outSent_ += sendSome(out_.data() + outSent_, waiting());
+  if (!open() || waiting() > 0) return;
   out_.clear();
   outSent_ = 0;
   writer_->setEnabled(false);

@@ -58,6 +58,7 @@ class NativeStream : public QObject {
  private:
   void onReadable();
   void onWritable();
+  std::size_t sendSome(const char* data, std::size_t size);
   void flushOut();
   void end(int error);
   void shut();
