@@ -6,9 +6,6 @@
 # SECTIONS="s2c c2s ping slow alone" picks the cases (default all); RUNS=N repeats each case's
 # pair N times in turn (bot, anchor, bot, anchor, ...) and prints the median of each figure;
 # BASE=OTHER_BUILD_DIR adds that build's wyrel-headless to each relay pair (before and after).
-# The ping-pong also runs the bot with the ping client started by this script, as socat's is,
-# instead of by the bot: where the kernel puts a process depends on who starts it and when, and
-# that moves the round trip as much as the relay's own work does.
 # PIN="S R C" runs the game server, the relay (the bot or socat) and the game client on those
 # processors, the same for both: the round trips then depend less on where the scheduler puts
 # them on a shared machine.
@@ -43,12 +40,6 @@ profile() {  # FILE CONNECTCLIENT SCRIPT
 }
 printf 'WSPK 01.00 Wyrel\r\n*Endtriggers* 9999 *Endtriggers*\r\n' >"$work/empty.ws"
 profile "$work/proxy.twm" 1 "$work/empty.ws"
-# The game client that only waits, for the ping client started from outside.
-mkdir -p "$work/outside"
-printf '#!/bin/sh\nexec sleep 3600\n' >"$work/outside/waits.sh"
-chmod +x "$work/outside/waits.sh"
-printf '[General]\r\nFurcadiaClient=%s\r\nFurcadiaCharacter=%s\r\nOwners=Load|Owner\r\nMaps=\r\nConnectClient=1\r\nCloseClient=1\r\nLogo=False\r\nPort=6000\r\nScript=%s\r\n' \
-  "$work/outside/waits.sh" "$work/Load.ini" "$work/empty.ws" >"$work/outside.twm"
 
 waitport() { for _ in $(seq 1 500); do [ -s "$1" ] && return 0; sleep 0.01; done; return 1; }
 figure() { grep "^$1" "$2" | tail -1 | awk "{print \$NF}"; }
@@ -92,21 +83,6 @@ through_bot() {
   fi
   awaitreport "${3}"
   kill -TERM $bot 2>/dev/null; wait $bot 2>/dev/null; [ -z "$rss" ] || wait $rss 2>/dev/null
-  kill $server 2>/dev/null; wait $server 2>/dev/null
-}
-# SERVER-MODE CLIENT-MODE: the bot between the two, its game client started by this script once
-# the bot has said where to connect (proxy.ini), as socat's client is.
-through_bot_outside() {
-  rm -f "$work/port" "$work/out" "$work/outside/proxy.ini"
-  (on "${pin_server:-}" $L $1) &
-  local server=$!
-  waitport "$work/port"
-  (on "${pin_relay:-}" "$H" --profile "$work/outside.twm" --folder "$work" \
-    --address 127.0.0.1 --port "$(cat "$work/port")" >/dev/null 2>"$work/headless.err") &
-  local bot=$!
-  waitport "$work/outside/proxy.ini"
-  (cd "$work/outside" && on "${pin_client:-}" $L $2)
-  kill -TERM $bot 2>/dev/null; wait $bot 2>/dev/null
   kill $server 2>/dev/null; wait $server 2>/dev/null
 }
 through_socat() {
@@ -167,11 +143,6 @@ if want ping; then
     note bot:p50 "$a"
     note bot:p90 "$b"
     echo "wyrel-headless p50-us $a p90-us $b"
-    through_bot_outside "serve-pong $work/port" "ping proxy 20000 $work/out"
-    a=$(figure ping-p50-us "$work/out") b=$(figure ping-p90-us "$work/out")
-    note outside:p50 "$a"
-    note outside:p90 "$b"
-    echo "  client outside p50-us $a p90-us $b"
     if [ -n "$B" ]; then
       RSS=0 through_bot "serve-pong $work/port" "ping proxy 20000 $work/out" ping-p90 "$B"
       a=$(figure ping-p50-us "$work/out") b=$(figure ping-p90-us "$work/out")
@@ -187,7 +158,6 @@ if want ping; then
   done
   if [ "$RUNS" -gt 1 ]; then
     summary "wyrel-headless" bot:p50 bot:p90
-    summary "  client outside" outside:p50 outside:p90
     if [ -n "$B" ]; then summary "base build    " base:p50 base:p90; fi
     summary "socat         " socat:p50 socat:p90
   fi
