@@ -31,7 +31,7 @@ int LastError() {
 bool WouldBlock(int error) {
   return error == WSAEWOULDBLOCK || error == WSAEINTR;
 }
-void CloseDescriptor(qintptr d) {
+void CloseNative(qintptr d) {
   closesocket(Native(d));
 }
 void Prepare(qintptr d) {
@@ -51,7 +51,7 @@ int LastError() {
 bool WouldBlock(int error) {
   return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
 }
-void CloseDescriptor(qintptr d) {
+void CloseNative(qintptr d) {
   ::close(Native(d));
 }
 void Prepare(qintptr d) {
@@ -69,6 +69,10 @@ bool PeerClosed(int error) {
 }
 
 }  // namespace
+
+void CloseDescriptor(qintptr descriptor) {
+  if (descriptor >= 0) CloseNative(descriptor);
+}
 
 qintptr DuplicateDescriptor(qintptr descriptor) {
 #if defined(Q_OS_UNIX)
@@ -104,7 +108,7 @@ void NativeStream::shut() {
   // Off before the descriptor goes: its number may be given to the next one at once.
   reader_->setEnabled(false);
   writer_->setEnabled(false);
-  CloseDescriptor(descriptor_);
+  CloseNative(descriptor_);
   descriptor_ = -1;
 }
 

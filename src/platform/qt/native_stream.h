@@ -23,6 +23,8 @@ inline constexpr bool kNativeStreams = false;
 // A second descriptor for the socket `descriptor` names, which keeps it open when the first is
 // closed; -1 where the system cannot (or is not one of those native streams serve).
 qintptr DuplicateDescriptor(qintptr descriptor);
+// Closes a socket no stream has taken.
+void CloseDescriptor(qintptr descriptor);
 
 class NativeStream : public QObject {
  public:

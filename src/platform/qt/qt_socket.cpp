@@ -153,8 +153,7 @@ void QtSocket::turnAway(const Incoming& incoming) {
     incoming.socket->abort();
     Discard(incoming.socket, &owner_);
   } else {
-    // Closed by a stream of its own, which deletes itself.
-    (new NativeStream(incoming.descriptor, {}, &owner_))->finish();
+    CloseDescriptor(incoming.descriptor);
   }
 }
 
