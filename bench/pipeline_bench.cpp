@@ -20,9 +20,9 @@
 
 #include "bot/bot.h"
 #include "net/session.h"
-#include "platform/doubles/doubles.h"
 #include "reference_runner.h"
 #include "script/run_script.h"
+#include "testing/platform_doubles.h"
 
 namespace {
 

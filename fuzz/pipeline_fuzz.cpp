@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "effects/modMovement.h"
+#include "effects/walker.h"
 #include "fuzz_bot.h"
 #include "net/connect.h"
 #include "net/session.h"

@@ -19,7 +19,7 @@ DICT_SOURCES = {
                  "net/map_names.cpp", "script/substitute_variables.cpp"],
     "client_lines": ["net/session.cpp"],
     "substitution": ["script/substitute_variables.cpp"],
-    "readers": ["profile/modCfg.cpp", "bot/settings.cpp", "profile/window_settings.cpp",
+    "readers": ["profile/profile_file.cpp", "bot/settings_file.cpp", "profile/startup_file.cpp",
                 "net/session.cpp", "editor/command_list.cpp", "bot/bot_profile.cpp"],
     "data_files": ["effects/effects_data_files.cpp", "script/data_files.cpp"],
 }

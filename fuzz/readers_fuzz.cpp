@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <string>
 
-#include "bot/settings.h"
+#include "bot/settings_file.h"
 #include "editor/command_list.h"
 #include "editor/script_editor.h"
 #include "fuzz_bot.h"
 #include "net/session.h"
-#include "profile/modCfg.h"
-#include "profile/window_settings.h"
+#include "profile/profile_file.h"
+#include "profile/startup_file.h"
 #include "scripted_dialog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

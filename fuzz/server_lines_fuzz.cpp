@@ -6,8 +6,8 @@
 
 #include "bot/bot.h"
 #include "net/server_line.h"
-#include "platform/doubles/doubles.h"
 #include "script/events.h"
+#include "testing/platform_doubles.h"
 #include "text/text.h"
 
 namespace {

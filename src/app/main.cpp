@@ -4,16 +4,16 @@
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 
-#include "app/frmWyrel.h"
+#include "app/main_window.h"
 #include "app/prompter.h"
 #include "bot/bot.h"
-#include "bot/settings.h"
+#include "bot/settings_file.h"
 #include "bot/version.h"
 #include "net/connect.h"
 #include "net/session.h"
-#include "platform/qt/guarded_application.h"
-#include "platform/qt/platform.h"
-#include "platform/qt/program_folder.h"
+#include "qt/guarded_application.h"
+#include "qt/platform.h"
+#include "qt/program_folder.h"
 
 namespace {
 

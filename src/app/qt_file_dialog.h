@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/clsCD.h"
+#include "platform/file_dialog.h"
 
 namespace wyrel::app {
 

@@ -14,12 +14,12 @@
 #include <QTreeWidget>
 #include <cstdio>
 
+#include "app/configuration_dialog.h"
 #include "app/console.h"
-#include "app/frmCfg.h"
-#include "app/frmMonitor.h"
-#include "app/frmWS.h"
-#include "app/frmWyrel.h"
+#include "app/main_window.h"
+#include "app/monitor_dock.h"
 #include "app/prompter.h"
+#include "app/script_window.h"
 #include "bot/bot.h"
 #include "net/session.h"
 #include "script/events.h"

@@ -14,7 +14,7 @@
 #include "bot/input_observer.h"
 #include "bot/script_state.h"
 #include "bot/session_state.h"
-#include "bot/settings.h"
+#include "bot/settings_file.h"
 #include "bot/variable_table.h"
 #include "bot/walker_state.h"
 #include "platform/clock.h"

@@ -1,6 +1,6 @@
 #include "bot/user_files.h"
 
-#include "platform/clsCD.h"
+#include "platform/file_dialog.h"
 
 #include "bot/bot.h"
 #include "platform/files.h"

@@ -5,7 +5,7 @@
 
 #include "bot/bot.h"
 #include "bot/user_files.h"
-#include "platform/clsCD.h"
+#include "platform/file_dialog.h"
 #include "platform/files.h"
 #include "script/events.h"
 #include "script/run_script.h"

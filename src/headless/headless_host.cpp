@@ -8,16 +8,16 @@
 
 #include <cstdlib>
 
-#include "bot/settings.h"
+#include "bot/settings_file.h"
 #include "bot/user_files.h"
 #include "editor/script_editor.h"
-#include "effects/modMovement.h"
+#include "effects/walker.h"
 #include "net/connect.h"
 #include "net/session.h"
 #include "platform/files.h"
 #include "platform/forwarding_socket.h"
-#include "platform/qt/program_folder.h"
-#include "profile/modCfg.h"
+#include "profile/profile_file.h"
+#include "qt/program_folder.h"
 #include "script/match_cause.h"
 #include "text/text.h"
 

@@ -14,9 +14,9 @@
 
 #include "bot/bot.h"
 #include "net/session_recorder.h"
-#include "platform/clsCD.h"
-#include "platform/qt/platform.h"
+#include "platform/file_dialog.h"
 #include "platform/shell.h"
+#include "qt/platform.h"
 
 namespace wyrel::headless {
 

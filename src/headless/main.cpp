@@ -11,8 +11,8 @@
 #include "bot/version.h"
 #include "headless/headless_host.h"
 #include "headless/init_bot.h"
-#include "platform/qt/epoll_dispatcher.h"
-#include "platform/qt/guarded_application.h"
+#include "qt/epoll_dispatcher.h"
+#include "qt/guarded_application.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "bot/bot.h"
-#include "bot/settings.h"
+#include "bot/settings_file.h"
 #include "bot/version.h"
 #include "platform/files.h"
 #include "platform/forwarding_socket.h"

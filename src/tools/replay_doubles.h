@@ -11,7 +11,7 @@
 
 #include "bot/bot.h"
 #include "platform/clock.h"
-#include "platform/doubles/doubles.h"
+#include "testing/platform_doubles.h"
 
 namespace wyrel::replay {
 

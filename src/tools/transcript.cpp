@@ -7,15 +7,15 @@
 #include "bot/bot.h"
 #include "editor/script_editor.h"
 #include "net/session.h"
-#include "platform/clsCD.h"
+#include "platform/file_dialog.h"
 #include "platform/files.h"
-#include "profile/modCfg.h"
+#include "profile/profile_file.h"
 #include "replay_doubles.h"
 #include "script/events.h"
 #include "text/text.h"
 
-#if __has_include("effects/modMovement.h")
-#include "effects/modMovement.h"
+#if __has_include("effects/walker.h")
+#include "effects/walker.h"
 #include "net/connect.h"
 #include "script/match_cause.h"
 #include "script/run_script.h"

@@ -13,9 +13,9 @@
 #include "bot/bot.h"
 #include "editor/script_editor.h"
 #include "lint/lint.h"
-#include "platform/clsCD.h"
+#include "platform/file_dialog.h"
 #include "platform/files.h"
-#include "profile/modCfg.h"
+#include "profile/profile_file.h"
 
 namespace {
 

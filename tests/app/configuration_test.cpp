@@ -16,8 +16,8 @@
 #include <QTimer>
 #include <memory>
 
-#include "app/frmCfg.h"
-#include "app/frmWyrel.h"
+#include "app/configuration_dialog.h"
+#include "app/main_window.h"
 #include "bot/bot.h"
 #include "scripted_prompter.h"
 

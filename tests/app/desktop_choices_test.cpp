@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/frmCfg.h"
+#include "app/configuration_dialog.h"
 #include "window_rig.h"
 
 using wyrel::app::frmCfg;

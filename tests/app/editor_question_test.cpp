@@ -2,7 +2,7 @@
 // the main window is not lifted above the editor first.
 #include <QTest>
 
-#include "app/frmWS.h"
+#include "app/script_window.h"
 #include "window_rig.h"
 
 class EditorQuestionTest : public QObject {

@@ -21,9 +21,9 @@
 #include <cmath>
 #include <memory>
 
-#include "app/frmCfg.h"
-#include "app/frmWS.h"
-#include "app/frmWyrel.h"
+#include "app/configuration_dialog.h"
+#include "app/main_window.h"
+#include "app/script_window.h"
 #include "bot/bot.h"
 #include "doubles.h"
 #include "scripted_prompter.h"

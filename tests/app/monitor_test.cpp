@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "app/frmMonitor.h"
+#include "app/monitor_dock.h"
 #include "editor/explain_text.h"
 #include "net/session.h"
 #include "window_rig.h"

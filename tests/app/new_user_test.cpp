@@ -19,15 +19,15 @@
 #include <functional>
 #include <memory>
 
+#include "app/configuration_dialog.h"
 #include "app/console.h"
-#include "app/frmCfg.h"
-#include "app/frmWS.h"
-#include "app/frmWyrel.h"
+#include "app/main_window.h"
+#include "app/script_window.h"
 #include "bot/bot.h"
-#include "bot/settings.h"
+#include "bot/settings_file.h"
 #include "fake_server.h"
 #include "net/session.h"
-#include "platform/qt/platform.h"
+#include "qt/platform.h"
 #include "scripted_prompter.h"
 
 using wyrel::app::AppOptions;

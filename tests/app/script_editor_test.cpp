@@ -23,8 +23,8 @@
 #include <cmath>
 #include <memory>
 
-#include "app/frmWS.h"
 #include "app/script_text_edit.h"
+#include "app/script_window.h"
 #include "bot/bot.h"
 #include "doubles.h"
 #include "scripted_prompter.h"

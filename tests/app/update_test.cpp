@@ -9,9 +9,9 @@
 #include <memory>
 #include <utility>
 
-#include "app/frmCfg.h"
-#include "app/frmWyrel.h"
-#include "app/modNews.h"
+#include "app/configuration_dialog.h"
+#include "app/main_window.h"
+#include "app/update_check.h"
 #include "bot/bot.h"
 #include "doubles.h"
 #include "scripted_prompter.h"

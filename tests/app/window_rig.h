@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "app/frmWyrel.h"
+#include "app/main_window.h"
 #include "bot/bot.h"
 #include "doubles.h"
 #include "scripted_prompter.h"

@@ -2,8 +2,8 @@
 
 #include "doubles.h"
 #include "effects/execute_effect.h"
-#include "effects/modMovement.h"
 #include "effects/modSend.h"
+#include "effects/walker.h"
 #include "net/server_line.h"
 
 namespace wyrel {

@@ -11,8 +11,8 @@
 #include "fake_server.h"
 #include "net/connect.h"
 #include "net/session.h"
-#include "platform/qt/qt_processes.h"
-#include "platform/qt/qt_socket.h"
+#include "qt/qt_processes.h"
+#include "qt/qt_socket.h"
 #include "qt_wait.h"
 
 namespace wyrel {

@@ -12,7 +12,7 @@
 #include "bot/bot.h"
 #include "doubles.h"
 #include "net/session.h"
-#include "platform/qt/qt_socket.h"
+#include "qt/qt_socket.h"
 #include "qt_wait.h"
 
 namespace wyrel {

@@ -8,7 +8,7 @@
 
 #include "doubles.h"
 #include "editor/script_editor.h"
-#include "profile/modCfg.h"
+#include "profile/profile_file.h"
 #include "scripted_dialog.h"
 
 namespace wyrel {

@@ -6,13 +6,13 @@
 #include <functional>
 #include <string>
 
-#include "bot/settings.h"
+#include "bot/settings_file.h"
 #include "doubles.h"
 #include "editor/command_list.h"
 #include "editor/script_editor.h"
 #include "net/session.h"
-#include "profile/modCfg.h"
-#include "profile/window_settings.h"
+#include "profile/profile_file.h"
+#include "profile/startup_file.h"
 #include "script/data_files.h"
 #include "scripted_dialog.h"
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "bot/bot.h"
-#include "platform/doubles/doubles.h"
+#include "testing/platform_doubles.h"
 
 namespace wyrel::test {
 
-// The platform doubles (platform/doubles) under the names the tests use.
+// The platform doubles (testing/platform_doubles.h) under the names the tests use.
 using doubles::BoxCall;
 using doubles::CountingHandlers;
 using doubles::FixedClock;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/clsCD.h"
+#include "platform/file_dialog.h"
 
 namespace wyrel::test {
 

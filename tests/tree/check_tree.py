@@ -63,27 +63,25 @@ LAYERS = [
     ["platform"],  # the interfaces to the world
     ["bot"],  # the Bot context and the state it holds
     ["script"],  # the runner, causes, conditions, substitution, data files
-    ["effects"],  # modSend, the effect table, walking
+    ["effects"],  # the outgoing commands, the effect table, the walker
     ["net", "lint"],  # the parsers and the session; the script checker
     ["editor"],  # the script editor's model and the command list
     ["profile"],  # the profile file (it holds the editor's script) and the window settings
     # The platform interfaces on Qt, and made of doubles for the tests and wyrel-replay: both
     # plug into a Bot, and nothing in the engine may depend on either.
-    ["platform/qt", "platform/doubles"],
+    ["qt", "testing"],
     ["app", "headless", "tools"],  # the hosts
 ]
-ENGINE = {"text", "platform", "bot", "script", "effects", "net", "editor", "profile",
-          "platform/doubles"}
+ENGINE = {"text", "platform", "bot", "script", "effects", "net", "lint", "editor", "profile",
+          "testing"}
 RANK = {folder: rank for rank, folders in enumerate(LAYERS) for folder in folders}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 QT_HEADER = re.compile(r"^(Q[A-Za-z]|qt|Qt)")
 
 
 def folder_of(path):
-    """The layer folder of a path below src/ (a sub-folder of platform/ is a folder of its own)."""
+    """The layer folder of a path below src/: its top-level folder."""
     parts = path.split("/")
-    if parts[0] == "platform" and len(parts) > 2:
-        return "platform/" + parts[1]
     return parts[0] if len(parts) > 1 else None
 
 

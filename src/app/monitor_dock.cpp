@@ -1,0 +1,298 @@
+#include "app/monitor_dock.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/qt_text.h"
+#include "editor/explain_text.h"
+#include "script/events.h"
+
+namespace wyrel::app {
+
+namespace {
+
+constexpr int kEventRole = Qt::UserRole;
+
+QString Text(const std::string& s) {
+  return ToQ(s);
+}
+
+QString Number(std::int16_t n) {
+  return QString::number(n);
+}
+
+QString LineText(int line, const std::string& text) {
+  return QStringLiteral("line %1: %2").arg(line).arg(Text(text));
+}
+
+QString EventHeading(std::int16_t event) {
+  const std::string name = EventName(event);
+  return name.empty() ? QStringLiteral("Event %1").arg(event)
+                      : QStringLiteral("Event %1: %2").arg(event).arg(Text(name));
+}
+
+// A trigger's row keeps its record, so that a filter typed later can still ask about it.
+class TriggerItem : public QTreeWidgetItem {
+ public:
+  static constexpr int kType = QTreeWidgetItem::UserType + 1;
+  TriggerItem(QTreeWidgetItem* parent, ExplainedTrigger record)
+      : QTreeWidgetItem(parent, kType), record_(std::move(record)) {}
+  const ExplainedTrigger& record() const { return record_; }
+
+ private:
+  ExplainedTrigger record_;
+};
+
+QTreeWidgetItem* Step(QTreeWidgetItem* parent, const QString& step, const QString& result) {
+  auto* item = new QTreeWidgetItem(parent, {step, result});
+  item->setToolTip(0, step);
+  item->setToolTip(1, result);
+  return item;
+}
+
+void AddTrigger(QTreeWidgetItem* event, const ExplainedTrigger& t) {
+  auto* trigger = new TriggerItem(event, t);
+  const QString cause = LineText(t.line, t.cause);
+  trigger->setText(0, cause);
+  trigger->setToolTip(0, cause);
+  trigger->setText(
+      1, t.fired() ? QStringLiteral("fired")
+                   : QStringLiteral("stopped by line %1").arg(t.conditions[*t.firstFailed].line));
+  for (std::size_t i = 0; i < t.conditions.size(); ++i) {
+    const ExplainedCondition& c = t.conditions[i];
+    QString verdict = c.holds ? QStringLiteral("true") : QStringLiteral("false");
+    if (!c.subject.empty()) verdict += QStringLiteral(" (%1)").arg(Text(c.subject));
+    QTreeWidgetItem* step = Step(trigger, LineText(c.line, c.text), verdict);
+    if (t.firstFailed == i) {
+      // The condition that stopped the trigger stands out among those that held.
+      QFont bold = step->font(0);
+      bold.setBold(true);
+      step->setFont(0, bold);
+      step->setFont(1, bold);
+    }
+  }
+  for (const ExplainedEffect& e : t.effects) {
+    QTreeWidgetItem* step = Step(trigger, LineText(e.line, e.text), QString());
+    for (const std::string& sent : e.sent) Step(step, Text(sent), QStringLiteral("sent"));
+    step->setExpanded(true);
+  }
+  trigger->setExpanded(true);
+}
+
+}  // namespace
+
+frmMonitor::frmMonitor(Bot& bot, QWidget* parent)
+    : QDockWidget(QStringLiteral("Monitor"), parent), bot_(bot) {
+  setObjectName(QStringLiteral("dckMonitor"));
+  auto* tabs = new QTabWidget(this);
+  tabs->setObjectName(QStringLiteral("tsMonitor"));
+
+  auto* tracePage = new QWidget(tabs);
+  auto* traceColumn = new QVBoxLayout(tracePage);
+  auto* filters = new QHBoxLayout;
+  cmbEvent_ = new QComboBox(tracePage);
+  cmbEvent_->setObjectName(QStringLiteral("cmbTraceEvent"));
+  cmbEvent_->setToolTip(QStringLiteral("Show only the events of one kind"));
+  // The event table's wordings are long; the dock must not widen the window for them.
+  cmbEvent_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  cmbEvent_->setMinimumContentsLength(14);
+  cmbEvent_->addItem(QStringLiteral("All events"), 0);
+  for (const EventInfo& info : kEvents) {
+    const QString name = Text(EventName(info.number));
+    cmbEvent_->addItem(QStringLiteral("%1: %2").arg(info.number).arg(name), info.number);
+    cmbEvent_->setItemData(cmbEvent_->count() - 1, name, Qt::ToolTipRole);
+  }
+  txtTrigger_ = new QLineEdit(tracePage);
+  txtTrigger_->setObjectName(QStringLiteral("txtTraceTrigger"));
+  txtTrigger_->setPlaceholderText(QStringLiteral("Script line or 0:N"));
+  txtTrigger_->setToolTip(
+      QStringLiteral("Show only the triggers that hold this script line, or those of one cause "
+                     "such as 0:3"));
+  txtTrigger_->setClearButtonEnabled(true);
+  lblTriggerError_ = new QLabel(tracePage);
+  lblTriggerError_->setObjectName(QStringLiteral("lblTraceTriggerError"));
+  lblTriggerError_->setWordWrap(true);
+  lblTriggerError_->hide();
+  chkQuiet_ = new QCheckBox(QStringLiteral("&Only events that ran triggers"), tracePage);
+  chkQuiet_->setObjectName(QStringLiteral("chkTraceQuiet"));
+  chkQuiet_->setChecked(true);
+  filters->addWidget(cmbEvent_);
+  filters->addWidget(txtTrigger_, 1);
+  traceColumn->addLayout(filters);
+  traceColumn->addWidget(lblTriggerError_);
+  traceColumn->addWidget(chkQuiet_);
+  tvwTrace_ = new QTreeWidget(tracePage);
+  tvwTrace_->setObjectName(QStringLiteral("tvwTrace"));
+  tvwTrace_->setHeaderLabels({QStringLiteral("Step"), QStringLiteral("Result")});
+  tvwTrace_->setUniformRowHeights(true);
+  tvwTrace_->header()->setStretchLastSection(false);
+  tvwTrace_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  tvwTrace_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  traceColumn->addWidget(tvwTrace_, 1);
+  tabs->addTab(tracePage, QStringLiteral("&Trace"));
+
+  tvwVariables_ = new QTreeWidget(tabs);
+  tvwVariables_->setObjectName(QStringLiteral("tvwVariables"));
+  tvwVariables_->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Contents")});
+  tvwVariables_->setUniformRowHeights(true);
+  for (const char* group : {"Script variables", "Game state"}) {
+    auto* item = new QTreeWidgetItem(tvwVariables_, {QString::fromLatin1(group)});
+    item->setExpanded(true);
+    item->setFirstColumnSpanned(true);
+  }
+  tabs->addTab(tvwVariables_, QStringLiteral("&Variables"));
+  setWidget(tabs);
+
+  connect(cmbEvent_, &QComboBox::currentIndexChanged, this, [this] {
+    eventFilter_ = static_cast<std::int16_t>(cmbEvent_->currentData().toInt());
+    applyFilters();
+  });
+  connect(txtTrigger_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    triggerFilter_ = ParseExplainFilter(FromQ(text.trimmed()));
+    lblTriggerError_->setText(
+        triggerFilter_ ? QString()
+                       : QStringLiteral("\"%1\" is neither a script line number nor a cause "
+                                        "such as 0:3; every trigger is shown.")
+                             .arg(text.trimmed()));
+    lblTriggerError_->setVisible(!triggerFilter_);
+    applyFilters();
+  });
+  refreshVariables();
+}
+
+frmMonitor::~frmMonitor() {
+  detach();
+}
+
+void frmMonitor::attach() {
+  if (attached_) return;
+  attached_ = true;
+  previousSink_ = bot_.explainSink;
+  bot_.explainSink = this;
+}
+
+void frmMonitor::detach() {
+  if (!attached_) return;
+  attached_ = false;
+  if (bot_.explainSink == this) bot_.explainSink = previousSink_;
+  previousSink_ = nullptr;
+}
+
+void frmMonitor::setLimit(int events) {
+  limit_ = events < 1 ? 1 : events;
+  trim();
+}
+
+void frmMonitor::trim() {
+  while (tvwTrace_->topLevelItemCount() > limit_) delete tvwTrace_->takeTopLevelItem(0);
+}
+
+void frmMonitor::explained(const ExplainedEvent& event) {
+  if (previousSink_) previousSink_->explained(event);
+  variablesChanged();
+  // An event that no trigger answered is only noise beside the timer's tick every second.
+  if (event.triggers.empty() && chkQuiet_->isChecked()) return;
+  auto* item = new QTreeWidgetItem({EventHeading(event.event)});
+  item->setToolTip(0, item->text(0));
+  item->setData(0, kEventRole, static_cast<int>(event.event));
+  if (!event.triggers.empty()) {
+    std::size_t fired = 0;
+    for (const ExplainedTrigger& t : event.triggers) fired += t.fired() ? 1 : 0;
+    item->setText(1, QStringLiteral("%1 of %2 fired").arg(fired).arg(event.triggers.size()));
+  }
+  for (const ExplainedTrigger& t : event.triggers) AddTrigger(item, t);
+  tvwTrace_->addTopLevelItem(item);
+  item->setExpanded(true);
+  trim();
+  applyFilter(item);
+}
+
+void frmMonitor::setEventFilter(std::int16_t event) {
+  const int index = cmbEvent_->findData(static_cast<int>(event));
+  cmbEvent_->setCurrentIndex(index < 0 ? 0 : index);
+}
+
+void frmMonitor::setTriggerFilter(const QString& text) {
+  txtTrigger_->setText(text);
+}
+
+void frmMonitor::applyFilter(QTreeWidgetItem* event) {
+  const ExplainFilter filter = triggerFilter_.value_or(ExplainFilter{});
+  const bool filtered = filter.line || filter.cause;
+  bool anyTrigger = false;
+  for (int t = 0; t < event->childCount(); ++t) {
+    QTreeWidgetItem* trigger = event->child(t);
+    const bool accepted = trigger->type() != TriggerItem::kType ||
+                          filter.accepts(static_cast<TriggerItem*>(trigger)->record());
+    trigger->setHidden(!accepted);
+    anyTrigger = anyTrigger || accepted;
+  }
+  const int number = event->data(0, kEventRole).toInt();
+  const bool eventShown = eventFilter_ == 0 || eventFilter_ == number;
+  event->setHidden(!eventShown || (filtered && !anyTrigger));
+}
+
+void frmMonitor::applyFilters() {
+  for (int i = 0; i < tvwTrace_->topLevelItemCount(); ++i) applyFilter(tvwTrace_->topLevelItem(i));
+}
+
+void frmMonitor::variablesChanged() {
+  // Many effects can run in one line's handling; the view is brought up to date once after.
+  if (refreshPending_) return;
+  refreshPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    refreshPending_ = false;
+    refreshVariables();
+  });
+}
+
+void frmMonitor::refreshVariables() {
+  auto fill = [](QTreeWidgetItem* group, const QList<QStringList>& rows) {
+    while (group->childCount() > rows.size()) delete group->takeChild(group->childCount() - 1);
+    for (int i = 0; i < rows.size(); ++i) {
+      QTreeWidgetItem* row = i < group->childCount() ? group->child(i) : new QTreeWidgetItem(group);
+      for (int c = 0; c < 2; ++c) {
+        if (row->text(c) != rows[i][c]) row->setText(c, rows[i][c]);
+      }
+    }
+  };
+  QList<QStringList> variables;
+  for (const VariableRow& v : bot_.variables.rows())
+    variables.append({Text(v.name), Text(v.value)});
+  fill(tvwVariables_->topLevelItem(0), variables);
+
+  const GameState& g = bot_.game;
+  QStringList dice;
+  for (std::size_t i = 1; i < g.diceValues.size(); ++i) dice << Number(g.diceValues[i]);
+  const QString diceText =
+      g.diceAmount == 0
+          ? QString()
+          : QStringLiteral("%1d%2 = %3%4")
+                .arg(g.diceAmount)
+                .arg(g.diceSides)
+                .arg(g.diceTotal)
+                .arg(dice.isEmpty() ? QString()
+                                    : QStringLiteral(" (") + dice.join(QStringLiteral(", ")) +
+                                          QStringLiteral(")"));
+  fill(tvwVariables_->topLevelItem(1),
+       {
+           {QStringLiteral("Bot name"), Text(g.wyrelName)},
+           {QStringLiteral("Map"), Text(g.mapName)},
+           {QStringLiteral("Map file"), Text(g.mapFile)},
+           {QStringLiteral("Visitors"),
+            QStringLiteral("%1: %2").arg(g.visitorCount).arg(Text(g.visitors))},
+           {QStringLiteral("Last speaker"), Text(g.speakerName)},
+           {QStringLiteral("Last message"), Text(g.messageText)},
+           {QStringLiteral("Dice"), diceText},
+       });
+}
+
+}  // namespace wyrel::app

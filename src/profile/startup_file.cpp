@@ -1,0 +1,74 @@
+#include "profile/startup_file.h"
+
+#include "bot/bot.h"
+#include "platform/file_dialog.h"
+#include "platform/files.h"
+#include "profile/profile_file.h"
+#include "text/text.h"
+
+namespace wyrel {
+
+std::string WindowSettingsText(const std::string& recentProfile, const WindowPosition& position) {
+  const std::int32_t top = position.minimized ? 0 : position.top;
+  const std::int32_t left = position.minimized ? 0 : position.left;
+  return "[General]\r\nRecent=" + recentProfile + "\r\nTop=" + text::Decimal(top) +
+         "\r\nLeft=" + text::Decimal(left) + "\r\n";
+}
+
+bool WriteWindowSettings(const Bot& bot, const std::string& recentProfile,
+                         const WindowPosition& position) {
+  const auto path = files::ResolveExisting(bot.programFolder / kWindowSettingsFile);
+  if (files::WriteBytesAtomic(path, WindowSettingsText(recentProfile, position))) return true;
+  bot.Log("cannot write " + path.string());
+  return false;
+}
+
+void ParseWindowSettings(const std::string& content, const WindowSettingsKeys& keys) {
+  for (const std::string& line : text::SplitFileLines(content)) {
+    const long long eq = text::InStr(2, line, "=");
+    if (eq == 0) continue;
+    const std::string key = text::ToLower(text::Left(line, eq));
+    const std::string value = text::Mid(line, eq + 1);
+    if (key == "recent=") {
+      if (keys.recent) keys.recent(value);
+    } else if (key == "top=") {
+      if (keys.top) keys.top(text::RoundToInt32(text::ReadNumber(value)));
+    } else if (key == "left=") {
+      if (keys.left) keys.left(text::RoundToInt32(text::ReadNumber(value)));
+    }
+  }
+}
+
+bool ReadWindowSettings(Bot& bot, ProfileFiles& files, const std::function<void(std::int32_t)>& top,
+                        const std::function<void(std::int32_t)>& left) {
+  const auto path = bot.programFolder / kWindowSettingsFile;
+  if (!files::Exists(path)) return false;
+  std::string content;
+  if (!files::ReadBytes(files::ResolveExisting(path), content)) {
+    bot.Log("cannot read " + path.string());
+    return false;
+  }
+  ParseWindowSettings(
+      content, {[&](const std::string& recent) { LoadProfile(bot, files, recent); }, top, left});
+  return true;
+}
+
+void SetUpFileDialog(clsCD& dialog, const std::string& filter, const std::filesystem::path& folder,
+                     std::intptr_t parent) {
+  dialog.Parent = parent;
+  dialog.Filter = filter;
+  dialog.FilterIndex = 1;
+  dialog.InitDir = folder.string();
+}
+
+void SaveAtShutdown(Bot& bot, ProfileFiles& files, const WindowPosition& position) {
+  WriteWindowSettings(bot, files.profileFileDialog.FileName, position);
+  if (!bot.profile.profileChanged) return;
+  bot.profile.profileChanged = false;
+  if (bot.shell->messageBox("Do you want to save any changes to your bot's configuration?",
+                            BoxButtons::YesNo, BoxIcon::Question, "Save Wyrel") == BoxAnswer::Yes) {
+    SaveProfile(bot, files);
+  }
+}
+
+}  // namespace wyrel

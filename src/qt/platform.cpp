@@ -1,0 +1,29 @@
+#include "qt/platform.h"
+
+#include "bot/bot.h"
+#include "effects/walker.h"
+#include "net/connect.h"
+#include "script/match_cause.h"
+
+namespace wyrel::qt {
+
+Platform::Platform() = default;
+Platform::~Platform() = default;
+
+void Platform::Install(Bot& bot) {
+  bot.sckServer = &sckServer;
+  bot.sckClient = &sckClient;
+  bot.processes = &processes;
+  bot.clock = &clock;
+  // Each timer takes over the interval and the state of the one it replaces.
+  auto replace = [&bot](std::unique_ptr<QtTimer>& timer, Timer*& slot, void (*tick)(Bot&)) {
+    timer =
+        std::make_unique<QtTimer>(slot->interval(), slot->enabled(), [&bot, tick] { tick(bot); });
+    slot = timer.get();
+  };
+  replace(tmrScript, bot.tmrScript, TmrScriptTick);
+  replace(tmrMove, bot.tmrMove, TmrMoveTick);
+  replace(tmrReconnect, bot.tmrReconnect, TmrReconnectTick);
+}
+
+}  // namespace wyrel::qt

@@ -1,0 +1,85 @@
+// Socket on QTcpServer and QTcpSocket; where the system allows, an open connection is read and
+// written through a NativeStream instead.
+#pragma once
+
+#include <QObject>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/socket.h"
+#include "qt/native_stream.h"
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace wyrel::qt {
+
+class NativeStream;
+
+class QtSocket : public Socket {
+ public:
+  // `name` is the source the socket's error notifications carry ("sckServer", ...). `native`
+  // carries the connections it accepts on NativeStream (where kNativeStreams), else QTcpSocket.
+  explicit QtSocket(std::string name, bool native = kNativeStreams);
+  ~QtSocket() override;
+  QtSocket(const QtSocket&) = delete;
+  QtSocket& operator=(const QtSocket&) = delete;
+
+  SocketState state() const override;
+  void setLocalPort(int port) override { localPort_ = port; }
+  int localPort() const override { return localPort_; }
+  bool listen() override;
+  void accept(long requestId) override;
+  void connect(const std::string& host, int port) override;
+  void send(const std::string& bytes) override;
+  std::size_t receive(std::string& into) override;
+  void close() override;
+  std::size_t bytesToWrite() const override;
+  void setReading(bool reading) override;
+
+  // The most one reception takes, and the most a socket keeps of what the engine has not read
+  // (an accepted connection; the one we make keeps nothing): the rest waits in the network,
+  // and a stopped socket makes the sending peer wait once that is full.
+  static constexpr qint64 kReadBufferSize = 64 * 1024;
+
+ private:
+  // A connection the server took: a socket, or only its descriptor for a native stream.
+  struct Incoming {
+    QTcpSocket* socket = nullptr;
+    qintptr descriptor = -1;
+  };
+  void adopt(QTcpSocket* socket);
+  void adopt(qintptr descriptor);
+  bool handOver(QTcpSocket* socket);
+  void turnAway(const Incoming& incoming);
+  void dropSocket();
+  void dropServer();
+  void onNewConnection(QTcpServer* server);
+  void onSocketError(QTcpSocket* socket, int qtError);
+  void lose(QTcpSocket* socket);
+  void onStreamEnded(int error);
+
+  std::string name_;
+  bool native_;
+  int localPort_ = 0;
+  // Parent of every Qt object below, so that none outlives this socket.
+  QObject owner_;
+  QTcpServer* server_ = nullptr;
+  QTcpSocket* socket_ = nullptr;
+  NativeStream* stream_ = nullptr;
+  std::map<long, Incoming> pending_;
+  long nextRequest_ = 1;
+  bool reading_ = true;
+  bool sending_ = false;
+  // The last reception took all the network had; the next notification says when there is more.
+  bool drained_ = false;
+  // The connection ended under a read or a write, and that is being told.
+  bool lost_ = false;
+  std::unique_ptr<char[]> reception_;
+};
+
+// The Winsock error number for a Qt socket error, which the console line shows.
+int WinsockErrorNumber(int qtError);
+
+}  // namespace wyrel::qt
