@@ -11,6 +11,7 @@
 #include "bot/version.h"
 #include "net/connect.h"
 #include "net/session.h"
+#include "platform/files.h"
 #include "qt/guarded_application.h"
 #include "qt/platform.h"
 #include "qt/program_folder.h"
@@ -28,6 +29,8 @@ int Run(int argc, char** argv) {
   bot.programFolder = wyrel::qt::ProgramFolder();
   bot.currentDirectory = QDir::currentPath().toLocal8Bit().toStdString();
   wyrel::ReadSettings(bot);
+  // What a rewrite interrupted by a crash left behind.
+  wyrel::files::RemoveStaleTemporaries(bot.programFolder);
 
   // The sockets, the programs the bot starts, its timers and the clock.
   wyrel::qt::Platform platform;

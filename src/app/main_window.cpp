@@ -199,6 +199,7 @@ frmWyrel::frmWyrel(Bot& bot, Prompter& prompter, AppOptions options, QWidget* pa
 frmWyrel::~frmWyrel() {
   // Ends before the sockets and the shell it stands in front of go.
   recorder_.reset();
+  bot_.ownFiles.clear();
   if (bot_.shell == this) bot_.shell = previousShell_;
   if (bot_.sckServer == echo_.get()) bot_.sckServer = &echo_->inner();
   monitor_->detach();
@@ -559,6 +560,17 @@ void frmWyrel::Form_Load() {
   scripts.FilterIndex = 1;
   scripts.InitDir = programFolder;
   profileFiles_ = std::make_unique<ProfileFiles>(profileFileDialog, ws_->editor());
+  // No script's data file may stand for the open profile, script or the desktop choices.
+  bot_.ownFiles = {[this] { return profileFileDialog.FileName; },
+                   [this] { return ws_ ? ws_->scriptFileDialog().FileName : std::string(); },
+                   [this] {
+                     return options_.userFolder.isEmpty()
+                                ? std::string()
+                                : QDir(options_.userFolder)
+                                      .filePath(QStringLiteral("tWyrel-user.ini"))
+                                      .toLocal8Bit()
+                                      .toStdString();
+                   }};
   // The caption holds the profile's path, which is in the file system's 8-bit form.
   profileFiles_->captionChanged = [this] {
     const std::string& caption = profileFiles_->caption;

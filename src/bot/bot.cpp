@@ -44,6 +44,10 @@ void Bot::Log(const std::string& message) const {
   if (logSink) logSink(message);
 }
 
+void Bot::LogOnce(const std::string& key, const std::string& message) const {
+  if (loggedOnce_.insert(key).second) Log(message);
+}
+
 void Bot::Trace(const std::string& message) const {
   if (traceSink) traceSink(message);
 }

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "bot/bot_profile.h"
 #include "bot/game_state.h"
@@ -85,6 +87,10 @@ class Bot {
   // paths of the profile resolve against `currentDirectory`.
   std::filesystem::path programFolder = ".";
   std::filesystem::path currentDirectory = ".";
+  // The program's own files that only a host knows by name (the open profile and script, its
+  // user settings), asked afresh each time so that they follow the user's choice: a data file
+  // is never one of them (bot/own_files.h).
+  std::vector<std::function<std::string()>> ownFiles;
 
   // Platform: never null. Each starts as a harmless default owned by the bot; hosts and tests
   // point them at their own implementations.
@@ -115,11 +121,15 @@ class Bot {
   TriggerHandlers* engineHandlers();
 
   void Log(const std::string& message) const;
+  // Logs `message` only the first time `key` comes: a fault a remote player can repeat at will
+  // must not fill the log.
+  void LogOnce(const std::string& key, const std::string& message) const;
   void Trace(const std::string& message) const;
 
  private:
   struct Defaults;
   std::unique_ptr<Defaults> defaults_;
+  mutable std::set<std::string> loggedOnce_;
 };
 
 // The engine's own trigger handlers and session control, which every new bot starts with. The

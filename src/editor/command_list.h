@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "bot/own_files.h"
+
 namespace wyrel {
 
 class Bot;
 
-inline constexpr const char* kCommandListFile = "wslist.ws";
 inline constexpr const char* kCausesNode = "Causes";
 inline constexpr const char* kConditionsNode = "Additional Conditions";
 inline constexpr const char* kEffectsNode = "Effects";

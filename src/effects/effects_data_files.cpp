@@ -85,13 +85,11 @@ struct DataFile {
   std::vector<std::string> lines;
 };
 
-// nullopt when the name cannot be a file or an existing file cannot be read; both are logged.
+// nullopt when the name cannot be a data file or an existing file cannot be read; both are
+// logged.
 std::optional<DataFile> OpenDataFile(const Bot& bot, const std::string& name) {
   const auto path = DataFilePath(bot, name);
-  if (!path) {
-    bot.Log("data file name not usable (it holds a NUL byte)");
-    return std::nullopt;
-  }
+  if (!path) return std::nullopt;
   DataFile file{*path, files::Exists(*path), {}};
   if (file.exists && !ReadDataFileLines(bot, file.path, file.lines)) return std::nullopt;
   return file;

@@ -275,6 +275,10 @@ Host::Host(const Options& options, std::ostream& out, std::ostream& err)
     bot_.explainSink = explainer_.get();
   }
   AttachSession(bot_);
+  // No script's data file may stand for the profile or the script this run uses.
+  bot_.ownFiles = {[this] { return files_->profileDialog.FileName; },
+                   [this] { return files_->editor.scriptFileDialog.FileName; },
+                   [this] { return options_.profile; }};
   watch_ = std::make_unique<ServerWatch>(*this, platform_.sckServer.listener());
   platform_.sckServer.setListener(watch_.get());
   clientWatch_ = std::make_unique<ClientWatch>(*this, platform_.sckClient.listener());
@@ -309,6 +313,10 @@ std::optional<int> Host::start() {
   bot_.programFolder = options_.folder ? *options_.folder : qt::ProgramFolder();
   bot_.currentDirectory = QDir::currentPath().toLocal8Bit().toStdString();
   ReadSettings(bot_);
+  if (const int stale = files::RemoveStaleTemporaries(bot_.programFolder)) {
+    log_.write(Level::Info, "wyrel-headless: removed " + std::to_string(stale) +
+                                " temporary file(s) that an interrupted rewrite left behind");
+  }
   if (options_.record) {
     // Begun before the profile loads, so that the script's first run is in the recording.
     recorder_ = std::make_unique<record::SessionRecorder>(bot_, "wyrel-headless");

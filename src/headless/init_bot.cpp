@@ -129,9 +129,12 @@ int InitBot(const std::string& folder, const std::string& self, std::ostream& ou
       return kExitRefused;
     }
   }
-  fs::create_directories(dir, ec);
-  if (!fs::is_directory(dir, ec)) {
-    log.write(Level::Error, "wyrel-headless: cannot create the folder " + dir.string());
+  // The script's data files go to a folder of their own: no player's name can then address the
+  // character file with its password, the profile or the script, even by a second name.
+  fs::create_directories(dir / kInitDataFolder, ec);
+  if (!fs::is_directory(dir / kInitDataFolder, ec)) {
+    log.write(Level::Error,
+              "wyrel-headless: cannot create the folder " + (dir / kInitDataFolder).string());
     return kExitRefused;
   }
   for (const auto& f : files) {
@@ -151,10 +154,12 @@ int InitBot(const std::string& folder, const std::string& self, std::ostream& ou
       << "  " << kInitScript << "       the script\n"
       << "  " << kInitClient << "  stands in for the game client, which stand-alone mode does "
       << "not start\n"
+      << "  " << kInitDataFolder << "/          the program folder: settings.ini and the "
+      << "script's data files\n"
       << "Put the character's name and password into " << kInitCharacter << " and your own name "
       << "into Owners= of " << kInitProfile << ", then run:\n"
       << "  cd " << ShellWord(dir.string()) << " && " << ShellWord(self) << " --profile "
-      << kInitProfile << " --folder .\n";
+      << kInitProfile << " --folder " << kInitDataFolder << "\n";
   return kExitDone;
 }
 

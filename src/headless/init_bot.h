@@ -13,6 +13,7 @@ inline constexpr const char* kInitProfile = "mybot.twm";
 inline constexpr const char* kInitCharacter = "character.ini";
 inline constexpr const char* kInitScript = "mybot.ws";
 inline constexpr const char* kInitClient = "stand-alone-client.txt";
+inline constexpr const char* kInitDataFolder = "data";
 
 // Writes a stand-alone profile, a character file template, a starter script and the stand-in
 // client file into `folder` (created when needed), then prints on `out` what to edit and the one

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "bot/own_files.h"  // kProxyFileName: the file that tells the game client our port
+
 namespace wyrel {
 
 class Bot;
@@ -11,8 +13,6 @@ class Bot;
 // client and listens for it; stand-alone mode connects to the server at once.
 void Connect(Bot& bot);
 
-// The file in the client's folder that tells the game client where to connect.
-inline constexpr const char* kProxyFileName = "proxy.ini";
 // The local ports the bot listens on for its game client.
 inline constexpr int kProxyPortFirst = 1000;
 inline constexpr int kProxyPortLast = 9998;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -57,6 +58,13 @@ void Say(std::string* why, const std::string& reason) {
   if (why) *why = reason;
 }
 
+constexpr const char* kTemporarySuffix = ".tmp";
+constexpr std::size_t kSuffixDigits = 16;
+
+std::string TemporaryPrefix(const fs::path& path) {
+  return "." + path.filename().string() + ".";
+}
+
 // Enough randomness that no one can plant a link under the name before we create it.
 std::string RandomSuffix() {
   std::random_device rd;
@@ -71,7 +79,14 @@ std::string RandomSuffix() {
 
 #if defined(_WIN32)
 // CREATE_NEW fails on anything already at the name, a link included.
-bool CreateAndWrite(const fs::path& temp, const std::string& bytes, bool& exists) {
+// A replacement takes its access rights from the folder, as the files beside it do.
+struct Keep {};
+Keep KeptOf(const fs::path&) {
+  return {};
+}
+
+bool CreateAndWrite(const fs::path& temp, const std::string& bytes, const Keep&, bool& exists,
+                    std::string*) {
   exists = false;
   HANDLE h = ::CreateFileW(temp.wstring().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -91,16 +106,44 @@ bool CreateAndWrite(const fs::path& temp, const std::string& bytes, bool& exists
   return ok;
 }
 #else
-// O_EXCL refuses any existing name, and O_NOFOLLOW says so for links in particular.
-bool CreateAndWrite(const fs::path& temp, const std::string& bytes, bool& exists) {
+// What a rewrite keeps of the file it replaces.
+struct Keep {
+  bool any = false;
+  struct stat st {};
+};
+
+Keep KeptOf(const fs::path& path) {
+  Keep keep;
+  // Not through a link: the link is what gets replaced.
+  keep.any = ::lstat(path.c_str(), &keep.st) == 0 && S_ISREG(keep.st.st_mode);
+  return keep;
+}
+
+// O_EXCL refuses any existing name, and O_NOFOLLOW says so for links in particular. A
+// replacement starts readable by us alone and then takes the old file's mode and owner, so the
+// file is never more open than it was, not even for a moment.
+bool CreateAndWrite(const fs::path& temp, const std::string& bytes, const Keep& keep, bool& exists,
+                    std::string* why) {
   exists = false;
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        keep.any ? 0600 : 0666);
   if (fd < 0) {
     exists = errno == EEXIST;
     return false;
   }
-  std::size_t done = 0;
   bool ok = true;
+  if (keep.any) {
+    const bool owner = keep.st.st_uid == ::geteuid() && keep.st.st_gid == ::getegid();
+    if (!owner && ::fchown(fd, keep.st.st_uid, keep.st.st_gid) != 0) {
+      Say(why, "its owner could not be kept");
+      ok = false;
+    }
+    if (ok && ::fchmod(fd, keep.st.st_mode & 07777) != 0) {
+      Say(why, "its mode could not be kept");
+      ok = false;
+    }
+  }
+  std::size_t done = 0;
   while (ok && done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
@@ -172,17 +215,19 @@ bool WriteBytesAtomic(const fs::path& path, const std::string& bytes, std::strin
     if (folder.empty()) folder = ".";
     fs::path temp;
     bool written = false;
+    const Keep keep = KeptOf(path);
+    std::string reason = "the temporary file could not be written";
     for (int attempt = 0; attempt < 8 && !written; ++attempt) {
-      temp = folder / ("." + path.filename().string() + "." + RandomSuffix() + ".tmp");
+      temp = folder / (TemporaryPrefix(path) + RandomSuffix() + kTemporarySuffix);
       bool exists = false;
-      written = CreateAndWrite(temp, bytes, exists);
+      written = CreateAndWrite(temp, bytes, keep, exists, &reason);
       if (!written && !exists) break;
       // A name that exists belongs to someone else: it is neither used nor removed.
       if (!written && exists) temp.clear();
     }
     if (!written) {
       if (!temp.empty()) fs::remove(temp, ec);
-      Say(why, "the temporary file could not be written");
+      Say(why, reason);
       return false;
     }
     fs::rename(temp, path, ec);
@@ -196,6 +241,38 @@ bool WriteBytesAtomic(const fs::path& path, const std::string& bytes, std::strin
     Say(why, e.what());
     return false;
   }
+}
+
+bool IsOurTemporary(const std::string& name) {
+  const std::size_t tail = kSuffixDigits + std::char_traits<char>::length(kTemporarySuffix);
+  // "." + at least one character of the file's name + "." + the digits + the suffix.
+  if (name.size() < 3 + tail || name.front() != '.') return false;
+  if (name.compare(name.size() - 4, 4, kTemporarySuffix) != 0) return false;
+  if (name[name.size() - tail - 1] != '.') return false;
+  for (std::size_t i = name.size() - tail; i < name.size() - 4; ++i) {
+    const char c = name[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
+int RemoveStaleTemporaries(const fs::path& folder, std::chrono::seconds olderThan) {
+  int removed = 0;
+  try {
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+      if (!IsOurTemporary(entry.path().filename().string())) continue;
+      // Never through a link, and never one that a rewrite in progress may still rename.
+      if (!entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
+      const auto written = entry.last_write_time(ec);
+      if (ec || now - written < olderThan) continue;
+      if (fs::remove(entry.path(), ec)) ++removed;
+    }
+  } catch (const std::exception&) {
+    // A folder that cannot be listed keeps what it holds.
+  }
+  return removed;
 }
 
 bool LinksOutside(const fs::path& path, const fs::path& folder) {

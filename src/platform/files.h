@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -34,6 +35,15 @@ bool ReadBytes(const std::filesystem::path& path, std::string& out,
 // false (and the old file as it was) when anything fails; `why`, when given, gets the reason.
 bool WriteBytesAtomic(const std::filesystem::path& path, const std::string& bytes,
                       std::string* why = nullptr);
+
+// A name WriteBytesAtomic gives its temporary files.
+bool IsOurTemporary(const std::string& name);
+
+// Removes the temporary files of ours in `folder` that a rewrite ended by a crash left behind
+// (regular files, not links, last written at least `olderThan` ago, so that another program's
+// rewrite in progress keeps its own); says how many went.
+int RemoveStaleTemporaries(const std::filesystem::path& folder,
+                           std::chrono::seconds olderThan = std::chrono::seconds(60));
 
 // True when `path` is a link (at any depth of links) whose final target lies outside `folder`.
 bool LinksOutside(const std::filesystem::path& path, const std::filesystem::path& folder);

@@ -7,13 +7,13 @@
 #include <functional>
 #include <string>
 
+#include "bot/own_files.h"
+
 namespace wyrel {
 
 class Bot;
 class clsCD;
 struct ProfileFiles;
-
-inline constexpr const char* kWindowSettingsFile = "tWyrel.cfg";
 
 struct WindowPosition {
   // Twips.

@@ -1,6 +1,7 @@
 #include "script/data_files.h"
 
 #include "bot/bot.h"
+#include "bot/own_files.h"
 #include "platform/files.h"
 #include "text/text.h"
 
@@ -30,9 +31,19 @@ std::string SafeFileName(const std::string& name) {
 
 std::optional<std::filesystem::path> DataFilePath(const Bot& bot, const std::string& name) {
   const std::string file = SafeFileName(name) + ".ini";
-  if (file.find('\0') != std::string::npos) return std::nullopt;
-  const std::filesystem::path wanted = bot.programFolder / file;
-  return files::ResolveExisting(wanted);
+  if (file.find('\0') != std::string::npos) {
+    bot.LogOnce("data file NUL", "data file name not usable (it holds a NUL byte)");
+    return std::nullopt;
+  }
+  const std::filesystem::path path = files::ResolveExisting(bot.programFolder / file);
+  // A player named like one of them would otherwise read the password or change the settings.
+  if (IsOwnFile(bot, path)) {
+    bot.LogOnce(
+        "data file own " + text::ToLower(path.filename().string()),
+        "data file not used: " + path.filename().string() + " is one of the program's own files");
+    return std::nullopt;
+  }
+  return path;
 }
 
 std::vector<std::string> SplitDataFileLines(const std::string& content) {
@@ -58,6 +69,12 @@ std::vector<std::string> SplitDataFileLines(const std::string& content) {
 bool ReadDataFileLines(const Bot& bot, const std::filesystem::path& path,
                        std::vector<std::string>& lines) {
   if (!files::Exists(path)) return false;
+  if (files::LinksOutside(path, bot.programFolder)) {
+    bot.LogOnce(
+        "data file link " + path.string(),
+        "data file not read: it is a link to a place outside the program folder: " + path.string());
+    return false;
+  }
   std::string content;
   std::string why;
   if (!files::ReadBytes(path, content, bot.settings.maxDataFileBytes, &why)) {

@@ -15,13 +15,15 @@ class Bot;
 std::string SafeFileName(const std::string& name);
 
 // The data file for a name: SafeFileName(name) + ".ini" in the program folder, matched without
-// regard to letter case when such a file exists. nullopt when the safe name still cannot be a
-// plain file name there (an embedded NUL byte).
+// regard to letter case when such a file exists. nullopt, logged once, when the safe name still
+// cannot be a plain file name there (an embedded NUL byte) or names one of the program's own
+// files (bot/own_files.h), which no script reads, writes or creates.
 std::optional<std::filesystem::path> DataFilePath(const Bot& bot, const std::string& name);
 
 // The lines of a data file: a line ends at CR LF or at a lone CR. false when the file does not
 // exist for the program or cannot be read (larger than the settings allow, a folder, a read
-// error); a file that exists but cannot be read is logged.
+// error, a link to a place outside the program folder); a file that exists but cannot be read
+// is logged.
 bool ReadDataFileLines(const Bot& bot, const std::filesystem::path& path,
                        std::vector<std::string>& lines);
 

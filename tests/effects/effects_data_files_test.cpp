@@ -5,6 +5,7 @@
 
 #include "effect_fixture.h"
 #include "script/data_files.h"
+#include "script/evaluate_condition.h"
 
 #if !defined(_WIN32)
 #include <unistd.h>
@@ -17,7 +18,9 @@ namespace fs = std::filesystem;
 
 class DataFileEffects : public test::EffectTest {
  protected:
-  void Put(const std::string& name, const std::string& bytes) { t.folder.write(name, bytes); }
+  fs::path Put(const std::string& name, const std::string& bytes) {
+    return t.folder.write(name, bytes);
+  }
   std::string Get(const std::string& name) const { return t.folder.read(name); }
   bool Has(const std::string& name) const { return fs::exists(t.folder.path() / name); }
   std::size_t FileCount() const {
@@ -205,7 +208,59 @@ TEST_F(DataFileEffects, ANameThatCannotBeAFileDoesNothing) {
   line = std::string("(5:76) {x}{a}{bad") + '\0' + "name}";
   ExecuteEffect(t.bot, line, 77);
   EXPECT_EQ(FileCount(), 0u);
-  EXPECT_EQ(t.logs.size(), 2u);
+  EXPECT_EQ(t.logs.size(), 1u) << "a name a player can repeat is logged once";
+}
+
+// A script that keeps one data file per player ({[player]} as the name) must not let a player
+// named like one of the bot's own files read the password or change the settings.
+TEST_F(DataFileEffects, TheProgramsOwnFilesAreNeverDataFiles) {
+  const std::string character = "name=Bot\r\npassword=secret\r\n";
+  t.bot.profile.setFurcadiaCharacter(Put("Character.ini", character).string());
+  t.bot.profile.setFurcadiaClient(Put("client/Game.exe", "").string());
+  Put("client/proxy.ini", "localhost 1234\r\n");
+  t.bot.ownFiles = {[] { return std::string(); },
+                    [this] { return (t.folder.path() / "open-profile.ini").string(); }};
+  Put("open-profile.ini", "[General]\r\n");
+  struct Case {
+    const char* name;
+    const char* existing;  // the file the name stands for, when it exists
+  } cases[] = {
+      {"character", "Character.ini"}, {"CHARACTER", "Character.ini"},       {"settings", nullptr},
+      {"Settings", nullptr},          {"open-profile", "open-profile.ini"},
+  };
+  for (const auto& c : cases) {
+    const std::string before = c.existing ? Get(c.existing) : "";
+    t.bot.variables.clear();
+    const std::string n = c.name;
+    Run(74, "{notes}{" + n + "}{1}{k}");
+    Run(77, "{line}{notes}{" + n + "}");
+    Run(76, "{x}{" + n + "}{password}");
+    Run(80, "{x}{" + n + "}");
+    Run(75, "{}{" + n + "}{password}{v}");
+    Run(78, "{}{" + n + "}{w}");
+    Run(92, "{}{" + n + "}{[r]}");
+    EXPECT_TRUE(t.bot.variables.empty()) << n << ": nothing is read";
+    if (c.existing) {
+      EXPECT_EQ(Get(c.existing), before) << n;
+    } else {
+      EXPECT_FALSE(Has(n + ".ini")) << n << ": nothing is created";
+      EXPECT_FALSE(Has("settings.ini")) << n;
+    }
+    std::string ask = "(1:123) {name=Bot} {} {" + n + "}";
+    EXPECT_FALSE(EvaluateCondition(t.bot, ask, 123)) << n;
+  }
+  // The game client's proxy.ini is in its own folder: a data file of that name in the program
+  // folder is an ordinary one.
+  Run(74, "{a}{proxy}{1}{k}");
+  EXPECT_EQ(Get("proxy.ini"), "[a]\r\nk=1\r\n");
+  t.bot.programFolder = t.folder.path() / "client";
+  Run(74, "{a}{proxy}{1}{k}");
+  EXPECT_EQ(Get("client/proxy.ini"), "localhost 1234\r\n");
+  // Once for each own file, however often a player asks.
+  EXPECT_EQ(t.logs.size(), 4u);
+  for (const auto& line : t.logs) {
+    EXPECT_NE(line.find("one of the program's own files"), std::string::npos) << line;
+  }
 }
 
 TEST_F(DataFileEffects, TextWithACarriageReturnIsNotWritten) {
@@ -305,6 +360,39 @@ TEST_F(DataFileEffects, ADataFileLinkedOutsideTheProgramFolderIsNotWritten) {
   Run(74, "{a}{h}{3}{k}");
   EXPECT_EQ(Get("h.ini"), "[a]\r\nk=3\r\n");
   EXPECT_EQ(t.logs.size(), 2u);
+}
+
+// Reading through such a link would show another file of the machine to whoever can make the
+// script read the data file ("host.ini -> /etc/hostname").
+TEST_F(DataFileEffects, ADataFileLinkedOutsideTheProgramFolderIsNotRead) {
+  test::TempFolder outside;
+  const fs::path victim = outside.write("secret.txt", "[a]\r\nk=secret\r\n");
+  fs::create_symlink(victim, t.folder.path() / "host.ini");
+  Run(75, "{a}{host}{k}{v}");
+  Run(78, "{a}{host}{w}");
+  Run(92, "{a}{host}{[r]}");
+  std::string ask = "(1:123) {k=secret} {a} {host}";
+  EXPECT_FALSE(EvaluateCondition(t.bot, ask, 123));
+  EXPECT_TRUE(t.bot.variables.empty());
+  ASSERT_EQ(t.logs.size(), 1u);
+  EXPECT_NE(t.logs[0].find("not read"), std::string::npos) << t.logs[0];
+}
+
+// A rewrite replaces the file by a new one: that one takes the old file's mode, also one that
+// is more open than the umask would make it and one that is closer.
+TEST_F(DataFileEffects, ARewriteKeepsTheFilesMode) {
+  for (const fs::perms mode :
+       {fs::perms::owner_read | fs::perms::owner_write,
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_all |
+            fs::perms::others_read | fs::perms::others_write}) {
+    Put("f.ini", "[a]\r\nk=1\r\n");
+    fs::permissions(t.folder.path() / "f.ini", mode, fs::perm_options::replace);
+    for (const char* rest : {"{a}{f}{2}{k}", "{a}{f}{3}{k}"}) Run(74, rest);
+    Run(77, "{x}{a}{f}");
+    EXPECT_EQ(Get("f.ini"), "[a]\r\nx\r\nk=3\r\n");
+    EXPECT_EQ(fs::status(t.folder.path() / "f.ini").permissions(), mode);
+  }
+  EXPECT_TRUE(t.logs.empty());
 }
 
 TEST_F(DataFileEffects, ADataFilePastTheSizeLimitIsLeftAsItIs) {

@@ -100,6 +100,29 @@ TEST(Files, TheTemporaryNameOfAWriteCannotBeGuessed) {
   EXPECT_EQ(random.find_first_not_of("0123456789abcdef"), std::string::npos) << name;
   EXPECT_EQ(fs::directory_iterator(folder.path())->path().filename(), "data.ini");
 }
+
+// A rewrite ended by SIGKILL leaves its temporary file; the next start removes those of ours
+// that are old enough, and nothing else.
+TEST(Files, StaleTemporariesOfOursAreRemoved) {
+  test::TempFolder folder;
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+  const std::string ours = ".data.ini.0123456789abcdef.tmp";
+  const std::string others[] = {".data.ini.0123456789ABCDEF.tmp", ".data.ini.0123.tmp",
+                                "data.ini.0123456789abcdef.tmp",  ".data.ini.0123456789abcdef",
+                                "..0123456789abcdef.tmp",         "data.ini"};
+  for (const auto& name : others) fs::last_write_time(folder.write(name, "x"), old);
+  fs::last_write_time(folder.write(ours, "x"), old);
+  // Another program's rewrite may be under way: a fresh one stays.
+  folder.write(".fresh.ini.fedcba9876543210.tmp", "x");
+  // A link of that name is not ours to follow or remove.
+  fs::create_symlink(folder.path() / "data.ini", folder.path() / ".link.ini.0123456789abcdef.tmp");
+  EXPECT_EQ(files::RemoveStaleTemporaries(folder.path()), 1);
+  EXPECT_FALSE(fs::exists(folder.path() / ours));
+  for (const auto& name : others) EXPECT_TRUE(fs::exists(folder.path() / name)) << name;
+  EXPECT_TRUE(fs::exists(folder.path() / ".fresh.ini.fedcba9876543210.tmp"));
+  EXPECT_TRUE(fs::is_symlink(folder.path() / ".link.ini.0123456789abcdef.tmp"));
+  EXPECT_EQ(files::RemoveStaleTemporaries(folder.path() / "missing"), 0);
+}
 #endif
 
 }  // namespace

@@ -1,0 +1,63 @@
+#include "bot/own_files.h"
+
+#include <system_error>
+
+#include "bot/bot.h"
+#include "bot/settings_file.h"
+#include "bot/user_files.h"
+#include "text/text.h"
+
+namespace wyrel {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> OwnFiles(const Bot& bot) {
+  std::vector<fs::path> out = {bot.programFolder / kSettingsFile,
+                               bot.programFolder / kWindowSettingsFile,
+                               bot.programFolder / kCommandListFile};
+  if (const std::string& character = bot.profile.furcadiaCharacter(); !character.empty()) {
+    out.push_back(UserPath(bot, character));
+  }
+  if (const std::string& client = bot.profile.furcadiaClient(); !client.empty()) {
+    const fs::path program = UserPath(bot, client);
+    out.push_back(program);
+    out.push_back(program.parent_path() / kProxyFileName);
+  }
+  for (const auto& named : bot.ownFiles) {
+    if (!named) continue;
+    const std::string path = named();
+    if (!path.empty()) out.push_back(UserPath(bot, path));
+  }
+  return out;
+}
+
+namespace {
+
+// The folder as the file system has it; the path itself when it cannot say.
+fs::path Folder(const fs::path& file) {
+  std::error_code ec;
+  fs::path folder = file.parent_path();
+  if (folder.empty()) folder = ".";
+  const fs::path canonical = fs::weakly_canonical(folder, ec);
+  return ec ? folder.lexically_normal() : canonical;
+}
+
+}  // namespace
+
+bool IsOwnFile(const Bot& bot, const fs::path& path) {
+  const std::string name = path.filename().string();
+  const fs::path folder = Folder(path);
+  std::error_code ec;
+  const bool exists = fs::exists(path, ec);
+  for (const fs::path& own : OwnFiles(bot)) {
+    if (text::EqualsIgnoreCase(own.filename().string(), name)) {
+      const fs::path ownFolder = Folder(own);
+      if (ownFolder == folder || fs::equivalent(ownFolder, folder, ec)) return true;
+    }
+    // A second name for the same file (a hard link, a link within the folder).
+    if (exists && fs::equivalent(path, own, ec)) return true;
+  }
+  return false;
+}
+
+}  // namespace wyrel
