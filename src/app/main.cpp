@@ -4,11 +4,15 @@
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 
+#include <string>
+#include <vector>
+
 #include "app/main_window.h"
 #include "app/prompter.h"
 #include "bot/bot.h"
 #include "bot/settings_file.h"
 #include "bot/version.h"
+#include "cli/command_line.h"
 #include "net/connect.h"
 #include "net/session.h"
 #include "platform/files.h"
@@ -18,7 +22,38 @@
 
 namespace {
 
+constexpr const char* kDetails =
+    "The window shows the bot's console, its status and the script; File > Open loads a bot\n"
+    "profile (.twm), the configuration dialog makes one. The settings and the script's data\n"
+    "files live in the program's own folder when it can be written and the program is not\n"
+    "installed in a system folder, otherwise in the per-user folder\n"
+    "(~/.local/share/Tesrin Wyrel).\n"
+    "\n"
+    "Qt's own options (-platform NAME, -style NAME, ...) are passed on to Qt.\n"
+    "\n"
+    "Exit status:\n"
+    "  0   the program was shut down\n"
+    "  2   bad arguments\n"
+    "  70  an internal error\n";
+
+// The program's own options are read before Qt opens the display, so that --help and
+// --version work without one; Qt's single-dash options are left to Qt.
+std::optional<int> ReadCommandLine(int argc, char** argv) {
+  std::vector<std::string> ours;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument.rfind("--", 0) == 0 || argument == "-h") ours.push_back(argument);
+  }
+  wyrel::cli::CommandLine line({"tesrin-wyrel",
+                                {"[--help] [--version] [QT-OPTIONS]"},
+                                "The desktop program of Tesrin Wyrel, a bot-making client for "
+                                "the online game Furcadia.",
+                                kDetails});
+  return line.parse(ours);
+}
+
 int Run(int argc, char** argv) {
+  if (const auto done = ReadCommandLine(argc, argv)) return *done;
   wyrel::qt::GuardedApplication<QApplication> app(argc, argv, "tesrin-wyrel");
   QApplication::setApplicationName(QString::fromLatin1(wyrel::kProductName));
   QApplication::setApplicationVersion(QString::fromLatin1(wyrel::kVersionText));

@@ -10,6 +10,7 @@
 
 #include "bot/settings_file.h"
 #include "bot/user_files.h"
+#include "cli/command_line.h"
 #include "editor/script_editor.h"
 #include "effects/walker.h"
 #include "net/connect.h"
@@ -23,27 +24,28 @@
 
 namespace wyrel::headless {
 
-const char* const kUsage =
-    "usage: wyrel-headless --profile FILE.twm [--address HOST] [--port N] [--folder DIR] "
-    "[--record FILE] [--trace] [--explain[=LINE|=0:N]]\n"
-    "       wyrel-headless --init DIR\n"
-    "  --profile FILE  the bot profile to load, with its script\n"
-    "  --address HOST  the game server (default: the first address of the settings)\n"
-    "  --port N        the game server's port (default: the port the configuration dialog\n"
-    "                  selects for the profile; in proxy mode the profile's port)\n"
-    "  --folder DIR    the program folder: settings.ini and the script's data files\n"
-    "  --record FILE   write the session to FILE as a transcript for wyrel-replay\n"
-    "  --trace         report every event on stderr\n"
-    "  --explain[=...] show on stderr what the script made of every event: the triggers\n"
-    "                  whose cause matched, each condition's verdict, each effect and what it\n"
-    "                  sent; =LINE keeps the trigger with that script line, =0:N those of\n"
-    "                  cause (0:N)\n"
-    "  --init DIR      write a new stand-alone bot into DIR (profile, character file,\n"
-    "                  script) and print the command that runs it\n"
-    "Signals: SIGTERM and SIGINT disconnect and end the run; SIGHUP reads the script again.\n"
-    "Exit codes: 0 the session is over, 1 the connection failed, 2 refused to connect.\n";
-
 namespace {
+
+constexpr const char* kDetails =
+    "Output:\n"
+    "  The game's console lines go to standard output. Everything else goes to standard\n"
+    "  error, one entry a line with its level in front (error:, warning:, info:, debug:),\n"
+    "  or the journal's <3>, <4>, <6>, <7> when systemd has stderr (JOURNAL_STREAM):\n"
+    "  [status N] TEXT    the status bar's panels\n"
+    "  TITLE: TEXT        a message box (answered No, or Ok where that is its only button)\n"
+    "  [trace] ...        with --trace: each event, condition and effect\n"
+    "  [explain] ...      with --explain: what the script made of each event\n"
+    "\n"
+    "Signals:\n"
+    "  SIGTERM and SIGINT disconnect and end the run; SIGHUP reads the script again and runs\n"
+    "  it with event 1.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the session is over\n"
+    "  1  the connection failed\n"
+    "  2  refused to connect: bad arguments, or a folder, profile, script, client or character\n"
+    "     file to mend first (the message names the file and the key)\n"
+    "  70 an internal error\n";
 
 // The value of the profile's last "Script=" line, "" when it names none.
 std::string ScriptNamedIn(const Bot& bot, const std::string& profile) {
@@ -75,68 +77,88 @@ Level BoxLevel(BoxIcon icon) {
 
 }  // namespace
 
-std::optional<Options> ParseArguments(const std::vector<std::string>& arguments,
-                                      std::string& error) {
+std::optional<Options> ParseArguments(const std::vector<std::string>& arguments, std::ostream& out,
+                                      std::ostream& err, bool journal, int& exitCode) {
   Options o;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& a = arguments[i];
-    const bool hasValue = i + 1 < arguments.size();
-    if (a == "--help" || a == "-h") {
-      error.clear();
-      return std::nullopt;
-    }
-    if (a == "--trace") {
-      o.trace = true;
-      continue;
-    }
-    if (a == "--explain" || a.rfind("--explain=", 0) == 0) {
-      o.explain = ParseExplainFilter(a.size() > 10 ? a.substr(10) : "");
-      if (!o.explain) {
-        error = "--explain= takes a script line or a cause such as 0:3";
-        return std::nullopt;
-      }
-      continue;
-    }
-    if (a != "--profile" && a != "--address" && a != "--port" && a != "--folder" &&
-        a != "--record" && a != "--init") {
-      error = "unknown argument " + a;
-      return std::nullopt;
-    }
-    if (!hasValue || arguments[i + 1].empty()) {
-      error = a + " needs a value";
-      return std::nullopt;
-    }
-    const std::string& value = arguments[++i];
-    if (a == "--profile") {
-      o.profile = value;
-    } else if (a == "--init") {
-      o.init = value;
-    } else if (a == "--address") {
-      o.address = value;
-    } else if (a == "--port") {
-      if (!IsPort(value)) {
-        error =
-            "--port needs a port number from 1 to " + std::to_string(kMaxPort) + ", not " + value;
-        return std::nullopt;
-      }
-      o.port = value;
-    } else if (a == "--record") {
-      o.record = value;
-    } else {
-      o.folder = value;
-    }
-  }
-  if (o.init) {
-    if (!o.profile.empty() || o.address || o.port || o.folder || o.record || o.trace) {
-      error = "--init takes no other option";
-      return std::nullopt;
-    }
-    return o;
-  }
-  if (o.profile.empty()) {
-    error = "--profile is required";
+  std::string profile, address, port, folder, record, init;
+  std::optional<std::string> explain;
+  cli::CommandLine line({"wyrel-headless",
+                         {"--profile FILE.twm [--address HOST] [--port N] [--folder DIR] "
+                          "[--record FILE [--force]] [--trace] [--explain[=LINE|=0:N]]",
+                          "--init DIR"},
+                         "Runs a bot profile without a window until its session has ended.",
+                         kDetails});
+  line.out = &out;
+  line.err = &err;
+  if (journal) line.errorPrefix = "<3>";
+  auto& app = line.app();
+  app.add_option("--profile", profile, "the bot profile to load, with its script")
+      ->type_name("FILE.twm");
+  app.add_option("--address", address,
+                 "the game server (default: the first address of the settings)")
+      ->type_name("HOST");
+  app.add_option("--port", port,
+                 "the game server's port, 1 to " + std::to_string(kMaxPort) +
+                     " (default: the port the configuration dialog selects for the profile; in "
+                     "proxy mode the profile's port)")
+      ->type_name("N");
+  app.add_option("--folder", folder,
+                 "the program folder: settings.ini and the script's data files (it must exist)")
+      ->type_name("DIR");
+  app.add_option("--record", record,
+                 "write the session to FILE as a transcript for wyrel-replay; an existing FILE "
+                 "is refused")
+      ->type_name("FILE");
+  app.add_flag("--force", o.force, "with --record: replace an existing FILE");
+  app.add_flag("--trace", o.trace, "report every event on stderr");
+  line.addOptionalValue("--explain", explain, "[=LINE|=0:N]",
+                        "show on stderr what the script made of every event: the triggers whose "
+                        "cause matched, each condition's verdict, each effect and what it sent "
+                        "or why not; =LINE keeps the trigger with that script line, =0:N those "
+                        "of cause (0:N)");
+  app.add_option("--init", init,
+                 "write a new stand-alone bot into DIR (profile, character file, script) and "
+                 "print the command that runs it")
+      ->type_name("DIR");
+  exitCode = kExitDone;
+  auto fail = [&](const std::string& message) {
+    exitCode = line.fail(message);
+    return std::nullopt;
+  };
+  if (const auto done = line.parse(arguments)) {
+    exitCode = *done;
     return std::nullopt;
   }
+  const auto given = [&](const char* name) { return app.count(name) > 0; };
+  for (const char* name : {"--profile", "--address", "--port", "--folder", "--record", "--init"}) {
+    if (given(name) && app.get_option(name)->as<std::string>().empty()) {
+      return fail(std::string(name) + " needs a value");
+    }
+  }
+  if (explain) {
+    o.explain = ParseExplainFilter(*explain);
+    if (!o.explain) return fail("--explain= takes a script line or a cause such as 0:3");
+  }
+  if (given("--port")) {
+    if (!IsPort(port)) {
+      return fail("--port needs a port number from 1 to " + std::to_string(kMaxPort) + ", not " +
+                  port);
+    }
+    o.port = port;
+  }
+  if (given("--address")) o.address = address;
+  if (given("--folder")) o.folder = folder;
+  if (given("--record")) o.record = record;
+  if (o.force && !o.record) return fail("--force goes with --record");
+  if (given("--init")) {
+    if (given("--profile") || o.address || o.port || o.folder || o.record || o.trace || o.explain) {
+      return fail("--init takes no other option");
+    }
+    o.init = init;
+    return o;
+  }
+  if (!given("--profile")) return fail("--profile is required");
+  o.profile = profile;
   return o;
 }
 

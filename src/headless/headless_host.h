@@ -44,6 +44,8 @@ struct Options {
   std::optional<std::string> port;
   std::optional<std::string> folder;
   std::optional<std::string> record;
+  // --record may replace an existing file.
+  bool force = false;
   bool trace = false;
   // --init DIR: write a new bot there instead of running one.
   std::optional<std::string> init;
@@ -51,10 +53,10 @@ struct Options {
   std::optional<ExplainFilter> explain;
 };
 
-// nullopt, with the reason in `error`, when the arguments cannot be used.
-std::optional<Options> ParseArguments(const std::vector<std::string>& arguments,
-                                      std::string& error);
-extern const char* const kUsage;
+// nullopt when the run is over already, with `exitCode`: after --help or --version (written
+// to `out`) or a mistake (written to `err`, with the journal's error level when `journal`).
+std::optional<Options> ParseArguments(const std::vector<std::string>& arguments, std::ostream& out,
+                                      std::ostream& err, bool journal, int& exitCode);
 
 // Exit codes.
 inline constexpr int kExitDone = 0;

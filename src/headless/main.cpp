@@ -42,18 +42,12 @@ int Run(int argc, char** argv) {
   QCoreApplication::setApplicationVersion(QString::fromLatin1(wyrel::kVersionText));
 
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  std::string error;
-  const auto options = wyrel::headless::ParseArguments(arguments, error);
-  const wyrel::headless::LogLines log(std::cerr, wyrel::headless::LogLines::ToJournal());
-  if (!options) {
-    if (error.empty()) {
-      std::cout << wyrel::headless::kUsage;
-      return 0;
-    }
-    log.write(wyrel::headless::Level::Error, "wyrel-headless: " + error);
-    std::cerr << wyrel::headless::kUsage;
-    return wyrel::headless::kExitRefused;
-  }
+  const bool journal = wyrel::headless::LogLines::ToJournal();
+  int exitCode = wyrel::headless::kExitDone;
+  const auto options =
+      wyrel::headless::ParseArguments(arguments, std::cout, std::cerr, journal, exitCode);
+  if (!options) return exitCode;
+  const wyrel::headless::LogLines log(std::cerr, journal);
   if (options->init) {
     // Named as the user called it, so that the printed command works as it is.
     const std::string self = std::string(argv[0]).find('/') == std::string::npos
@@ -81,7 +75,6 @@ int Run(int argc, char** argv) {
   ::signal(SIGPIPE, SIG_IGN);
 
   wyrel::headless::Host host(*options, std::cout, std::cerr);
-  int exitCode = wyrel::headless::kExitDone;
   host.finished = [&](int code) {
     exitCode = code;
     app.quit();

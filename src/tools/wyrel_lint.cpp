@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bot/bot.h"
+#include "cli/command_line.h"
 #include "editor/script_editor.h"
 #include "lint/lint.h"
 #include "platform/file_dialog.h"
@@ -19,20 +20,16 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: wyrel-lint [--profile FILE.twm] [--format text|json] [--werror] FILE.ws...\n"
+constexpr const char* kDetails =
+    "Output:\n"
+    "  FILE:LINE:COL: error|warning|note: MESSAGE [CODE]   one line per finding\n"
+    "  with --format json, one array of objects with the same fields\n"
     "\n"
-    "  --profile FILE.twm  also check what depends on the bot profile (its active maps)\n"
-    "  --format text|json  compiler-style lines (default) or one JSON array\n"
-    "  --werror            exit 1 on warnings too\n"
-    "\n"
-    "Exit status: 0 no error, 1 an error (or a warning with --werror), 2 a file that cannot\n"
-    "be read or bad arguments.\n";
-
-int Usage(const std::string& problem) {
-  std::cerr << "wyrel-lint: " << problem << "\n\n" << kUsage;
-  return 2;
-}
+    "Exit status:\n"
+    "  0  no error\n"
+    "  1  an error (or, with --werror, a warning)\n"
+    "  2  a file that cannot be read, or bad arguments\n"
+    "  3  an internal error\n";
 
 class NoDialog : public wyrel::clsCD {
  protected:
@@ -48,28 +45,21 @@ int Run(int argc, char** argv) {
   std::string profilePath, format = "text";
   bool werror = false;
   std::vector<std::string> scripts;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::cout << kUsage;
-      return 0;
-    } else if (arg == "--werror") {
-      werror = true;
-    } else if (arg == "--profile" || arg == "--format") {
-      if (i + 1 == argc) return Usage(arg + " needs a value");
-      (arg == "--profile" ? profilePath : format) = argv[++i];
-    } else if (arg.rfind("--format=", 0) == 0) {
-      format = arg.substr(9);
-    } else if (arg.rfind("--profile=", 0) == 0) {
-      profilePath = arg.substr(10);
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return Usage("unknown option " + arg);
-    } else {
-      scripts.push_back(arg);
-    }
-  }
-  if (format != "text" && format != "json") return Usage("--format is text or json");
-  if (scripts.empty()) return Usage("no script file given");
+  wyrel::cli::CommandLine line({"wyrel-lint",
+                                {"[--profile FILE.twm] [--format text|json] [--werror] FILE.ws..."},
+                                "Checks WyrelSpeak scripts without running them.",
+                                kDetails});
+  auto& app = line.app();
+  app.add_option("--profile", profilePath,
+                 "also check what depends on the bot profile (its active maps)")
+      ->type_name("FILE.twm");
+  app.add_option("--format", format, "compiler-style lines (the default) or one JSON array")
+      ->type_name("text|json");
+  app.add_flag("--werror", werror, "exit 1 on warnings too");
+  app.add_option("FILE", scripts, "a script (.ws)");
+  if (const auto done = line.parse(argc, argv)) return *done;
+  if (format != "text" && format != "json") return line.fail("--format is text or json");
+  if (scripts.empty()) return line.fail("no script file given");
 
   wyrel::Bot bot;
   bot.logSink = [](const std::string& m) { std::cerr << "wyrel-lint: " << m << '\n'; };

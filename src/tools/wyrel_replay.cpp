@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "anonymize.h"
+#include "cli/command_line.h"
 #include "line_diff.h"
 #include "net/session_recorder.h"
 #include "platform/files.h"
@@ -35,17 +37,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kUsage =
-    "usage: wyrel-replay [--folder DIR] [--seed N] [--trace] [--explain[=LINE|=0:N]]\n"
-    "                    [--script FILE.ws] [--expect] TRANSCRIPT\n"
-    "       wyrel-replay --anonymize TRANSCRIPT\n"
-    "\n"
-    "  --script FILE.ws  every script of the transcript is replaced by this one\n"
-    "  --expect          compares what the bot sends and shows with what a recording wrote\n"
-    "                    (its \"# expect\" lines) and prints a unified diff; exit 1 when they\n"
-    "                    differ\n"
-    "  --anonymize       writes the transcript to standard output with every player name but\n"
-    "                    the bot's own and the owners' replaced by a stable pseudonym\n"
+constexpr const char* kDetails =
+    "Output, one line per item:\n"
+    "  S: LINE           a line sent to the server (a login's password shown as ********)\n"
+    "  C: LINE           a line sent to the game client\n"
+    "  console: LINE     a console line\n"
+    "  box: TITLE: TEXT  a message box (questions are answered No)\n"
+    "  closed            the bot closed the server connection itself\n"
+    "  trace: ...        with --trace: the events the session raises, conditions asked,\n"
+    "                    effects run (with the event they ran for), programs started, ended\n"
+    "  explain: ...      with --explain: each event, the triggers whose cause matched,\n"
+    "                    every condition's verdict, every effect and what it sent or why not\n"
+    "With --expect, a unified diff of the recorded and the replayed lines instead, or a line\n"
+    "that says there is no difference.\n"
     "\n"
     "Transcript lines, one command each (the argument is the rest after the first blank):\n"
     "  # ...                comment; empty lines are ignored too\n"
@@ -70,23 +74,14 @@ constexpr const char* kUsage =
     "  menu connect|disconnect|standalone                   the menu item is chosen\n"
     "  random NUMBER        the step before drew NUMBER (in [0, 1)) from the random source;\n"
     "                       several such lines give its draws in order\n"
-    "\n"
     "A line in a file or script block that reads \"end\" is written \"\\end\" (one more\n"
-    "backslash in front of backslashes and \"end\").\n"
+    "backslash in front of backslashes and \"end\"). The clock shows 01/01/26 12:00:00 PM.\n"
     "\n"
-    "--explain shows what the runner made of every event: the triggers whose cause matched,\n"
-    "each condition as substituted with its verdict, each effect and what it sent;\n"
-    "=LINE keeps the trigger with that script line, =0:N the triggers of cause (0:N).\n"
-    "\n"
-    "Without --folder a fresh temporary program folder is used and removed afterwards.\n"
-    "Without --seed the random numbers start from a fixed state. The clock shows\n"
-    "01/01/26 12:00:00 PM.\n";
-
-int Usage(const std::string& problem) {
-  if (!problem.empty()) std::cerr << "wyrel-replay: " << problem << "\n\n";
-  std::cerr << kUsage;
-  return 2;
-}
+    "Exit status:\n"
+    "  0  done (with --expect: no difference)\n"
+    "  1  a step could not be carried out (with --expect: a difference)\n"
+    "  2  bad arguments or transcript\n"
+    "  3  an internal error\n";
 
 bool ReadSeed(const std::string& s, std::uint32_t& seed) {
   if (s.empty() || s.size() > 10) return false;
@@ -130,43 +125,50 @@ class TemporaryFolder {
 
 int Run(int argc, char** argv) {
   wyrel::replay::ReplayOptions options;
-  std::string folder, transcriptPath, scriptPath;
+  std::string folder, transcriptPath, scriptPath, seed;
+  std::optional<std::string> explain;
   bool expect = false, anonymize = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::cout << kUsage;
-      return 0;
-    } else if (arg == "--trace") {
-      options.trace = true;
-    } else if (arg == "--expect") {
-      expect = true;
-    } else if (arg == "--anonymize") {
-      anonymize = true;
-    } else if (arg == "--explain" || arg.rfind("--explain=", 0) == 0) {
-      options.explain = wyrel::ParseExplainFilter(arg.size() > 9 ? arg.substr(10) : "");
-      if (!options.explain) return Usage("--explain= takes a script line or a cause such as 0:3");
-    } else if (arg == "--folder" || arg == "--seed" || arg == "--script") {
-      if (i + 1 == argc) return Usage(arg + " needs a value");
-      const std::string value = argv[++i];
-      if (arg == "--folder") {
-        folder = value;
-      } else if (arg == "--script") {
-        scriptPath = value;
-      } else {
-        std::uint32_t seed = 0;
-        if (!ReadSeed(value, seed)) return Usage("--seed needs a number from 0 to 4294967295");
-        options.seed = seed;
-      }
-    } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
-      return Usage("unknown option " + arg);
-    } else if (transcriptPath.empty()) {
-      transcriptPath = arg;
-    } else {
-      return Usage("only one transcript can be replayed at a time");
-    }
+  wyrel::cli::CommandLine line(
+      {"wyrel-replay",
+       {"[--folder DIR] [--seed N] [--trace] [--explain[=LINE|=0:N]] [--script FILE.ws] "
+        "[--expect] TRANSCRIPT",
+        "--anonymize TRANSCRIPT"},
+       "Runs the bot's engine against a transcript of server lines instead of a network.",
+       kDetails});
+  auto& app = line.app();
+  app.add_option("--folder", folder,
+                 "the program folder (settings.ini, data files); without it a fresh temporary "
+                 "folder, removed afterwards")
+      ->type_name("DIR");
+  app.add_option("--seed", seed,
+                 "where the random numbers start, 0 to 4294967295 (without it, a fixed state)")
+      ->type_name("N");
+  app.add_flag("--trace", options.trace,
+               "also write trace: lines (events, conditions, effects, programs)");
+  line.addOptionalValue("--explain", explain, "[=LINE|=0:N]",
+                        "also write explain: lines, what the runner made of every event; =LINE "
+                        "keeps the trigger with that script line, =0:N the triggers of cause "
+                        "(0:N)");
+  app.add_option("--script", scriptPath, "every script of the transcript is replaced by this one")
+      ->type_name("FILE.ws");
+  app.add_flag("--expect", expect,
+               "compare what the bot sends and shows with what a recording wrote (its "
+               "\"# expect\" lines) and print a unified diff; exit 1 when they differ");
+  app.add_flag("--anonymize", anonymize,
+               "write the transcript with every player name but the bot's own and the "
+               "owners' replaced by a stable pseudonym");
+  app.add_option("TRANSCRIPT", transcriptPath, "the transcript to replay");
+  if (const auto done = line.parse(argc, argv)) return *done;
+  if (explain) {
+    options.explain = wyrel::ParseExplainFilter(*explain);
+    if (!options.explain) return line.fail("--explain= takes a script line or a cause such as 0:3");
   }
-  if (transcriptPath.empty()) return Usage("no transcript given");
+  if (!seed.empty()) {
+    std::uint32_t value = 0;
+    if (!ReadSeed(seed, value)) return line.fail("--seed needs a number from 0 to 4294967295");
+    options.seed = value;
+  }
+  if (transcriptPath.empty()) return line.fail("no transcript given");
 
   std::string text;
   std::string why;

@@ -33,7 +33,7 @@ if grep -q '^WYREL_WITH_QT:BOOL=ON' "$build/CMakeCache.txt"; then
   # The unit starts the program where it was installed.
   grep -q "^ExecStart=$prefix/bin/wyrel-headless " "$prefix/lib/systemd/user/wyrel-headless@.service" ||
     { echo "the unit's ExecStart does not name $prefix/bin/wyrel-headless" >&2; status=1; }
-  "$prefix/bin/wyrel-headless" --help | grep -q '^usage: wyrel-headless --profile' ||
+  "$prefix/bin/wyrel-headless" --help | grep -q '^Usage: wyrel-headless --profile' ||
     { echo "the installed wyrel-headless --help printed no usage" >&2; status=1; }
   if command -v desktop-file-validate >/dev/null 2>&1; then
     desktop-file-validate "$prefix/share/applications/org.example.TesrinWyrel.desktop" || status=1

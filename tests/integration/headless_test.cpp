@@ -149,7 +149,7 @@ TEST(Headless, RefusesBadArgumentsAndMissingProfiles) {
       // One range for a port wherever it is given: the profile's.
       {{"--profile", "sample.twm", "--port", "40000"},
        "--port needs a port number from 1 to 32767"},
-      {{"--profile", "sample.twm", "--bogus"}, "unknown argument --bogus"},
+      {{"--profile", "sample.twm", "--bogus"}, "wyrel-headless: error: unknown option --bogus"},
       // Refused before anything is loaded, not found out when the first data file is written.
       {{"--profile", "sample.twm", "--folder", "no-such-folder"},
        "error: wyrel-headless: the folder no-such-folder given with --folder does not exist"},

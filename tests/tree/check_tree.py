@@ -68,8 +68,9 @@ LAYERS = [
     ["editor"],  # the script editor's model and the command list
     ["profile"],  # the profile file (it holds the editor's script) and the window settings
     # The platform interfaces on Qt, and made of doubles for the tests and wyrel-replay: both
-    # plug into a Bot, and nothing in the engine may depend on either.
-    ["qt", "testing"],
+    # plug into a Bot, and nothing in the engine may depend on either. The command line the
+    # programs share beside them.
+    ["qt", "testing", "cli"],
     ["app", "headless", "tools"],  # the hosts
 ]
 ENGINE = {"text", "platform", "bot", "script", "effects", "net", "lint", "editor", "profile",
