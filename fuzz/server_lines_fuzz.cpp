@@ -5,7 +5,7 @@
 #include <string>
 
 #include "bot/bot.h"
-#include "net/server_line.h"
+#include "net/apply_events.h"
 #include "script/events.h"
 #include "testing/platform_doubles.h"
 #include "text/text.h"
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (from <= input.size()) {
     auto end = input.find('\n', from);
     if (end == std::string::npos) end = input.size();
-    if (!wyrel::ParseServerLine(bot, input.substr(from, end - from))) __builtin_trap();
+    wyrel::HandleServerLine(bot, input.substr(from, end - from));
     // Other parts index these by the first element.
     if (bot.game.diceValues.empty() || bot.game.dreamPositions.empty()) __builtin_trap();
     from = end + 1;

@@ -19,7 +19,7 @@ void BotProfile::setFurcadiaCharacter(const std::string& path) {
 
 namespace {
 // The ignore list compares in lower case ("|" and blank alike).
-std::string Folded(const std::string& name) {
+std::string Folded(std::string_view name) {
   return text::ToLower(text::ReplaceAll(name, "|", " "));
 }
 }  // namespace
@@ -29,7 +29,7 @@ bool ListContains(const std::string& list, const std::string& name) {
       list, [&name](std::string_view entry) { return NamesEqual(entry, name); });
 }
 
-bool IsIgnored(const BotProfile& profile, const std::string& name) {
+bool IsIgnored(const BotProfile& profile, std::string_view name) {
   const std::string wanted = Folded(name);
   for (const auto& entry : profile.ignores) {
     if (Folded(entry) == wanted) return true;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wyrel {
@@ -39,6 +40,6 @@ class BotProfile {
 bool ListContains(const std::string& list, const std::string& name);
 
 // True when `name` is an entry of the profile's ignore list.
-bool IsIgnored(const BotProfile& profile, const std::string& name);
+bool IsIgnored(const BotProfile& profile, std::string_view name);
 
 }  // namespace wyrel

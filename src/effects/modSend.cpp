@@ -7,6 +7,7 @@
 #include "script/events.h"
 #include "script/explain.h"
 #include "script/substitute_variables.h"
+#include "text/base95.h"
 #include "text/text.h"
 
 namespace wyrel {
@@ -119,7 +120,7 @@ void SendEntryMusic(Bot& bot, std::int16_t number) {
 }
 
 void SendLookAt(Bot& bot, std::int16_t x, std::int16_t y) {
-  SendRaw(bot, "l " + EncodeBase95Pair(x, 2) + EncodeBase95Pair(y, 1));
+  SendRaw(bot, "l " + text::EncodeBase95Pair(x, 2) + text::EncodeBase95Pair(y, 1));
 }
 
 void SendRoll(Bot& bot, std::int16_t count, std::int16_t sides) {
@@ -211,17 +212,6 @@ void ShowBotMessage(Bot& bot, const std::string& text) {
                             OneLine(bot, Subst(bot, text));
   if (bot.explainSink != nullptr) bot.explainSink->sent("C: ", bytes);
   SendAfterPending(*bot.sckClient, bot.session.client.pending, bytes + "\n");
-}
-
-std::string EncodeBase95Pair(std::int16_t value, std::int16_t divisor) {
-  if (divisor == 0) divisor = 1;
-  int q = value / divisor;
-  if (q < 0) q = 0;
-  if (q > 9024) q = 9024;
-  std::string out;
-  out += static_cast<char>(32 + q / 95);
-  out += static_cast<char>(32 + q % 95);
-  return out;
 }
 
 }  // namespace wyrel

@@ -91,8 +91,4 @@ void SendMoves(Bot& bot, const std::string& moves);
 // The console line, and in an attached game client the bot's portrait and a chat line.
 void ShowBotMessage(Bot& bot, const std::string& text);
 
-// Two protocol characters for value / divisor; the quotient is clamped into 0..9024 so that
-// both characters stay printable.
-std::string EncodeBase95Pair(std::int16_t value, std::int16_t divisor);
-
 }  // namespace wyrel

@@ -10,8 +10,8 @@
 
 #include "bot/bot.h"
 #include "effects/modSend.h"
+#include "net/apply_events.h"
 #include "net/connect.h"
-#include "net/server_line.h"
 #include "platform/files.h"
 #include "script/events.h"
 #include "script/run_script.h"
@@ -337,35 +337,7 @@ void StandAloneMode(Bot& bot) {
 }
 
 bool ProcessClientLine(Bot& bot, const std::string& line) {
-  GameState& g = bot.game;
-  const auto space = line.find(' ');
-  const std::string firstWord = space == std::string::npos ? "" : Lower(line.substr(0, space + 1));
-  if (firstWord == "connect ") {
-    // The password that follows the name is passed on and never kept.
-    const long long end = text::InStr(9, line, " ");
-    g.wyrelName =
-        end == 0 ? text::Mid(line, 9) : text::Mid(line, 9, static_cast<std::size_t>(end - 9));
-    bot.shell->setStatusPanel(1, text::ReplaceAll(g.wyrelName, "|", " "));
-    return true;
-  }
-  if (firstWord == "color ") {
-    g.wyrelColors = text::Mid(line, 7, 10);
-    g.wyrelGender = text::Mid(line, 17, 1);
-    g.wyrelSpecies = text::Mid(line, 18, 1);
-    g.wyrelMarkings = text::Mid(line, 19, 1);
-    return true;
-  }
-  if (firstWord == "desc ") {
-    g.wyrelDesc = text::Mid(line, 6);
-    SendDesc(bot, g.wyrelDesc);
-    return false;
-  }
-  if (line.size() >= 2 && line[0] == '"' && line[1] == '&') {
-    g.messageText = text::Mid(line, 3);
-    Raise(bot, event::kClientAmpersand);
-    return false;
-  }
-  return true;
+  return ApplyClientEvent(bot, ReadClientLine(line));
 }
 
 void CloseClientWindow(Bot& bot) {
@@ -396,7 +368,7 @@ void sckServer_DataArrival(Bot& bot) {
   Receive(*bot.sckServer, bot.session.server, *bot.sckClient, bot.session.client,
           bot.settings.backlogBytes, [&bot](const std::string& line) {
             if (bot.observer) bot.observer->serverLine(line);
-            ParseServerLine(bot, line);
+            HandleServerLine(bot, line);
             return true;  // every server line reaches the client, whatever the parser did
           });
 }

@@ -1,13 +1,14 @@
 // Reading the server's text lines: speech, whispers, emotes and the server's own messages.
 #pragma once
 
-#include <string>
+#include <string_view>
+
+#include "net/server_events.h"
 
 namespace wyrel {
 
-class Bot;
-
-// A text line (one that begins with "("), from ParseServerLine.
-void ParseTextLine(Bot& bot, const std::string& line);
+// A text line (one that begins with "("), from ParseServerLine: its start, what it means and
+// its echo, added to `out`.
+void ParseTextLine(std::string_view line, server::Events& out);
 
 }  // namespace wyrel

@@ -7,7 +7,7 @@
 
 #include "doubles.h"
 #include "editor/script_editor.h"
-#include "net/server_line.h"
+#include "net/apply_events.h"
 #include "platform/files.h"
 #include "script/match_cause.h"
 #include "script/run_script.h"
@@ -99,19 +99,19 @@ TEST(SampleScript, GreetsKeepsItsGuestBookAndObeysItsOwners) {
   ASSERT_TRUE(LoadScriptFile(t.bot, editor, (DataFolder() / "sample.ws").string()));
   EXPECT_EQ(t.shell.console.back(), "The sample script is running.");
 
-  ParseServerLine(t.bot, "(* Current players: Sample|Bot, Some|Body.");
+  HandleServerLine(t.bot, "(* Current players: Sample|Bot, Some|Body.");
   EXPECT_EQ(t.server.sentText(), "\"Hello, Some|Body, and welcome to Vinca!\n");
   EXPECT_NE(t.folder.read("guestbook.ini").find("[guests]\r\nSome|Body\r\n"), std::string::npos);
 
   t.server.sent.clear();
   t.bot.game.visitors.clear();
-  ParseServerLine(t.bot, "(* Current players: Some|Body.");
+  HandleServerLine(t.bot, "(* Current players: Some|Body.");
   EXPECT_EQ(t.server.sentText(), "\"Welcome back, Some|Body!\n");
 
   t.server.sent.clear();
-  ParseServerLine(t.bot, "([ Sample|Owner whispers, \"sit\" to you. ]");
-  ParseServerLine(t.bot, "([ Sample|Owner whispers, \"say hi there\" to you. ]");
-  ParseServerLine(t.bot, "([ Stranger whispers, \"sit\" to you. ]");
+  HandleServerLine(t.bot, "([ Sample|Owner whispers, \"sit\" to you. ]");
+  HandleServerLine(t.bot, "([ Sample|Owner whispers, \"say hi there\" to you. ]");
+  HandleServerLine(t.bot, "([ Stranger whispers, \"sit\" to you. ]");
   EXPECT_EQ(t.server.sentText(),
             "sit\n\"hi there\nwh Stranger Sorry, I only take orders from my owners.\n");
 

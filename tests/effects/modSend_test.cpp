@@ -229,23 +229,6 @@ TEST_F(ModSendTest, BotMessageGoesToTheConsoleAndToAnAttachedClient) {
   }
 }
 
-TEST(EncodeBase95Pair, EncodesTheQuotientAndKeepsItPrintable) {
-  struct Case {
-    std::int16_t value, divisor;
-    int first, second;
-  } cases[] = {
-      {200, 2, 33, 37},    {5, 1, 32, 37},         {5, 0, 32, 37},       {0, 1, 32, 32},
-      {9024, 1, 126, 126}, {9025, 1, 126, 126},    {32767, 1, 126, 126}, {-1, 1, 32, 32},
-      {-32768, 1, 32, 32}, {-32768, -1, 126, 126}, {-200, -2, 33, 37},   {3, 2, 32, 33},
-  };
-  for (const auto& c : cases) {
-    const std::string s = EncodeBase95Pair(c.value, c.divisor);
-    ASSERT_EQ(s.size(), 2u);
-    EXPECT_EQ(static_cast<unsigned char>(s[0]), c.first) << c.value << "/" << c.divisor;
-    EXPECT_EQ(static_cast<unsigned char>(s[1]), c.second) << c.value << "/" << c.divisor;
-  }
-}
-
 // A value with a line break in it (a variable, a data file edited with Unix line ends, chat)
 // must not reach the server as a command of its own.
 TEST_F(ModSendTest, TextFromAParameterEndsAtItsFirstLineBreak) {

@@ -4,7 +4,8 @@
 #include "effects/execute_effect.h"
 #include "effects/modSend.h"
 #include "effects/walker.h"
-#include "net/server_line.h"
+#include "net/apply_events.h"
+#include "text/base95.h"
 
 namespace wyrel {
 namespace {
@@ -369,12 +370,12 @@ TEST(MoveTimer, DreamsReportedByTheServerAreAvoidedUntilTheyGo) {
   w.bot.game.wyrelFromY = 4;
   w.walkTo("10", "6");
   // A dream at (8, 6), south-west of the odd row 5; then another one at (20, 7).
-  const std::string sw = EncodeBase95Pair(8, 2) + EncodeBase95Pair(6, 1);
-  const std::string far = EncodeBase95Pair(20, 2) + EncodeBase95Pair(7, 1);
-  ParseServerLine(w.bot, "]s" + sw + "Dream");
-  ParseServerLine(w.bot, "]s" + far + "Other");
+  const std::string sw = text::EncodeBase95Pair(8, 2) + text::EncodeBase95Pair(6, 1);
+  const std::string far = text::EncodeBase95Pair(20, 2) + text::EncodeBase95Pair(7, 1);
+  HandleServerLine(w.bot, "]s" + sw + "Dream");
+  HandleServerLine(w.bot, "]s" + far + "Other");
   EXPECT_EQ(w.tick(), "m 3\n");
-  ParseServerLine(w.bot, "]t" + sw);
+  HandleServerLine(w.bot, "]t" + sw);
   EXPECT_EQ(w.tick(), "m 1\n");
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "doubles.h"
+#include "net/apply_events.h"
 #include "net/line_fields.h"
-#include "net/server_line.h"
 #include "parser_fixture.h"
 #include "script/events.h"
 #include "text/lists.h"
@@ -21,7 +21,7 @@ struct Counted : test::TestBot {
   }
   long parse(const std::string& line) {
     handlers.effects = 0;
-    ParseServerLine(bot, line);
+    HandleServerLine(bot, line);
     return handlers.effects;
   }
   test::CountingHandlers handlers;

@@ -91,7 +91,7 @@ TEST(EventTable, EveryEventOfTheServersLinesHasALineThatRaisesIt) {
     t.setScript(ScriptWithEveryEvent());
     t.connectServer();
     t.bot.game.wyrelName = "Tess";
-    for (const auto& line : c.lines) ParseServerLine(t.bot, line);
+    for (const auto& line : c.lines) HandleServerLine(t.bot, line);
     EXPECT_NE(std::find(log.events.begin(), log.events.end(), c.event), log.events.end())
         << "event " << c.event << " from " << c.lines.back();
     covered.insert(c.event);
@@ -180,7 +180,7 @@ TEST(RandomLines, NeverStopTheParserAndLeaveTheRecordReadable) {
   for (int i = 0; i < 5000; ++i) {
     t.connectServer();  // a booted line closes it
     const std::string line = RandomLine(rng);
-    ASSERT_TRUE(ParseServerLine(t.bot, line)) << i;
+    HandleServerLine(t.bot, line);
     const GameState& g = t.bot.game;
     // What other parts index into must stay indexable.
     ASSERT_FALSE(g.diceValues.empty()) << line;

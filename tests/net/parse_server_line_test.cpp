@@ -1,41 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <climits>
-
 #include "net/map_names.h"
 #include "parser_fixture.h"
 
 namespace wyrel::test {
 namespace {
-
-struct PairCase {
-  std::string pair;
-  int multiplier;
-  int expected;
-};
-
-TEST(DecodeBase95Pair, ReadsTwoCharactersAndSaturates) {
-  const PairCase cases[] = {
-      {"  ", 1, 0},
-      {"!%", 1, 100},
-      {"!%", 2, 200},
-      {"!%", 0, 100},  // no multiplier counts as 1
-      {"~~", 1, 9024},
-      {"~~", 2, 18048},
-      {"~~", 4, 32767},  // beyond 16 bits: the largest value, not a wrapped one
-      {"\xff\xff", 2, 32767},
-      {"\xff\xff", -2, -32768},
-      {std::string("\0\0", 2), 1, -3072},  // below the printable range: negative, exact
-      {"!%", INT_MAX, 32767},
-      {"", 1, 0},
-      {"!", 1, 0},
-      {"!%!", 1, 0},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(DecodeBase95Pair(c.pair, c.multiplier), c.expected)
-        << "pair of " << c.pair.size() << " characters, multiplier " << c.multiplier;
-  }
-}
 
 // "/" colours, into x (halved), into y, frame, from x (halved), from y.
 std::string MoveLine(const std::string& colors, int intoX, int intoY, int frame, int fromX,

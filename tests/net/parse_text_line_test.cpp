@@ -358,7 +358,7 @@ TEST_F(ParserTest, EchoFollowsTheEvents) {
     Bot& bot;
   } showing{t.bot};
   t.bot.handlers = &showing;
-  ParseServerLine(t.bot, "(Bob: hi");
+  HandleServerLine(t.bot, "(Bob: hi");
   EXPECT_EQ(console(), (std::vector<std::string>{"event 4", "Bob: hi"}));
 }
 

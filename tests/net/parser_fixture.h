@@ -10,7 +10,7 @@
 
 #include "bot/bot.h"
 #include "doubles.h"
-#include "net/server_line.h"
+#include "net/apply_events.h"
 #include "script/events.h"
 #include "text/text.h"
 
@@ -66,7 +66,7 @@ class ParserTest : public ::testing::Test {
   // The events one server line raised; every line is passed on.
   std::vector<int> Parse(const std::string& line) {
     log.clear();
-    EXPECT_TRUE(ParseServerLine(t.bot, line)) << line;
+    HandleServerLine(t.bot, line);
     return log.events;
   }
 
