@@ -10,6 +10,9 @@
 //                                                listen, send LINES speech lines (one in ten
 //                                                holds a keyword), wait for the answer to the
 //                                                last, report the rate
+//   relay_load serve-burst PORTFILE LINES OUT    listen, wait for the login, send LINES speech
+//                                                lines and then "ping" in one write, report
+//                                                the milliseconds until the bot answers "sit"
 //   relay_load count TARGET LINES OUT            connect, count LINES lines, report the rate
 //   relay_load slow  TARGET LINES SECONDS OUT    as count, but reads nothing for SECONDS first
 //   relay_load flood TARGET LINES                connect, send LINES lines of 80 bytes
@@ -239,6 +242,32 @@ int ServeSpeech(const char* portFile, long lines, long triggers, const char* out
   return 0;
 }
 
+int ServeBurst(const char* portFile, long lines, const char* out) {
+  std::string all;
+  all.reserve(static_cast<std::size_t>(lines) * 64);
+  for (long i = 0; i < lines; ++i) {
+    all += "(Speaker" + std::to_string(i % 50) + ": hello there, number " + std::to_string(i) +
+           " of the evening\n";
+  }
+  all += "(Visitor: ping\n";
+  const int fd = AcceptOne(portFile);
+  std::string pending, line;
+  // The burst comes once the bot has logged in, so that the session is up on both sides.
+  do {
+    if (!ReadLine(fd, pending, line)) Fail("no login");
+  } while (line.rfind("connect ", 0) != 0);
+  const auto start = Clock::now();
+  std::thread writer([&] { WriteAll(fd, all.data(), all.size()); });
+  bool answered = false;
+  while (!answered && ReadLine(fd, pending, line)) answered = line == "sit";
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  writer.join();
+  if (!answered) std::fprintf(stderr, "relay_load: the ping was never answered\n");
+  Report(out, "burst-pong-ms", answered ? ms : -1);
+  ::close(fd);
+  return 0;
+}
+
 int Count(const std::string& target, long lines, const char* out) {
   const int fd = Connect(target);
   Report(out, "lines-per-second server-to-client", CountLines(fd, lines));
@@ -325,6 +354,7 @@ int main(int argc, char** argv) {
   if (a.size() >= 4 && a[0] == "serve-count") return ServeCount(s(1), n(2), s(3));
   if (a.size() >= 2 && a[0] == "serve-pong") return ServePong(s(1));
   if (a.size() >= 5 && a[0] == "serve-speech") return ServeSpeech(s(1), n(2), n(3), s(4));
+  if (a.size() >= 4 && a[0] == "serve-burst") return ServeBurst(s(1), n(2), s(3));
   if (a.size() >= 4 && a[0] == "count") return Count(a[1], n(2), s(3));
   if (a.size() >= 5 && a[0] == "slow") return Slow(a[1], n(2), n(3), s(4));
   if (a.size() >= 3 && a[0] == "flood") return Flood(a[1], n(2));

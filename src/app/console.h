@@ -1,19 +1,27 @@
-// The console list and what a user of a chat client expects of it: long lines wrap, optional
+// The console and what a user of a chat client expects of it: long lines wrap, optional
 // timestamps, find, a context menu (copy, copy all, clear, save), the bot's own lines and the
 // program's notices in styles of their own, and an optional log file per day.
+//
+// A burst of thousands of lines must cost no more per line than a quiet hour: lines are queued
+// and written to the view together once the event loop comes round, into a plain-text document
+// that lays out only what is on screen and drops its oldest lines from the front.
 #pragma once
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QObject>
+#include <QRect>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
 class QMenu;
+class QPlainTextEdit;
+class QTextBlock;
 class QWidget;
 
 namespace wyrel::app {
@@ -30,19 +38,35 @@ class Console : public QObject {
   Q_OBJECT
 
  public:
-  // `list` is the console list `lstView`; `findBar` is built beneath it by the caller's layout.
-  Console(QListWidget* list, Prompter& prompter, QWidget* parent);
+  // `view` is the console `lstView`; `findBar` is built beneath it by the caller's layout.
+  Console(QPlainTextEdit* view, Prompter& prompter, QWidget* parent);
+  ~Console() override;
 
   QWidget* findBar() const { return findBar_; }
   QMenu* contextMenu() const { return contextMenu_; }
 
+  // Queues the line; it reaches the view when the event loop next comes round (or at flush()).
   void append(const QString& line, ConsoleKind kind = ConsoleKind::Received);
+  // Writes what is queued into the view now.
+  void flush();
   void clear();
-  void setScrollback(int lines) { scrollback_ = lines < 1 ? 1 : lines; }
+  void setScrollback(int lines);
+  int scrollback() const { return scrollback_; }
 
+  // The lines as the view holds them, oldest first; each reads what is queued first.
+  int count();
+  // The line as shown: timestamp and mark included.
+  QString text(int row);
   // The line as it came, without timestamp or marks: what a click shows in the view box.
-  static QString rawText(const QListWidgetItem* item);
-  static ConsoleKind kindOf(const QListWidgetItem* item);
+  QString rawText(int row);
+  ConsoleKind kindOf(int row);
+  // The view's current line (the one clicked, found or moved to), -1 for none.
+  int currentRow();
+  void setCurrentRow(int row);
+  // Where the line is drawn in the view's viewport; empty when it is scrolled out of sight.
+  QRect rowRect(int row);
+  // The line at a point of the viewport, -1 for none.
+  int rowAt(const QPoint& point) const;
 
   // Takes the colours of the bot's own lines and the notices from the palette again (the desktop
   // changed its theme).
@@ -61,32 +85,50 @@ class Console : public QObject {
   // line holds it.
   bool findNext(bool backwards = false);
 
-  QString allText() const;
-  void copySelection() const;
-  void copyAll() const;
+  QString allText();
+  // The selected text; with nothing selected, the current line.
+  void copySelection();
+  void copyAll();
   void saveAs();
 
   // The clock the timestamps and the log use; tests set a fixed one.
   std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+  // The longest a flush has taken, in milliseconds, and how many lines have been written to the
+  // view: for the burst benchmark.
+  qint64 longestFlushMs() const { return longestFlushMs_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QString shown(const QListWidgetItem* item) const;
-  void style(QListWidgetItem* item) const;
-  void writeLog(const QDateTime& at, const QString& line, ConsoleKind kind);
+  struct Pending {
+    QString line;
+    ConsoleKind kind;
+    qint64 at;  // the local clock, in milliseconds
+  };
+  QString shown(const QString& line, ConsoleKind kind, qint64 at) const;
+  void rewrite();
+  void writeQueued(std::size_t most);
+  void insertLines(std::vector<Pending>& lines);
+  // Drops the oldest lines until at most `keep` are left.
+  void trimTo(int keep);
+  void writeLog(const std::vector<Pending>& lines);
 
-  QListWidget* list_;
+  QPlainTextEdit* view_;
   Prompter& prompter_;
   QWidget* parent_;
   QWidget* findBar_ = nullptr;
   QLineEdit* txtFind_ = nullptr;
   QLabel* lblFind_ = nullptr;
   QMenu* contextMenu_ = nullptr;
+  std::vector<Pending> pending_;
+  QTimer flushTimer_;
+  qint64 clockAt_ = 0;
+  QElapsedTimer sinceClock_;
   int scrollback_ = 10000;
   bool timestamps_ = false;
   QString logFolder_;
+  qint64 longestFlushMs_ = 0;
 };
 
 // The bytes of a login line with the password replaced: what the console and the log show of

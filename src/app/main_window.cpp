@@ -14,8 +14,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -234,7 +234,8 @@ void frmWyrel::buildMenus() {
 
   QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
   edit->setObjectName(QStringLiteral("mnuEdit"));
-  item(edit, "mnuCfg", "&Configuration", QKeySequence(Qt::CTRL | Qt::Key_C),
+  // Ctrl+C copies, as everywhere else on the desktop; the configuration has a key of its own.
+  item(edit, "mnuCfg", "&Configuration", QKeySequence(Qt::CTRL | Qt::Key_Comma),
        [this] { mnuCfg_Click(); });
   item(edit, "mnuScript", "&Script", QKeySequence(Qt::Key_F11), [this] { mnuScript_Click(); });
 
@@ -366,11 +367,10 @@ void frmWyrel::buildConsole() {
   left->addWidget(buildControlPanel(console));
   left->addStretch(1);
 
-  lstView_ = new QListWidget(console);
+  lstView_ = new QPlainTextEdit(console);
   lstView_->setObjectName(QStringLiteral("lstView"));
-  lstView_->setUniformItemSizes(true);
   lstView_->setMinimumSize(420, 260);
-  connect(lstView_, &QListWidget::itemClicked, this, [this] { lstView_Click(); });
+  lstView_->viewport()->installEventFilter(this);
   console_ = std::make_unique<Console>(lstView_, prompter_, console);
   console_->setScrollback(bot_.settings.consoleScrollback);
   txtSend_ = new QLineEdit(console);
@@ -759,7 +759,7 @@ void frmWyrel::applyConsoleColours() {
   // The style's own frame lines fall between device pixels at fractional scaling and are cut
   // off at the right and bottom edges; a plain one-pixel border lands on whole pixels. The
   // colours are the palette's, taken again whenever the desktop changes it.
-  lstView_->setStyleSheet(QStringLiteral("QListWidget { border: 1px solid palette(mid); }"));
+  lstView_->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid palette(mid); }"));
   txtView_->setStyleSheet(
       QStringLiteral("QPlainTextEdit { border: 1px solid palette(mid); background: palette(button);"
                      " color: palette(button-text); }"));
@@ -788,10 +788,17 @@ bool frmWyrel::eventFilter(QObject* watched, QEvent* event) {
       placeOnScreen();
     }
   }
-  // The send box would take Ctrl+C for copying even with nothing selected, and the Edit menu's
-  // shortcut would never reach the window from the place where the user mostly types.
-  if (watched == txtSend_ && event->type() == QEvent::ShortcutOverride &&
-      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) && !txtSend_->hasSelectedText()) {
+  if (lstView_ && watched == lstView_->viewport() && event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    lstView_Click();
+  }
+  // Ctrl+C in the send box with nothing selected there copies the console's line: the user
+  // mostly types there while reading the console.
+  if (watched == txtSend_ && !txtSend_->hasSelectedText() &&
+      (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+    if (event->type() == QEvent::KeyPress) console_->copySelection();
+    event->accept();
     return true;
   }
   return QMainWindow::eventFilter(watched, event);
@@ -869,8 +876,8 @@ void frmWyrel::tsControls_Click() {
 }
 
 void frmWyrel::lstView_Click() {
-  const QListWidgetItem* item = lstView_->currentItem();
-  if (item) txtView_->setPlainText(Console::rawText(item));
+  const int row = console_->currentRow();
+  if (row >= 0) txtView_->setPlainText(console_->rawText(row));
 }
 
 void frmWyrel::cmdHelp_Click() {

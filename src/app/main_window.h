@@ -19,7 +19,6 @@ class QAction;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -155,7 +154,7 @@ class frmWyrel : public QMainWindow, public Shell {
   static constexpr int kPlacingMs = 1500;
   Shell* previousShell_ = nullptr;
 
-  QListWidget* lstView_ = nullptr;
+  QPlainTextEdit* lstView_ = nullptr;
   QLineEdit* txtSend_ = nullptr;
   QPlainTextEdit* txtView_ = nullptr;
   QTabBar* tsControls_ = nullptr;

@@ -7,10 +7,12 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include "app/console.h"
 #include "effects/modSend.h"
@@ -22,9 +24,9 @@ using wyrel::test::WindowRig;
 
 namespace {
 
-QStringList Texts(const QListWidget* list) {
+QStringList Texts(Console& console) {
   QStringList out;
-  for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+  for (int i = 0; i < console.count(); ++i) out << console.text(i);
   return out;
 }
 
@@ -43,17 +45,52 @@ class ConsoleTest : public QObject {
       rig.window->Form_Load();
       rig.window->resize(820, 560);
       rig.window->show();
-      list = rig.find<QListWidget>(QStringLiteral("lstView"));
+      list = rig.find<QPlainTextEdit>(QStringLiteral("lstView"));
       rig.window->console().now = [] { return QDateTime(QDate(2026, 12, 18), QTime(20, 15, 7)); };
     }
     void lines(const QStringList& texts) {
       for (const QString& t : texts) rig.bot.shell->consoleAppend(t.toStdString());
     }
+    Console& console() { return rig.window->console(); }
     WindowRig rig;
-    QListWidget* list = nullptr;
+    QPlainTextEdit* list = nullptr;
   };
 
  private slots:
+  // A burst costs the view only what it keeps and what is on screen: the lines of one turn go
+  // in together once the loop comes round, the oldest go when the scrollback is full, and only
+  // a screenful is laid out.
+  void aBurstIsWrittenTogetherAndLaidOutOnlyWhereSeen() {
+    Shown s;
+    QVERIFY(QTest::qWaitForWindowExposed(s.rig.window.get()));
+    s.rig.bot.settings.consoleScrollback = 2000;
+    for (int i = 1; i <= 30000; ++i) {
+      s.rig.bot.shell->consoleAppend("Speaker: line " + std::to_string(i));
+    }
+    // The engine has gone on; nothing was drawn or laid out yet.
+    QCOMPARE(s.list->document()->blockCount(), 1);
+    QApplication::processEvents();
+    QTest::qWait(100);
+    QCOMPARE(s.console().count(), 2000);
+    QCOMPARE(s.console().text(0), QStringLiteral("Speaker: line 28001"));
+    QCOMPARE(s.console().text(1999), QStringLiteral("Speaker: line 30000"));
+    int laidOut = 0;
+    for (QTextBlock b = s.list->document()->firstBlock(); b.isValid(); b = b.next()) {
+      if (b.layout() && b.layout()->lineCount() > 0) ++laidOut;
+    }
+    QVERIFY2(laidOut < 200, qPrintable(QString::number(laidOut)));
+    // The view follows the newest line, and the line a click shows is still the right one.
+    QVERIFY(s.console().rowRect(1999).isValid());
+    QTest::mouseClick(s.list->viewport(), Qt::LeftButton, {}, s.console().rowRect(1998).center());
+    QCOMPARE(s.rig.find<QPlainTextEdit>(QStringLiteral("txtView"))->toPlainText(),
+             QStringLiteral("Speaker: line 29999"));
+    // More lines drop the oldest, each keeping what it was.
+    s.lines({"Visitor: one more"});
+    QCOMPARE(s.console().count(), 2000);
+    QCOMPARE(s.console().rawText(0), QStringLiteral("Speaker: line 28002"));
+    QCOMPARE(s.console().rawText(1999), QStringLiteral("Visitor: one more"));
+  }
+
   void longLinesWrapInsteadOfEnding() {
     Shown s;
     QVERIFY(QTest::qWaitForWindowExposed(s.rig.window.get()));
@@ -62,28 +99,28 @@ class ConsoleTest : public QObject {
                           QStringLiteral("END");
     s.lines({QStringLiteral("short"), long_});
     QApplication::processEvents();
-    const QRect shortRect = s.list->visualItemRect(s.list->item(0));
-    const QRect longRect = s.list->visualItemRect(s.list->item(1));
+    const QRect shortRect = s.console().rowRect(0);
+    const QRect longRect = s.console().rowRect(1);
     QVERIFY2(longRect.height() >= 3 * shortRect.height(),
              qPrintable(QStringLiteral("%1 vs %2").arg(longRect.height()).arg(shortRect.height())));
     QVERIFY(longRect.width() <= s.list->viewport()->width());
-    QCOMPARE(s.list->item(1)->text(), long_);
+    QCOMPARE(s.console().text(1), long_);
   }
 
   void timestampsComeAndGoAndTheViewBoxShowsTheLineItself() {
     Shown s;
     s.lines({QStringLiteral("(You enter the dream.)")});
-    QCOMPARE(Texts(s.list), QStringList{QStringLiteral("(You enter the dream.)")});
+    QCOMPARE(Texts(s.console()), QStringList{QStringLiteral("(You enter the dream.)")});
     s.rig.find<QAction>(QStringLiteral("mnuTimestamps"))->trigger();
     s.lines({QStringLiteral("Sample: hi")});
-    QCOMPARE(Texts(s.list), (QStringList{QStringLiteral("[20:15:07] (You enter the dream.)"),
-                                         QStringLiteral("[20:15:07] Sample: hi")}));
-    s.list->setCurrentRow(1);
+    QCOMPARE(Texts(s.console()), (QStringList{QStringLiteral("[20:15:07] (You enter the dream.)"),
+                                              QStringLiteral("[20:15:07] Sample: hi")}));
+    s.console().setCurrentRow(1);
     s.rig.window->lstView_Click();
     QCOMPARE(s.rig.find<QPlainTextEdit>(QStringLiteral("txtView"))->toPlainText(),
              QStringLiteral("Sample: hi"));
     s.rig.find<QAction>(QStringLiteral("mnuTimestamps"))->trigger();
-    QCOMPARE(Texts(s.list).last(), QStringLiteral("Sample: hi"));
+    QCOMPARE(Texts(s.console()).last(), QStringLiteral("Sample: hi"));
   }
 
   void findGoesForwardBackAndRoundAndSaysWhenNothingMatches() {
@@ -96,14 +133,14 @@ class ConsoleTest : public QObject {
     QList<int> rows;
     for (int i = 0; i < 3; ++i) {
       QTest::keyClick(box, Qt::Key_Return);
-      rows << s.list->currentRow();
+      rows << s.console().currentRow();
     }
     QCOMPARE(rows, (QList<int>{1, 3, 1}));
     QTest::keyClick(box, Qt::Key_Return, Qt::ShiftModifier);
-    QCOMPARE(s.list->currentRow(), 3);
+    QCOMPARE(s.console().currentRow(), 3);
     box->setText(QStringLiteral("Zed"));
     QVERIFY(!s.rig.window->console().findNext());
-    QCOMPARE(s.list->currentRow(), 3);
+    QCOMPARE(s.console().currentRow(), 3);
     QCOMPARE(s.rig.find<QLabel>(QStringLiteral("lblFind"))->text(), QStringLiteral("Not found"));
     QTest::keyClick(box, Qt::Key_Escape);
     QVERIFY(!box->isVisible());
@@ -122,7 +159,7 @@ class ConsoleTest : public QObject {
     auto act = [&](const char* name) {
       menu->findChild<QAction*>(QString::fromLatin1(name))->trigger();
     };
-    s.list->setCurrentRow(1);
+    s.console().setCurrentRow(1);
     act("mnuConsoleCopy");
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("two"));
     act("mnuConsoleCopyAll");
@@ -137,7 +174,7 @@ class ConsoleTest : public QObject {
     act("mnuConsoleSaveAs");
     QVERIFY(s.rig.prompter.boxes.empty());
     act("mnuConsoleClear");
-    QCOMPARE(s.list->count(), 0);
+    QCOMPARE(s.console().count(), 0);
   }
 
   void theBotsOwnLinesShowInTheirOwnStyleAndOfflineLinesAreNotLost() {
@@ -148,18 +185,27 @@ class ConsoleTest : public QObject {
     auto* send = s.rig.find<QLineEdit>(QStringLiteral("txtSend"));
     send->setText(QStringLiteral("hello there"));
     QTest::keyClick(send, Qt::Key_Return);
-    QCOMPARE(Texts(s.list), (QStringList{"Visitor: hello bot", "> look", "> \"hello there"}));
-    QCOMPARE(Console::kindOf(s.list->item(0)), ConsoleKind::Received);
-    QCOMPARE(Console::kindOf(s.list->item(1)), ConsoleKind::Sent);
-    QVERIFY(s.list->item(1)->font().italic());
-    QVERIFY(!s.list->item(0)->font().italic());
+    QCOMPARE(Texts(s.console()), (QStringList{"Visitor: hello bot", "> look", "> \"hello there"}));
+    QCOMPARE(s.console().kindOf(0), ConsoleKind::Received);
+    QCOMPARE(s.console().kindOf(1), ConsoleKind::Sent);
+    auto italic = [&](int row) {
+      return s.list->document()
+          ->findBlockByNumber(row)
+          .begin()
+          .fragment()
+          .charFormat()
+          .fontItalic();
+    };
+    QVERIFY(italic(1));
+    QVERIFY(!italic(0));
     QCOMPARE(s.rig.server.sentText(), std::string("look\n\"hello there\n"));
 
     s.rig.server.setState(wyrel::SocketState::Closed);
     send->setText(QStringLiteral("anyone?"));
     QTest::keyClick(send, Qt::Key_Return);
-    QCOMPARE(Texts(s.list).last(), QStringLiteral("* Not connected: \"anyone?\" was not sent."));
-    QCOMPARE(Console::kindOf(s.list->item(s.list->count() - 1)), ConsoleKind::Notice);
+    QCOMPARE(Texts(s.console()).last(),
+             QStringLiteral("* Not connected: \"anyone?\" was not sent."));
+    QCOMPARE(s.console().kindOf(s.console().count() - 1), ConsoleKind::Notice);
     QCOMPARE(s.rig.server.sentText(), std::string("look\n\"hello there\n"));
   }
 
@@ -174,6 +220,7 @@ class ConsoleTest : public QObject {
       s.rig.find<QAction>(QStringLiteral("mnuLogSession"))->trigger();
       s.lines({"Visitor: hello"});
       wyrel::SendRawVerbatim(s.rig.bot, "connect My|Bot s3cret\ncolor abc");
+      s.console().flush();
       QCOMPARE(Read(QDir(logs).filePath(QStringLiteral("2026-12-18.log"))),
                QByteArray("[20:15:07] Visitor: hello\r\n"
                           "[20:15:07] > connect My|Bot ********\r\n"

@@ -3,12 +3,12 @@
 // small laptop screen, and a dark theme that stays readable.
 #include <QApplication>
 #include <QDockWidget>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabBar>
 #include <QTest>
+#include <QTextBlock>
 #include <cmath>
 
 #include "app/console.h"
@@ -152,14 +152,17 @@ class DesktopLookTest : public QObject {
     QApplication::processEvents();
     rig.bot.shell->consoleAppend("Visitor: hello");
     rig.window->console().append(QStringLiteral("a notice"), wyrel::app::ConsoleKind::Notice);
-    auto* list = rig.find<QListWidget>(QStringLiteral("lstView"));
+    auto* list = rig.find<QPlainTextEdit>(QStringLiteral("lstView"));
     const QColor base = list->palette().color(QPalette::Base);
     QCOMPARE(base, QColor(28, 28, 30));
-    for (int i = 0; i < list->count(); ++i) {
-      const QBrush fg = list->item(i)->foreground();
+    wyrel::app::Console& console = rig.window->console();
+    QCOMPARE(console.count(), 3);
+    for (int i = 0; i < console.count(); ++i) {
+      const QBrush fg =
+          list->document()->findBlockByNumber(i).begin().fragment().charFormat().foreground();
       const QColor text =
           fg.style() == Qt::NoBrush ? list->palette().color(QPalette::Text) : fg.color();
-      QVERIFY2(Contrast(text, base) >= 4.5, qPrintable(list->item(i)->text()));
+      QVERIFY2(Contrast(text, base) >= 4.5, qPrintable(console.text(i)));
     }
     // The grey view box is the theme's button colour, with the theme's text on it.
     auto* view = rig.find<QPlainTextEdit>(QStringLiteral("txtView"));

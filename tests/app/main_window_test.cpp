@@ -1,6 +1,8 @@
 // The main window: the send box, the control panel, the menus, the console, the settings file
 // and the shutdown, the tray menu.
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -22,6 +24,7 @@
 #include <memory>
 
 #include "app/configuration_dialog.h"
+#include "app/console.h"
 #include "app/main_window.h"
 #include "app/script_window.h"
 #include "bot/bot.h"
@@ -394,7 +397,7 @@ class MainWindowTest : public QObject {
                           << "Ctrl+Q" << true;
     QTest::newRow("configuration") << "mnuCfg"
                                    << "&Configuration"
-                                   << "Ctrl+C" << true;
+                                   << "Ctrl+," << true;
     QTest::newRow("script") << "mnuScript"
                             << "&Script"
                             << "F11" << true;
@@ -451,17 +454,17 @@ class MainWindowTest : public QObject {
     rig.bot.settings.consoleScrollback = 3;
     rig.window->show();
     for (int i = 1; i <= 5; ++i) rig.bot.shell->consoleAppend("line " + std::to_string(i));
-    auto* list = rig.find<QListWidget>(QStringLiteral("lstView"));
-    QCOMPARE(list->count(), 3);
-    QCOMPARE(list->item(0)->text(), QStringLiteral("line 3"));
-    QCOMPARE(list->item(2)->text(), QStringLiteral("line 5"));
+    auto* list = rig.find<QPlainTextEdit>(QStringLiteral("lstView"));
+    wyrel::app::Console& console = rig.window->console();
+    QCOMPARE(console.count(), 3);
+    QCOMPARE(console.text(0), QStringLiteral("line 3"));
+    QCOMPARE(console.text(2), QStringLiteral("line 5"));
     auto* view = rig.find<QPlainTextEdit>(QStringLiteral("txtView"));
     view->setPlainText(QStringLiteral("old"));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(1)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, console.rowRect(1).center());
     QCOMPARE(view->toPlainText(), QStringLiteral("line 4"));
-    rig.bot.shell->consoleClear();
-    QCOMPARE(list->count(), 0);
+    console.clear();
+    QCOMPARE(console.count(), 0);
   }
 
   void helpBoxPointsToTheForum() {
@@ -767,23 +770,28 @@ class MainWindowTest : public QObject {
     QVERIFY(rig.window->mainWindowRunning());
   }
 
-  void controlCOpensTheConfigurationUnlessTextIsSelected_data() {
+  // Ctrl+C copies wherever the user is: the send box's own selection first, else the console's
+  // line; the configuration has a key of its own, shown in its menu.
+  void controlCCopiesAndTheConfigurationHasItsOwnKey_data() {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<bool>("selected");
-    QTest::addColumn<bool>("opened");
-    QTest::newRow("send box") << "txtSend" << false << true;
-    QTest::newRow("send box, text selected") << "txtSend" << true << false;
-    QTest::newRow("console") << "lstView" << false << true;
-    QTest::newRow("button") << "cmdHelp" << false << true;
+    QTest::addColumn<QString>("copied");
+    QTest::newRow("send box") << "txtSend" << false << "Visitor: second";
+    QTest::newRow("send box, text selected") << "txtSend" << true << "hello";
+    QTest::newRow("console") << "lstView" << false << "Visitor: second";
   }
-  void controlCOpensTheConfigurationUnlessTextIsSelected() {
+  void controlCCopiesAndTheConfigurationHasItsOwnKey() {
     QFETCH(QString, focus);
     QFETCH(bool, selected);
-    QFETCH(bool, opened);
+    QFETCH(QString, copied);
     Rig rig;
     rig.window->Form_Load();
     rig.window->show();
     QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+    rig.bot.shell->consoleAppend("Visitor: first");
+    rig.bot.shell->consoleAppend("Visitor: second");
+    rig.window->console().setCurrentRow(1);
+    QApplication::clipboard()->setText(QStringLiteral("before"));
     auto* box = rig.find<QLineEdit>(QStringLiteral("txtSend"));
     box->setText(QStringLiteral("hello"));
     if (selected) box->selectAll();
@@ -796,9 +804,21 @@ class MainWindowTest : public QObject {
       if (shown) cfg->close();
     });
     QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
-    if (!opened) QCoreApplication::processEvents();
-    QCOMPARE(shown, opened);
+    QCoreApplication::processEvents();
+    QVERIFY(!shown);
+    QCOMPARE(QApplication::clipboard()->text(), copied);
     QCOMPARE(box->text(), QStringLiteral("hello"));
+
+    auto* cfgItem = rig.find<QAction>(QStringLiteral("mnuCfg"));
+    QVERIFY(!cfgItem->shortcut().isEmpty());
+    QVERIFY(cfgItem->shortcut() != QKeySequence(QKeySequence::Copy));
+    QTimer::singleShot(0, rig.window.get(), [&] {
+      auto* cfg = rig.window->findChild<wyrel::app::frmCfg*>();
+      shown = cfg && cfg->isVisible();
+      if (shown) cfg->close();
+    });
+    QTest::keySequence(target, cfgItem->shortcut());
+    QVERIFY(shown);
   }
 
   void scriptMenuBringsTheEditorToTheFront() {

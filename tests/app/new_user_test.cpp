@@ -72,10 +72,10 @@ bool WriteFile(const QString& path, const QByteArray& bytes) {
 }
 
 // What the game showed; the bot's own lines are in the console beside them.
-QStringList Lines(const QListWidget* list, ConsoleKind kind = ConsoleKind::Received) {
+QStringList Lines(Console& console, ConsoleKind kind = ConsoleKind::Received) {
   QStringList out;
-  for (int i = 0; i < list->count(); ++i) {
-    if (Console::kindOf(list->item(i)) == kind) out << list->item(i)->text();
+  for (int i = 0; i < console.count(); ++i) {
+    if (console.kindOf(i) == kind) out << console.text(i);
   }
   return out;
 }
@@ -370,7 +370,7 @@ class NewUserTest : public QObject {
       const auto all = game.received();
       return all.empty() ? QByteArray() : QByteArray::fromStdString(all.front());
     };
-    auto* console = program.find<QListWidget>("lstView");
+    Console& console = program.window->console();
     program.menu("mnuConnect");
     QVERIFY2(program.prompter.boxes.empty(), "Connect refused the new profile");
     QVERIFY(!program.find<QAction>("mnuConnect")->isEnabled());

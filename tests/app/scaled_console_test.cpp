@@ -2,7 +2,6 @@
 // whatever width the window has.
 #include <QApplication>
 #include <QImage>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -59,7 +58,7 @@ class ScaledConsoleTest : public QObject {
     const double scale = rig.window->devicePixelRatioF();
     QCOMPARE(scale, 1.5);
     const QImage shot = rig.window->grab().toImage();
-    const auto* list = rig.find<QListWidget>(QStringLiteral("lstView"));
+    const auto* list = rig.find<QPlainTextEdit>(QStringLiteral("lstView"));
     const auto* view = rig.find<QPlainTextEdit>(QStringLiteral("txtView"));
     QVERIFY(list && view);
     for (bool right : {true, false}) {
