@@ -124,10 +124,11 @@ void ReadSettings(Bot& bot) {
   const auto path = bot.programFolder / kSettingsFile;
   if (files::Exists(path)) {
     std::string content;
-    if (files::ReadBytes(files::ResolveExisting(path), content)) {
+    std::string why;
+    if (files::ReadText(files::ResolveExisting(path), content, files::kDefaultMaxReadBytes, &why)) {
       ParseSettings(content, settings, [&bot](const std::string& m) { bot.Log(m); });
     } else {
-      bot.Log("cannot read " + path.string() + "; using the built-in settings");
+      bot.Log("cannot read " + path.string() + " (" + why + "); using the built-in settings");
     }
   }
   bot.settings = std::move(settings);

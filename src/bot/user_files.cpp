@@ -25,8 +25,12 @@ bool UserFileExists(const Bot& bot, const std::string& path) {
 }
 
 bool ReadUserFile(const Bot& bot, const std::string& path, std::string& out) {
-  if (files::ReadBytes(files::ResolveExisting(UserPath(bot, path)), out)) return true;
-  bot.Log("cannot read " + path);
+  std::string why;
+  if (files::ReadText(files::ResolveExisting(UserPath(bot, path)), out, files::kDefaultMaxReadBytes,
+                      &why)) {
+    return true;
+  }
+  bot.Log("cannot read " + path + ": " + why);
   return false;
 }
 

@@ -21,7 +21,7 @@ bool UserFileMatches(const Bot& bot, const std::string& path, const std::string&
 // The same with the path's own file-name part as title.
 bool UserFileExists(const Bot& bot, const std::string& path);
 
-// The file's bytes; false, logged, when it exists but cannot be read.
+// The file's text (files::ReadText); false, logged with the reason, when it cannot be read.
 bool ReadUserFile(const Bot& bot, const std::string& path, std::string& out);
 
 // Replaces the file's content; false, logged, when it cannot be written.

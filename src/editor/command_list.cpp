@@ -54,8 +54,9 @@ CommandTree ReadCommandList(const Bot& bot) {
   const auto path = bot.programFolder / kCommandListFile;
   if (!files::Exists(path)) return {};
   std::string content;
-  if (!files::ReadBytes(files::ResolveExisting(path), content)) {
-    bot.Log("cannot read the command list " + path.string());
+  std::string why;
+  if (!files::ReadText(files::ResolveExisting(path), content, files::kDefaultMaxReadBytes, &why)) {
+    bot.Log("cannot read the command list " + path.string() + ": " + why);
     return {};
   }
   return ParseCommandList(content);

@@ -50,18 +50,8 @@ constexpr const char* kDetails =
 // The value of the profile's last "Script=" line, "" when it names none.
 std::string ScriptNamedIn(const Bot& bot, const std::string& profile) {
   std::string content;
-  if (!files::ReadBytes(files::ResolveExisting(UserPath(bot, profile)), content)) return {};
-  std::string named;
-  std::string section;
-  for (const std::string& line : text::SplitFileLines(content)) {
-    if (!line.empty() && line.front() == '[' && line.back() == ']') {
-      section = text::ToLower(line);
-    } else if ((section.empty() || section == "[general]") &&
-               text::ToLower(line.substr(0, 7)) == "script=") {
-      named = line.substr(7);
-    }
-  }
-  return named;
+  if (!files::ReadText(files::ResolveExisting(UserPath(bot, profile)), content)) return {};
+  return ProfileValue(content, "Script").value_or("");
 }
 
 Level BoxLevel(BoxIcon icon) {
@@ -359,9 +349,15 @@ std::optional<int> Host::start() {
   // bot without a window would log in and do nothing, which nobody who named a script wants.
   const std::string script = ScriptNamedIn(bot_, options_.profile);
   if (!script.empty() && files_->editor.scriptFileDialog.FileName.empty()) {
+    std::string content, why = "no such file";
+    const auto path = UserPath(bot_, script);
+    if (files::Exists(path)) {
+      files::ReadText(files::ResolveExisting(path), content, files::kDefaultMaxReadBytes, &why);
+    }
     log_.write(Level::Error, "wyrel-headless: the profile's script " + script +
-                                 " cannot be read (Script= is read from the folder " +
-                                 bot_.currentDirectory.string() + ")");
+                                 " cannot be read: " + why + " (Script= in " + options_.profile +
+                                 " is read from the folder " + bot_.currentDirectory.string() +
+                                 ")");
     return kExitRefused;
   }
   if (recorder_) recorder_->writeHeader();

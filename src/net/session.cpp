@@ -230,8 +230,11 @@ std::filesystem::path CharacterPath(const Bot& bot) {
 
 void StandAloneLogin(Bot& bot) {
   std::string bytes;
-  if (bot.profile.furcadiaCharacter().empty() || !files::ReadBytes(CharacterPath(bot), bytes)) {
-    bot.Log("the character file cannot be read: " + bot.profile.furcadiaCharacter());
+  std::string why = "no character file in the profile (FurcadiaCharacter=)";
+  if (bot.profile.furcadiaCharacter().empty() ||
+      !files::ReadText(CharacterPath(bot), bytes, files::kDefaultMaxReadBytes, &why)) {
+    bot.Log("the character file cannot be read: " + bot.profile.furcadiaCharacter() + " (" + why +
+            ")");
     return;
   }
   GameState& g = bot.game;

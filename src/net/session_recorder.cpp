@@ -281,7 +281,7 @@ bool SessionRecorder::begin(const fs::path& file, std::string& error) {
     if (text::ToLower(p.extension().string()) != ".ini") continue;
     if (text::ToLower(name) == text::ToLower(kSettingsFile)) continue;
     DataFile f{name, p, {}};
-    if (!files::ReadBytes(p, f.bytes)) continue;
+    if (!files::ReadText(p, f.bytes)) continue;
     total += f.bytes.size();
     if (total > limit_) break;
     dataFiles_.push_back(std::move(f));
@@ -358,7 +358,7 @@ void SessionRecorder::writeBlock(const std::string& head, const std::vector<std:
 void SessionRecorder::writeCharacter() {
   if (bot_.profile.furcadiaCharacter().empty()) return;
   std::string bytes;
-  if (!files::ReadBytes(CharacterPath(bot_), bytes)) return;
+  if (!files::ReadText(CharacterPath(bot_), bytes)) return;
   std::vector<std::string> kept;
   for (const auto& line : text::SplitFileLines(bytes)) {
     const std::string key = KeyOf(line);

@@ -180,9 +180,12 @@ bool ReadBytes(const fs::path& path, std::string& out, std::uintmax_t maxBytes, 
       Say(why, tooLarge);
       return false;
     }
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-      Say(why, "cannot be opened");
+      const int error = errno;
+      Say(why, error != 0 ? "cannot be opened: " + std::generic_category().message(error)
+                          : std::string("cannot be opened"));
       return false;
     }
     std::string content;
@@ -206,6 +209,33 @@ bool ReadBytes(const fs::path& path, std::string& out, std::uintmax_t maxBytes, 
     Say(why, std::string("read error: ") + e.what());
     return false;
   }
+}
+
+std::string WideEncoding(std::string_view bytes) {
+  const auto starts = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
+  // The longer marks first: UTF-32's little-endian mark begins with UTF-16's.
+  if (starts(std::string_view("\xFF\xFE\0\0", 4))) return "UTF-32 (little-endian)";
+  if (starts(std::string_view("\0\0\xFE\xFF", 4))) return "UTF-32 (big-endian)";
+  if (starts("\xFF\xFE")) return "UTF-16 (little-endian)";
+  if (starts("\xFE\xFF")) return "UTF-16 (big-endian)";
+  return {};
+}
+
+bool ReadText(const fs::path& path, std::string& out, std::uintmax_t maxBytes, std::string* why) {
+  std::string content;
+  if (!ReadBytes(path, content, maxBytes, why)) return false;
+  if (const std::string wide = WideEncoding(content); !wide.empty()) {
+    Say(why, "it is saved as " + wide +
+                 " text, which the program does not read; save it again as UTF-8 or as 8-bit "
+                 "(ANSI, Latin-1) text");
+    return false;
+  }
+  constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+  if (std::string_view(content).substr(0, kUtf8Mark.size()) == kUtf8Mark) {
+    content.erase(0, kUtf8Mark.size());
+  }
+  out = std::move(content);
+  return true;
 }
 
 bool WriteBytesAtomic(const fs::path& path, const std::string& bytes, std::string* why) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace wyrel::files {
 
@@ -27,6 +28,17 @@ inline constexpr std::uintmax_t kDefaultMaxReadBytes = 16 * 1024 * 1024;
 // `maxBytes`, or an error while reading. Never throws. `why`, when given, gets the reason.
 bool ReadBytes(const std::filesystem::path& path, std::string& out,
                std::uintmax_t maxBytes = kDefaultMaxReadBytes, std::string* why = nullptr);
+
+// Reads a text file as people save it: as ReadBytes does, without the UTF-8 byte-order mark an
+// editor may put in front. A file saved as UTF-16 or UTF-32 (told by its byte-order mark) is
+// refused, `why` naming its encoding and what to do. Every text file the programs read comes
+// through here; what they write keeps its format, without a mark.
+bool ReadText(const std::filesystem::path& path, std::string& out,
+              std::uintmax_t maxBytes = kDefaultMaxReadBytes, std::string* why = nullptr);
+
+// "UTF-16 (little-endian)" and the like when `bytes` begin with the byte-order mark of a
+// wide encoding; "" otherwise.
+std::string WideEncoding(std::string_view bytes);
 
 // Replaces the file's content: the bytes go to a new temporary file in the same folder (a
 // random name, created exclusively and never through a link) that is then renamed over the old

@@ -82,6 +82,21 @@ void WriteProfile(Bot& bot, ProfileFiles& files) {
 
 }  // namespace
 
+std::optional<std::string> ProfileValue(const std::string& content, const std::string& key) {
+  const std::string wanted = text::ToLower(key) + "=";
+  std::optional<std::string> value;
+  std::string section;
+  for (const std::string& line : text::SplitFileLines(content)) {
+    if (!line.empty() && line.front() == '[' && line.back() == ']') {
+      section = text::ToLower(line);
+    } else if ((section.empty() || section == "[general]") &&
+               text::ToLower(line.substr(0, wanted.size())) == wanted) {
+      value = line.substr(wanted.size());
+    }
+  }
+  return value;
+}
+
 std::string ProductCaption() {
   return std::string(kProductName) + " " + text::Decimal(kVersionMajor) + "." +
          text::Decimal(kVersionMinor) + "." + text::Decimal(kVersionRevision);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace wyrel {
@@ -39,6 +40,10 @@ std::string ProfileFileText(const Bot& bot, const ScriptEditor& editor);
 // entries of [Ignores] (which replace the ignore list), other sections skipped. A "Script=" line
 // loads that script on the spot.
 void ReadProfileText(Bot& bot, ScriptEditor& editor, const std::string& content);
+
+// The value of the last KEY= line ("Script", any letter case) where the profile reader takes
+// keys from (before any section and under [General]); nullopt when there is none.
+std::optional<std::string> ProfileValue(const std::string& content, const std::string& key);
 
 // Startup: loads the profile at `path` when the program sees the file; otherwise nothing
 // changes. false then.

@@ -44,8 +44,9 @@ bool ReadWindowSettings(Bot& bot, ProfileFiles& files, const std::function<void(
   const auto path = bot.programFolder / kWindowSettingsFile;
   if (!files::Exists(path)) return false;
   std::string content;
-  if (!files::ReadBytes(files::ResolveExisting(path), content)) {
-    bot.Log("cannot read " + path.string());
+  std::string why;
+  if (!files::ReadText(files::ResolveExisting(path), content, files::kDefaultMaxReadBytes, &why)) {
+    bot.Log("cannot read " + path.string() + ": " + why);
     return false;
   }
   ParseWindowSettings(

@@ -77,7 +77,7 @@ bool ReadDataFileLines(const Bot& bot, const std::filesystem::path& path,
   }
   std::string content;
   std::string why;
-  if (!files::ReadBytes(path, content, bot.settings.maxDataFileBytes, &why)) {
+  if (!files::ReadText(path, content, bot.settings.maxDataFileBytes, &why)) {
     bot.Log("data file could not be read: " + path.string() + " (" + why + ")");
     return false;
   }

@@ -174,7 +174,7 @@ int Run(int argc, char** argv) {
   std::string why;
   // A recording may grow to its size limit (at most 1 GiB) and is replayed whole.
   constexpr std::uintmax_t kMaxTranscriptBytes = 1024ULL * 1024 * 1024;
-  if (!wyrel::files::ReadBytes(transcriptPath, text, kMaxTranscriptBytes, &why)) {
+  if (!wyrel::files::ReadText(transcriptPath, text, kMaxTranscriptBytes, &why)) {
     std::cerr << "wyrel-replay: cannot read " << transcriptPath << ": " << why << '\n';
     return 2;
   }
@@ -191,8 +191,8 @@ int Run(int argc, char** argv) {
   }
   if (!scriptPath.empty()) {
     std::string script;
-    if (!wyrel::files::ReadBytes(scriptPath, script)) {
-      std::cerr << "wyrel-replay: cannot read the script " << scriptPath << '\n';
+    if (!wyrel::files::ReadText(scriptPath, script, wyrel::files::kDefaultMaxReadBytes, &why)) {
+      std::cerr << "wyrel-replay: cannot read the script " << scriptPath << ": " << why << '\n';
       return 2;
     }
     wyrel::replay::ReplaceScript(*steps, script);

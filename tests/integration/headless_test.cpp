@@ -100,6 +100,38 @@ TEST(Headless, RunsTheSampleBotUntilTheServerEndsTheSession) {
   EXPECT_TRUE(fs::exists(h.folder.path() / "guestbook.ini")) << "data files go to --folder";
 }
 
+// As an editor on Windows saves them: with a byte-order mark the bot runs as without; a file
+// saved as UTF-16 is refused before connecting, by its encoding.
+TEST(Headless, TakesFilesWithAByteOrderMarkAndRefusesUtf16) {
+  {
+    Headless h(
+        {"<wait>desc ", "([ Sample|Owner whispers, \"sit\" to you. ]", "<wait>sit\n", "<close>"});
+    const std::string bom = "\xEF\xBB\xBF";
+    for (const char* name : {"sample.ws", "sample.twm", "Sample Bot.ini"}) {
+      h.folder.write(name, bom + ReadAll(h.folder.path() / name));
+    }
+    h.startAgainstServer();
+    ASSERT_TRUE(h.ended()) << h.err();
+    EXPECT_EQ(h.process.exitCode(), 0) << h.err();
+    EXPECT_EQ(h.received(0).rfind("connect Sample|Bot pw\n", 0), 0u) << h.received(0);
+    EXPECT_NE(h.received(0).find("sit\n"), std::string::npos) << "the script ran";
+  }
+  {
+    Headless h({});
+    std::string wide = "\xFF\xFE";
+    for (const char c : ReadAll(h.folder.path() / "sample.ws")) wide += std::string{c, '\0'};
+    h.folder.write("sample.ws", wide);
+    h.startAgainstServer();
+    ASSERT_TRUE(h.ended());
+    EXPECT_EQ(h.process.exitCode(), 2);
+    EXPECT_NE(h.err().find("the profile's script sample.ws cannot be read: it is saved as UTF-16 "
+                           "(little-endian) text"),
+              std::string::npos)
+        << h.err();
+    EXPECT_EQ(h.game.connections(), 0);
+  }
+}
+
 TEST(Headless, ControlCharactersFromTheServerReachTheTerminalVisibly) {
   Headless h({"<wait>desc ", "(\x1b]0;owned\x07\x1b[2Jhello", "<pause>", "<close>"});
   h.startAgainstServer();

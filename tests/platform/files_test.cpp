@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "doubles.h"
 
@@ -53,6 +54,43 @@ TEST(Files, AReadThatCannotSucceedReportsWhyInsteadOfThrowing) {
 }
 
 #if !defined(_WIN32)
+// A text file reads the same with or without the mark an editor puts in front of UTF-8; a
+// wide encoding is refused by name rather than read as bytes with NULs between them.
+TEST(Files, TextIsReadAsPeopleSaveIt) {
+  struct Case {
+    std::string bytes;
+    std::string text;  // what is read; "" with `refused`
+    std::string refused;
+  };
+  const std::vector<Case> cases = {
+      {"WSPK 01.00\r\n", "WSPK 01.00\r\n", ""},
+      {"\xEF\xBB\xBFWSPK 01.00\r\n", "WSPK 01.00\r\n", ""},
+      // Only one mark is the editor's; a second is the file's own content.
+      {"\xEF\xBB\xBF\xEF\xBB\xBFx", "\xEF\xBB\xBFx", ""},
+      {"\xEF\xBB\xBF", "", ""},
+      // Latin-1 text that merely begins like a mark's first bytes.
+      {"\xEF\xBBx", "\xEF\xBBx", ""},
+      {"\xFF\xFEW\0S\0", "", "UTF-16 (little-endian)"},
+      {"\xFE\xFF\0W\0S", "", "UTF-16 (big-endian)"},
+      {std::string("\xFF\xFE\0\0W\0\0\0", 8), "", "UTF-32 (little-endian)"},
+      {std::string("\0\0\xFE\xFF\0\0\0W", 8), "", "UTF-32 (big-endian)"},
+  };
+  test::TempFolder folder;
+  for (const auto& c : cases) {
+    folder.write("text.ws", c.bytes);
+    std::string out = "untouched", why;
+    const bool read =
+        files::ReadText(folder.path() / "text.ws", out, files::kDefaultMaxReadBytes, &why);
+    EXPECT_EQ(read, c.refused.empty()) << c.bytes;
+    if (c.refused.empty()) {
+      EXPECT_EQ(out, c.text);
+    } else {
+      EXPECT_EQ(out, "untouched");
+      EXPECT_NE(why.find("saved as " + c.refused + " text"), std::string::npos) << why;
+    }
+  }
+}
+
 TEST(Files, AWriteReplacesALinkAtTheTargetInsteadOfFollowingIt) {
   test::TempFolder folder, outside;
   const fs::path victim = outside.write("victim.txt", "untouched");

@@ -114,5 +114,70 @@ TEST(UnreadableFiles, TheLimitsAreSettings) {
   EXPECT_EQ(logs.size(), 2u);
 }
 
+// Editors on Windows put a byte-order mark in front of UTF-8: every reader takes the file as if
+// it were not there (the first line is not lost to it), and refuses a UTF-16 file, logged by
+// its encoding.
+TEST(UnreadableFiles, EachReaderTakesAByteOrderMarkAndRefusesUtf16) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const struct {
+    const char* what;
+    const char* name;
+    std::string text;
+    std::function<bool(test::TestBot&)> readsIt;
+  } cases[] = {
+      {"settings", "settings.ini", "[Server]\r\nAddress=first.example\r\n",
+       [](test::TestBot& t) {
+         ReadSettings(t.bot);
+         return !t.bot.settings.serverAddresses.empty() &&
+                t.bot.settings.serverAddresses.front() == "first.example";
+       }},
+      {"profile", "bot.twm", "Owners=Ann\r\n",
+       [](test::TestBot& t) {
+         test::ScriptedDialog profileDialog, scriptDialog;
+         ScriptEditor editor{scriptDialog};
+         ProfileFiles files{profileDialog, editor};
+         LoadProfile(t.bot, files, (t.folder.path() / "bot.twm").string());
+         return t.bot.profile.owners == "Ann";
+       }},
+      {"script", "bot.ws", "WSPK 01.00 Wyrel\r\n(0:0) When the script has been loaded,\r\n",
+       [](test::TestBot& t) {
+         test::ScriptedDialog scriptDialog;
+         ScriptEditor editor{scriptDialog};
+         LoadScriptFile(t.bot, editor, (t.folder.path() / "bot.ws").string());
+         return t.bot.script.scriptText().rfind("WSPK 01.00", 0) == 0;
+       }},
+      {"character file", "char.ini", "name=Bob\r\npassword=pw\r\n",
+       [](test::TestBot& t) {
+         t.bot.profile.setFurcadiaCharacter((t.folder.path() / "char.ini").string());
+         t.connectServer();
+         sckServer_Connect(t.bot);
+         return t.server.sentText().rfind("connect Bob pw", 0) == 0;
+       }},
+      {"data file", "scores.ini", "[s]\r\nk=v\r\n",
+       [](test::TestBot& t) {
+         std::vector<std::string> lines;
+         return ReadDataFileLines(t.bot, t.folder.path() / "scores.ini", lines) && !lines.empty() &&
+                lines.front() == "[s]";
+       }},
+  };
+  for (const auto& c : cases) {
+    {
+      test::TestBot t;
+      t.folder.write(c.name, bom + c.text);
+      EXPECT_TRUE(c.readsIt(t)) << c.what;
+    }
+    {
+      test::TestBot t;
+      std::string wide = "\xFF\xFE";
+      for (const char ch : c.text) wide += std::string{ch, '\0'};
+      t.folder.write(c.name, wide);
+      EXPECT_FALSE(c.readsIt(t)) << c.what;
+      bool named = false;
+      for (const auto& line : t.logs) named = named || line.find("UTF-16") != std::string::npos;
+      EXPECT_TRUE(named) << c.what << ": the log names the encoding";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace wyrel
