@@ -61,6 +61,7 @@ class ClosedSocket : public Socket {
   void close() override {}
   std::size_t bytesToWrite() const override { return 0; }
   void setReading(bool) override {}
+  void notifyAgain() override {}
 
  private:
   int port_ = 0;

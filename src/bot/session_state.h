@@ -64,5 +64,9 @@ struct SessionState {
 
 // A peer that never sends a line feed cannot make the bot hold more than this per socket.
 inline constexpr std::size_t kMaxLineTail = 64 * 1024;
+// What one data notification handles at most before the event loop has its turn again (the
+// signals, the timers, the other socket): so many lines, and so many bytes read.
+inline constexpr std::size_t kLinesPerTurn = 64;
+inline constexpr std::size_t kBytesPerTurn = 64 * 1024;
 
 }  // namespace wyrel

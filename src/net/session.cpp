@@ -43,16 +43,18 @@ struct LineState {
   bool overlongPassed = false;
 };
 
-// Hands every complete line in `buffer` to `handle` (a line past the tail bound only its first
-// kMaxLineTail bytes), appends what is passed on, byte for byte, to `out`, and leaves in
-// `buffer` only the unterminated rest. The bytes before `scanFrom` hold no line feed. `line`
-// is the room the handled line is copied into.
-void SplitLines(std::string& buffer, std::size_t scanFrom, LineState& state, std::string& line,
-                const LineHandler& handle, std::string& out) {
+// Hands the complete lines in `buffer` to `handle` (a line past the tail bound only its first
+// kMaxLineTail bytes), at most `budget` of them (each counted off it), appends what is passed
+// on, byte for byte, to `out`, and leaves in `buffer` the rest: only the unterminated rest,
+// unless the budget ran out first, which it says. The bytes before `scanFrom` hold no line
+// feed. `line` is the room the handled line is copied into.
+bool SplitLines(std::string& buffer, std::size_t scanFrom, LineState& state, std::string& line,
+                const LineHandler& handle, std::string& out, std::size_t& budget) {
   const char* const data = buffer.data();
   const std::size_t size = buffer.size();
   std::size_t start = 0;
   std::size_t pos = scanFrom;
+  bool spent = false;
   while (true) {
     const void* found = pos < size ? std::memchr(data + pos, '\n', size - pos) : nullptr;
     const std::size_t lf = found ? static_cast<std::size_t>(static_cast<const char*>(found) - data)
@@ -68,12 +70,18 @@ void SplitLines(std::string& buffer, std::size_t scanFrom, LineState& state, std
       continue;
     }
     if (!found) break;
+    if (budget == 0) {
+      spent = true;
+      break;
+    }
+    --budget;
     // The same line reads the same however the network cut it.
     line.assign(data + start, std::min(lf - start, kMaxLineTail));
     if (handle(line)) out.append(data + start, lf + 1 - start);
     start = pos = lf + 1;
   }
-  if (!state.overlong && size - start > kMaxLineTail) {
+  if (!spent && !state.overlong && size - start > kMaxLineTail) {
+    if (budget > 0) --budget;
     line.assign(data + start, kMaxLineTail);
     state.overlongPassed = handle(line);
     if (state.overlongPassed) out.append(data + start, size - start);
@@ -81,6 +89,7 @@ void SplitLines(std::string& buffer, std::size_t scanFrom, LineState& state, std
     start = size;
   }
   buffer.erase(0, start);
+  return spent;
 }
 
 bool StillConnecting(const Socket& socket) {
@@ -107,9 +116,13 @@ void PassOn(Socket& other, Direction& to) {
   if (to.pending.empty()) to.pending.swap(out);  // keeps the room for the next reception
 }
 
-// Drains the socket of side `from`: every reception, also one that arrived while a line was
-// being handled, goes through in order, and what is passed on goes to `other`, the socket of
-// side `to`, in one send per reception. Bytes are dropped once the socket is no longer
+// Reads the socket of side `from`, one turn of the event loop's worth: every reception, also
+// one that arrived while a line was being handled, goes through in order, and what is passed
+// on goes to `other`, the socket of side `to`, in one send per reception. A turn handles at
+// most kLinesPerTurn lines and reads at most kBytesPerTurn bytes: the rest waits, lines already
+// read in `from.held` (the socket is asked to notify again) and the others in the system, whose
+// peer then waits. So a flood, however slowly its lines are handled, leaves the signals, the
+// timers and the other socket their turns. Bytes are dropped once the socket is no longer
 // connected. While `other` is still connecting the bytes are held unread, and reading stops
 // whenever MustWait says so.
 void Receive(Socket& socket, Direction& from, Socket& other, Direction& to, std::size_t bound,
@@ -122,6 +135,8 @@ void Receive(Socket& socket, Direction& from, Socket& other, Direction& to, std:
   from.tail.clear();
   LineState state{from.overlong, from.overlongPassed};
   unsigned current = from.generation;
+  std::size_t budget = kLinesPerTurn;
+  std::size_t read = 0;
   while (!from.paused) {
     if (StillConnecting(other)) {
       if (socket.receive(from.held) == 0) break;
@@ -130,11 +145,22 @@ void Receive(Socket& socket, Direction& from, Socket& other, Direction& to, std:
       if (!from.held.empty()) {
         buffer += from.held;
         from.held.clear();
-      } else if (socket.receive(buffer) == 0) {
+      } else if (read >= kBytesPerTurn) {
+        break;  // the system holds the rest, and says so again on the next turn
+      } else {
+        const std::size_t got = socket.receive(buffer);
+        if (got == 0) break;
+        read += got;
+      }
+      const bool spent = SplitLines(buffer, scanFrom, state, from.line, handle, to.pending, budget);
+      PassOn(other, to);
+      if (spent && socket.connected() && from.generation == current) {
+        // Read but not handled: first in line on the next turn.
+        from.held = std::move(buffer);
+        buffer.clear();
+        socket.notifyAgain();
         break;
       }
-      SplitLines(buffer, scanFrom, state, from.line, handle, to.pending);
-      PassOn(other, to);
     }
     if (!socket.connected()) break;
     if (MustWait(socket, from, other, bound)) {

@@ -65,6 +65,7 @@ class ForwardingSocket : public Socket, public ForwardingListener {
   void close() override { inner_.close(); }
   std::size_t bytesToWrite() const override { return inner_.bytesToWrite(); }
   void setReading(bool reading) override { inner_.setReading(reading); }
+  void notifyAgain() override { inner_.notifyAgain(); }
 
  protected:
   SocketListener* target() const override { return listener(); }

@@ -63,6 +63,11 @@ class Socket {
   virtual void close() = 0;
   virtual std::size_t bytesToWrite() const = 0;
   virtual void setReading(bool reading) = 0;
+  // Raises the data notification once more on a later turn of the event loop, after what else
+  // waits by then (timers, signals, the other socket), while the connection is open and
+  // reading: the engine has taken bytes it has not handled yet. Several calls before that turn
+  // make one notification.
+  virtual void notifyAgain() = 0;
 
   void setListener(SocketListener* listener) { listener_ = listener; }
   SocketListener* listener() const { return listener_; }

@@ -354,6 +354,24 @@ void QtSocket::setReading(bool reading) {
   if (reading) drained_ = false;
 }
 
+void QtSocket::notifyAgain() {
+  if (again_) return;
+  again_ = true;
+  // Posted, so that the loop first serves what is ready meanwhile; it is for this connection
+  // only.
+  const void* connection = stream_ != nullptr ? static_cast<const void*>(stream_) : socket_;
+  QMetaObject::invokeMethod(
+      &owner_,
+      [this, connection] {
+        again_ = false;
+        const void* now = stream_ != nullptr ? static_cast<const void*>(stream_) : socket_;
+        if (now == connection && reading_ && connected() && listener() != nullptr) {
+          listener()->onDataArrival();
+        }
+      },
+      Qt::QueuedConnection);
+}
+
 void QtSocket::close() {
   dropServer();
   dropSocket();

@@ -37,6 +37,7 @@ class QtSocket : public Socket {
   void close() override;
   std::size_t bytesToWrite() const override;
   void setReading(bool reading) override;
+  void notifyAgain() override;
 
   // The most one reception takes, and the most a socket keeps of what the engine has not read
   // (an accepted connection; the one we make keeps nothing): the rest waits in the network,
@@ -76,6 +77,8 @@ class QtSocket : public Socket {
   bool drained_ = false;
   // The connection ended under a read or a write, and that is being told.
   bool lost_ = false;
+  // A notification asked for by notifyAgain() is on its way.
+  bool again_ = false;
   std::unique_ptr<char[]> reception_;
 };
 

@@ -62,10 +62,24 @@ class RecordingSocket : public Socket {
     state_ = SocketState::Closed;
   }
 
+  void notifyAgain() override { again_ = true; }
+
   // Queues bytes and raises the data notification.
   void deliver(const std::string& bytes) {
     queue(bytes);
-    if (reading && listener()) listener()->onDataArrival();
+    if (reading) notify();
+  }
+  // Raises the data notification, and again for as long as the engine asks for another turn,
+  // as an event loop would; each one counts in `notifications`.
+  void notify() {
+    again_ = true;
+    while (again_ && listener()) {
+      again_ = false;
+      ++notifications;
+      listener()->onDataArrival();
+      if (!reading || state_ != SocketState::Connected) break;
+    }
+    again_ = false;
   }
   // Queues bytes for the next receive() without a notification.
   void queue(const std::string& bytes) { pending_ += bytes; }
@@ -77,6 +91,8 @@ class RecordingSocket : public Socket {
     if (listener()) listener()->onBytesWritten();
   }
   bool holding() const { return !pending_.empty(); }
+  // The data notifications raised so far.
+  std::size_t notifications = 0;
   // Everything sent, in one string.
   std::string sentText() const {
     std::string all;
@@ -95,6 +111,7 @@ class RecordingSocket : public Socket {
   bool listenSucceeds = true;
 
  private:
+  bool again_ = false;
   SocketState state_ = SocketState::Closed;
   int localPort_ = 0;
   std::string pending_;

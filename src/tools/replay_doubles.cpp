@@ -33,7 +33,7 @@ void ReplaySocket::arrive(const std::string& bytes) {
   // A socket that is not connected receives nothing; the notification still comes, whether
   // the engine reads or not.
   if (state() == SocketState::Connected) queue(bytes);
-  if (listener()) listener()->onDataArrival();
+  notify();
 }
 
 std::string MaskLogin(const std::string& line) {

@@ -247,6 +247,33 @@ TEST(Headless, ATerminateSignalDisconnectsCleanly) {
   EXPECT_TRUE(WaitFor([&] { return h.game.closedConnections() == 1; }));
 }
 
+// The server floods faster than the bot shows the lines; the signal must still come through
+// long before the flood is over, and the run end cleanly.
+TEST(Headless, ATerminateSignalEndsTheRunInTheMiddleOfAFlood) {
+  constexpr int kLines = 2000000;
+  std::string flood;
+  flood.reserve(kLines * 16u);
+  for (int i = 0; i < kLines; ++i) {
+    if (i > 0) flood += '\n';
+    flood += "(flood " + std::to_string(i);
+  }
+  Headless h({"<wait>desc ", flood, "<wait>never"});
+  h.startAgainstServer();
+  std::string out;
+  ASSERT_TRUE(WaitFor([&] {
+    out += h.out();
+    return out.find("(flood 1\n") != std::string::npos ||
+           out.find("flood 1\n") != std::string::npos;
+  })) << out.size();
+  h.process.terminate();
+  ASSERT_TRUE(h.ended(60000));
+  out += h.out();
+  EXPECT_EQ(h.process.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(h.process.exitCode(), 0) << h.err();
+  EXPECT_EQ(out.find("flood " + std::to_string(kLines - 1) + "\n"), std::string::npos)
+      << "the signal waited for the whole flood";
+}
+
 TEST(Headless, AHangupSignalReloadsTheScriptAndRunsItsLoadEvent) {
   Headless h({"<wait>never"});
   h.startAgainstServer();

@@ -2,12 +2,18 @@
 // reading during a flood, and a game client that talks before the server connection is open.
 #include <gtest/gtest.h>
 
+#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
+
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
 
 #include "bot/bot.h"
 #include "doubles.h"
@@ -69,6 +75,7 @@ class HeldBackSocket : public Socket {
   }
   std::size_t bytesToWrite() const override { return real_.bytesToWrite(); }
   void setReading(bool reading) override { real_.setReading(reading); }
+  void notifyAgain() override { real_.notifyAgain(); }
 
   // Goes on with the attempt, to `port` when given.
   void letGo(int port = 0) {
@@ -255,6 +262,67 @@ TEST(Relay, AServerConnectionThatFailsSaysHowManyClientLinesWereNotDelivered) {
             "200 lines from the game client were not delivered: the game server connection "
             "failed.");
 }
+
+// Counts the server lines the engine takes in.
+class LineCount : public InputObserver {
+ public:
+  void serverLine(const std::string&) override { ++lines; }
+  void clientLine(const std::string&) override {}
+  void scriptTick() override {}
+  void moveTick() override {}
+  int lines = 0;
+};
+
+#if !defined(_WIN32)
+// A flood handled more slowly than it comes must not keep the event loop from its other work:
+// a signal (here the same self-pipe a signal handler writes to) is served after at most a few
+// notifications' worth of lines, and a timer keeps ticking while the flood lasts.
+TEST(Relay, AFloodLeavesTheSignalsAndTimersTheirTurns) {
+  Relay t;
+  LineCount count;
+  t.bot.observer = &count;
+  t.clientConnects();
+  ASSERT_TRUE(WaitFor([&] { return t.gameSide && t.bot.sckServer->connected(); }));
+
+  int pipe[2];
+  ASSERT_EQ(::pipe(pipe), 0);
+  int linesAtSignal = -1;
+  int linesAtStop = -1;
+  QSocketNotifier stop(pipe[0], QSocketNotifier::Read);
+  QObject::connect(&stop, &QSocketNotifier::activated, &stop, [&] {
+    char byte = 0;
+    [[maybe_unused]] const auto n = ::read(pipe[0], &byte, 1);
+    stop.setEnabled(false);
+    linesAtStop = count.lines;
+    Disconnect(t.bot);
+  });
+  int ticksDuringFlood = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
+    if (count.lines > 0 && linesAtStop < 0) ++ticksDuringFlood;
+    // The signal comes once the flood is well under way.
+    if (count.lines > 1000 && linesAtSignal < 0) {
+      linesAtSignal = count.lines;
+      [[maybe_unused]] const auto n = ::write(pipe[1], "x", 1);
+    }
+  });
+  timer.start(0);
+
+  constexpr int kLines = 100000;  // 8 MB: more than the network holds at once
+  std::string flood;
+  flood.reserve(kLines * 80u);
+  for (int i = 0; i < kLines; ++i) flood += FloodLine(i);
+  t.gameSide->write(flood.data(), static_cast<qint64>(flood.size()));
+  ASSERT_TRUE(WaitFor([&] { return linesAtStop >= 0; }, 60000)) << count.lines;
+  ::close(pipe[0]);
+  ::close(pipe[1]);
+  ASSERT_GE(linesAtSignal, 0);
+  EXPECT_LT(count.lines, kLines) << "the stop came before the flood was through";
+  // The turn that was under way, and one more the loop may have queued before the signal.
+  EXPECT_LE(linesAtStop - linesAtSignal, 3 * static_cast<int>(kLinesPerTurn));
+  EXPECT_GE(ticksDuringFlood, 10);
+}
+#endif
 
 }  // namespace
 }  // namespace wyrel

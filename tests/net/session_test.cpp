@@ -68,6 +68,25 @@ TEST_F(SessionTest, ServerLinesOfOneReceptionAreParsedAndPassedOnInOnePiece) {
   EXPECT_EQ(t.client.sent[0], "]%1Alice\n]%1Bob\n");
 }
 
+// One notification handles a bounded number of lines and leaves the rest for the next turn of
+// the event loop, in order, with a line cut at the end completed as ever.
+TEST_F(SessionTest, AReceptionOfManyLinesIsHandledOverSeveralTurns) {
+  t.connectServer();
+  t.connectClient();
+  const std::size_t lines = 10 * kLinesPerTurn + 3;
+  std::string bytes;
+  for (std::size_t i = 0; i < lines; ++i) bytes += "]%1P" + std::to_string(i) + "\n";
+  t.server.deliver(bytes + "]%1La");
+  EXPECT_EQ(handlers.events.size(), lines);
+  EXPECT_EQ(t.server.notifications, 11u) << "a turn for each bounded share of the lines";
+  EXPECT_EQ(clientText(), bytes);
+  EXPECT_EQ(t.bot.game.onlineName, "P" + std::to_string(lines - 1));
+  EXPECT_TRUE(t.bot.session.server.held.empty());
+  t.server.deliver("st\n");
+  EXPECT_EQ(t.bot.game.onlineName, "Last");
+  EXPECT_EQ(clientText(), bytes + "]%1Last\n");
+}
+
 TEST_F(SessionTest, ServerLineCutByTheNetworkIsCompletedByTheNextReception) {
   t.connectServer();
   t.connectClient();
