@@ -1,12 +1,17 @@
 // wyrel-headless: runs a bot profile without a window until its session has ended.
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <functional>
+#include <iostream>
+
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <QCoreApplication>
-#include <QSocketNotifier>
-#include <iostream>
+#endif
 
 #include "bot/version.h"
 #include "headless/headless_host.h"
@@ -16,6 +21,17 @@
 
 namespace {
 
+#if defined(Q_OS_WIN)
+// Ctrl+C and Ctrl+Break in the console: the system calls this on a thread of its own, so the stop
+// is handed to the event loop, which runs it in its turn like any other event.
+std::function<void()> stopRequested;
+
+BOOL WINAPI OnConsoleControl(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+  QMetaObject::invokeMethod(QCoreApplication::instance(), stopRequested, Qt::QueuedConnection);
+  return TRUE;
+}
+#else
 int signalPipe[2] = {-1, -1};
 
 void OnSignal(int number) {
@@ -23,6 +39,7 @@ void OnSignal(int number) {
   // Nothing else is safe in a signal handler; the event loop does the rest.
   [[maybe_unused]] const auto n = ::write(signalPipe[1], &byte, 1);
 }
+#endif
 
 int Run(int argc, char** argv) {
   // Qt's own event loop rather than GLib's, which costs every relayed line more system calls
@@ -56,6 +73,19 @@ int Run(int argc, char** argv) {
     return wyrel::headless::InitBot(*options->init, self, std::cout, log);
   }
 
+  wyrel::headless::Host host(*options, std::cout, std::cerr);
+  host.finished = [&](int code) {
+    exitCode = code;
+    app.quit();
+  };
+  const auto stop = [&] {
+    log.write(wyrel::headless::Level::Info, "wyrel-headless: stopping");
+    host.stop();
+  };
+#if defined(Q_OS_WIN)
+  stopRequested = stop;
+  ::SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+#else
   if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) {
     log.write(wyrel::headless::Level::Error, "wyrel-headless: cannot watch for signals");
     return 1;
@@ -74,11 +104,6 @@ int Run(int argc, char** argv) {
   // A game client or server that goes away mid-send must not end the bot.
   ::signal(SIGPIPE, SIG_IGN);
 
-  wyrel::headless::Host host(*options, std::cout, std::cerr);
-  host.finished = [&](int code) {
-    exitCode = code;
-    app.quit();
-  };
   QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
   QObject::connect(&notifier, &QSocketNotifier::activated, &app, [&] {
     char byte = 0;
@@ -87,9 +112,9 @@ int Run(int argc, char** argv) {
       host.reload();
       return;
     }
-    log.write(wyrel::headless::Level::Info, "wyrel-headless: stopping");
-    host.stop();
+    stop();
   });
+#endif
 
   if (const auto early = host.start()) return *early;
   app.exec();

@@ -1,7 +1,9 @@
 // wyrel-headless as a user runs it: the sample bot against the stand-in game server.
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
 #include <signal.h>
+#endif
 
 #include <QProcess>
 #include <filesystem>
@@ -236,6 +238,8 @@ TEST(Headless, LogEntriesCarryTheirLevel) {
   }
 }
 
+// POSIX signals; Ctrl+C in a Windows console is tested in tests/windows.
+#if !defined(_WIN32)
 TEST(Headless, ATerminateSignalDisconnectsCleanly) {
   Headless h({});
   h.startAgainstServer();
@@ -295,6 +299,8 @@ TEST(Headless, AHangupSignalReloadsTheScriptAndRunsItsLoadEvent) {
   EXPECT_EQ(h.process.exitCode(), 0) << h.err();
 }
 
+#endif
+
 TEST(Headless, AFailedConnectionEndsTheRun) {
   Headless h({});
   int port = 0;
@@ -330,6 +336,8 @@ TEST(Headless, ProxyModeStartsAnyClientProgramAndRelays) {
   EXPECT_EQ(ReadAll(clientFolder / "fake-client.args"), h.character + "\n");
 }
 
+// Game clients made of shell scripts.
+#if !defined(_WIN32)
 // The started game client ended without connecting (not the game client, or it does not read
 // proxy.ini): there is nobody left to wait for.
 TEST(Headless, ProxyModeEndsWhenTheClientEndsWithoutConnecting) {
@@ -363,6 +371,8 @@ TEST(Headless, TheStartedClientInheritsNoSocketOfTheBot) {
   ASSERT_FALSE(descriptors.empty());
   EXPECT_EQ(descriptors.find("socket:"), std::string::npos) << descriptors;
 }
+
+#endif
 
 }  // namespace
 }  // namespace wyrel

@@ -19,6 +19,7 @@ namespace wyrel {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ProcessAlive;
 using test::Settle;
 using test::WaitFor;
 
@@ -160,7 +161,7 @@ TEST(Loopback, ProxyStartsTheClientAndRelaysBothWays) {
   Disconnect(t.bot);
   EXPECT_EQ(t.events(3), 1);
   EXPECT_FALSE(t.bot.session.clientStarted) << "closeClient 1 ends the client";
-  EXPECT_TRUE(WaitFor([&] { return pid == 0 || ::kill(static_cast<pid_t>(pid), 0) != 0; }));
+  EXPECT_TRUE(WaitFor([&] { return !ProcessAlive(pid); }));
 }
 
 TEST(Loopback, ProxyWaitsForTheClientBeforeConnectingTheServer) {

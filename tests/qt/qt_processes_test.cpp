@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <filesystem>
 
@@ -10,10 +9,11 @@
 namespace wyrel::qt {
 namespace {
 
-bool Alive(qint64 pid) {
-  return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0;
-}
+using test::ProcessAlive;
 
+// These start POSIX programs (touch, sh); under Windows the stand-in game client .exe takes their
+// place (tests/windows).
+#if !defined(_WIN32)
 TEST(QtProcesses, EveryArgumentStaysOneArgument) {
   test::TempFolder folder;
   QtProcesses processes;
@@ -25,6 +25,8 @@ TEST(QtProcesses, EveryArgumentStaysOneArgument) {
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "pwned2).ini"));
 }
 
+#endif
+
 TEST(QtProcesses, AProgramThatCannotStart) {
   QtProcesses processes;
   EXPECT_FALSE(processes.start("/nonexistent/Furcadia.exe", {"x.ini"}, ""));
@@ -32,6 +34,7 @@ TEST(QtProcesses, AProgramThatCannotStart) {
   processes.endStarted();
 }
 
+#if !defined(_WIN32)
 TEST(QtProcesses, EndsTheStartedProgramPolitelyThenForGood) {
   for (const bool stubborn : {false, true}) {
     QtProcesses processes;
@@ -39,13 +42,15 @@ TEST(QtProcesses, EndsTheStartedProgramPolitelyThenForGood) {
         stubborn ? "trap '' TERM; while :; do sleep 0.1; done" : "exec sleep 60";
     ASSERT_TRUE(processes.start("/bin/sh", {"-c", script}, ""));
     const qint64 pid = processes.processId();
-    ASSERT_TRUE(Alive(pid));
+    ASSERT_TRUE(ProcessAlive(pid));
     if (stubborn) test::Settle(200);  // let the shell set its trap
     processes.endStarted();
     EXPECT_FALSE(processes.running());
-    EXPECT_TRUE(test::WaitFor([&] { return !Alive(pid); }, 15000)) << "stubborn " << stubborn;
+    EXPECT_TRUE(test::WaitFor([&] { return !ProcessAlive(pid); }, 15000))
+        << "stubborn " << stubborn;
   }
 }
+#endif
 
 }  // namespace
 }  // namespace wyrel::qt

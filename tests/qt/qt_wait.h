@@ -24,4 +24,8 @@ inline void Settle(int milliseconds = 200) {
   WaitFor([] { return false; }, milliseconds);
 }
 
+// Whether the process of that id still runs (process_alive.cpp: windows.h stays out of the tests,
+// whose names it would take as macros).
+bool ProcessAlive(qint64 pid);
+
 }  // namespace wyrel::test
