@@ -8,6 +8,7 @@
 #include "bot/bot.h"
 #include "doubles.h"
 #include "effects/execute_effect.h"
+#include "script/condition_table.h"
 #include "script/evaluate_condition.h"
 #include "script/events.h"
 #include "text/text.h"
@@ -52,13 +53,12 @@ inline std::string RichScript() {
       s += "(5:" + text::Decimal(effect % 92) + ")" + params + "\r\n";
     }
   }
-  for (std::int16_t n = 0; n < 135; ++n) {
-    const auto form = ConditionFormOf(n);
-    if (!form) continue;
+  for (const ConditionRow& condition : ConditionRows()) {
+    const std::int16_t n = condition.number;
     const auto& row = kEvents[static_cast<std::size_t>(n) % kEvents.size()];
     if (row.number == event::kTimerTick) continue;
     s += "(0:" + text::Decimal(row.number - 1) + ") event\r\n";
-    s += "(1:" + text::Decimal(n) + ") " + ConditionParameters(*form) + "\r\n";
+    s += "(1:" + text::Decimal(n) + ") " + ConditionParameters(condition.form) + "\r\n";
     s += "(5:7) {[message] [n]}\r\n";
   }
   return s + "*Endtriggers* 9999 *Endtriggers*\r\n";

@@ -9,6 +9,7 @@
 #include "effects/effects_variables.h"
 #include "effects/execute_effect.h"
 #include "script/condition_rows.h"
+#include "script/condition_table.h"
 #include "script/data_files.h"
 #include "script/evaluate_condition.h"
 #include "script/match_cause.h"
@@ -35,7 +36,7 @@ namespace {
 constexpr const char* kHeader = "WSPK 01.00 Wyrel";
 constexpr const char* kFooter = "*Endtriggers* 9999 *Endtriggers*";
 constexpr int kLastCause = 48;
-constexpr int kLastCondition = 134;
+const int kLastCondition = ConditionRows().back().number;
 constexpr int kLastEffect = 91;
 constexpr int kTimerCause = 45;
 
@@ -321,8 +322,8 @@ class Linter {
       case Phase::Conditions:
         break;
     }
-    const auto form = ConditionFormOf(n);
-    if (!form) {
+    const ConditionRow* row = FindCondition(n);
+    if (row == nullptr) {
       add(rangeOf(l, 0, close + 1), Severity::Warning, "unknown-number",
           "there is no condition (1:" + text::Decimal(n) + "): conditions run from (1:0) to (1:" +
               text::Decimal(kLastCondition) + "); it is always false");
@@ -330,7 +331,7 @@ class Linter {
       return;
     }
     std::vector<std::pair<std::size_t, std::size_t>> patterns;
-    conditionForm(l, *form, patterns);
+    conditionForm(l, row->form, patterns);
     names(l, patterns);
   }
 

@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "script/condition_table.h"
 #include "script/evaluate_condition.h"
 #include "text/text.h"
 
@@ -111,30 +112,35 @@ std::string FoldContained(std::string_view s) {
 
 LiteralCondition ReadLiteralCondition(const std::string& trimmed, std::int16_t n) {
   using Kind = LiteralCondition::Kind;
-  using Field = LiteralCondition::Field;
   LiteralCondition c;
-  // The groups up to (1:99) read the game state and the profile only; later ones also read
-  // variables, data files and the client.
-  c.pure = n >= 0 && n <= 99;
-  if (n < 0 || n > 13 || n == 4 || n == 5 || n == 10 || n == 11) return c;
+  const ConditionRow* row = FindCondition(n);
+  if (row == nullptr) return c;
+  c.pure = row->pure;
+  if (row->index == ConditionIndex::None) return c;
   const auto p = TextParameter(trimmed);
   if (!p) {
     c.kind = Kind::Never;
     return c;
   }
-  c.negated = n % 2 == 1;
-  c.field = n >= 8 ? Field::LookDesc : Field::Message;
-  if (n <= 1) {
-    c.kind = Kind::Name;
-    c.folded = FoldName(*p);
-  } else if (n == 2 || n == 3 || n == 8 || n == 9) {
-    c.kind = Kind::Equals;
-    c.folded = FoldName(*p);
-  } else {
-    // An empty parameter is in every text: the condition's own code answers it.
-    if (p->empty()) return c;
-    c.kind = Kind::Contains;
-    c.folded = FoldContained(*p);
+  c.negated = row->negated;
+  c.field = row->subject;
+  switch (row->index) {
+    case ConditionIndex::Name:
+      c.kind = Kind::Name;
+      c.folded = FoldName(*p);
+      break;
+    case ConditionIndex::Equals:
+      c.kind = Kind::Equals;
+      c.folded = FoldName(*p);
+      break;
+    case ConditionIndex::Contains:
+      // An empty parameter is in every text: the condition's own code answers it.
+      if (p->empty()) return c;
+      c.kind = Kind::Contains;
+      c.folded = FoldContained(*p);
+      break;
+    case ConditionIndex::None:
+      break;
   }
   return c;
 }

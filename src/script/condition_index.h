@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "script/condition_table.h"
+
 namespace wyrel {
 
 struct GameState;
@@ -47,13 +49,12 @@ struct LiteralCondition {
   enum class Kind : std::uint8_t {
     Evaluate,  // asked through the condition table, on the prepared line
     Never,     // a braces form the condition needs is missing: false, negated or not
-    Name,      // (1:0), (1:1): the triggering player's name equals the parameter
-    Equals,    // (1:2), (1:3), (1:8), (1:9): the field equals the parameter
-    Contains,  // (1:6), (1:7), (1:12), (1:13): the field contains the parameter
+    Name,      // ConditionIndex::Name: the triggering player's name equals the parameter
+    Equals,    // ConditionIndex::Equals: the field equals the parameter
+    Contains,  // ConditionIndex::Contains: the field contains the parameter
   };
-  enum class Field : std::uint8_t { Message, LookDesc };
   Kind kind = Kind::Evaluate;
-  Field field = Field::Message;
+  Subject field = Subject::Message;  // the row's subject: the message or the description
   bool negated = false;
   // Reads nothing but the game state and the profile, so one verdict serves every line with
   // the same text until an effect runs.
@@ -68,7 +69,7 @@ std::string FoldName(std::string_view s);
 // The folding the containment test applies to both sides.
 std::string FoldContained(std::string_view s);
 
-// Reads a trimmed condition line (1:n) without "[".
+// Reads a trimmed condition line (1:n) without "[" as its row allows.
 LiteralCondition ReadLiteralCondition(const std::string& trimmed, std::int16_t n);
 
 // One condition the whole trigger depends on, by which the runner finds the triggers whose

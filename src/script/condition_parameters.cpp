@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "bot/game_state.h"
+#include "script/condition_rows.h"
 #include "script/evaluate_condition.h"
 #include "script/events.h"
 #include "text/text.h"
@@ -59,6 +60,11 @@ TriggeringPlayer TriggeringPlayerOf(const GameState& g, std::int16_t event) {
       break;
   }
   return {};
+}
+
+bool PortraitEvent(std::int16_t event) {
+  const EventInfo* row = FindEvent(event);
+  return row != nullptr && row->conditionsSeePlayer && row->player == EventPlayer::Speaker;
 }
 
 }  // namespace wyrel

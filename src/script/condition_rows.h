@@ -1,38 +1,48 @@
-// Condition groups written as tables: each row names its line (1:n) and one evaluation function
-// serves the whole table, so a row reads like the line it implements.
+// What the condition groups share: the evaluation each group gives its rows in the condition
+// table (script/condition_table.cpp), the fields a subject names, and the parameter forms
+// only some groups read.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <iterator>
 #include <optional>
 #include <string>
-#include <utility>
 
+#include "script/condition_table.h"
 #include "script/evaluate_condition.h"
 
 namespace wyrel {
 
-namespace condition_rows {
+// One evaluation per group; the row says which field, which test and which constant.
+bool EvaluatePlayer(const ConditionRow& row, const ConditionContext& c);    // conditions_player
+bool EvaluatePortrait(const ConditionRow& row, const ConditionContext& c);  // conditions_portrait
+bool EvaluateField(const ConditionRow& row, const ConditionContext& c);     // conditions_place
+bool EvaluateMove(const ConditionRow& row, const ConditionContext& c);      // conditions_movement
+bool EvaluateDie(const ConditionRow& row, const ConditionContext& c);       // conditions_value
+bool EvaluateNumbers(const ConditionRow& row, const ConditionContext& c);
+bool EvaluateTexts(const ConditionRow& row, const ConditionContext& c);
+bool EvaluateDataLine(const ConditionRow& row, const ConditionContext& c);
+bool EvaluateClientMode(const ConditionRow& row, const ConditionContext& c);
 
-template <const auto& kRows, auto kEvaluate, std::size_t I>
-bool Row(const ConditionContext& c) {
-  return kEvaluate(kRows[I], c);
-}
+// The number or position (x, y) a subject names; for the trigger subjects the other player's
+// fields (event 39) when `other`, else the bot's own. Both null for any other subject; y null
+// for a single number.
+struct SubjectNumbers {
+  const std::int16_t* x = nullptr;
+  const std::int16_t* y = nullptr;
+};
+SubjectNumbers SubjectNumbersOf(const Bot& bot, Subject subject, bool other);
 
-template <const auto& kRows, auto kEvaluate, std::size_t... I>
-void InstallAt(ConditionTable& t, std::index_sequence<I...>) {
-  ((t[static_cast<std::size_t>(kRows[I].line + 1)] = &Row<kRows, kEvaluate, I>), ...);
-}
+// The field of the triggering player a look subject names (Species, Markings, Gender,
+// Colors); null where the event names no such player.
+const std::string* PlayerFieldOf(const TriggeringPlayer& player, Subject subject);
 
-}  // namespace condition_rows
+// True for the events whose speaker's portrait (and look) the conditions read: speech, shout,
+// whisper and the echo of the bot's own whisper.
+bool PortraitEvent(std::int16_t event);
 
-// Fills the dispatch row n + 1 of every row (its `line` member is n) with kEvaluate(row, context).
-template <const auto& kRows, auto kEvaluate>
-void InstallRows(ConditionTable& t) {
-  condition_rows::InstallAt<kRows, kEvaluate>(t, std::make_index_sequence<std::size(kRows)>{});
-}
+// The comparisons of numbers (Less, LessOrEqual, Equal, GreaterOrEqual, Greater).
+bool Compare(ConditionTest test, double a, double b);
 
 inline bool EventIn(std::int16_t event, std::initializer_list<std::int16_t> events) {
   for (const auto e : events) {

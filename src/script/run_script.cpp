@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "bot/bot.h"
+#include "script/condition_table.h"
 #include "script/evaluate_condition.h"
 #include "script/events.h"
 #include "script/explain.h"
@@ -37,7 +38,7 @@ TriggerGate GateOf(const CompiledScript& script, std::size_t i) {
     if (facts.bracket || !c.pure) return {};
     if (chosen || c.negated) continue;
     using Kind = LiteralCondition::Kind;
-    const bool message = c.field == LiteralCondition::Field::Message;
+    const bool message = c.field == Subject::Message;
     switch (c.kind) {
       case Kind::Never:
         gate.kind = TriggerGate::Kind::Never;
@@ -76,8 +77,7 @@ void IndexConditions(CompiledScript& script) {
     LiteralCondition c = ReadLiteralCondition(line.trimmed, line.conditionNumber);
     c.text = texts.emplace(line.trimmed, static_cast<std::uint32_t>(texts.size())).first->second;
     if (c.kind == LiteralCondition::Kind::Contains) {
-      c.needle = (c.field == LiteralCondition::Field::Message ? script.messageNeedles
-                                                              : script.lookDescNeedles)
+      c.needle = (c.field == Subject::Message ? script.messageNeedles : script.lookDescNeedles)
                      .add(c.folded);
     }
     script.literal[i] = std::move(c);
@@ -298,19 +298,18 @@ class Run {
     if (!g.messageContains.empty() || !g.messageEquals.empty()) seenMessage_ = game.messageText;
     if (!g.lookDescContains.empty() || !g.lookDescEquals.empty()) seenLookDesc_ = game.lookDesc;
     if (!g.messageContains.empty()) {
-      for (const std::uint32_t id : scanned(LiteralCondition::Field::Message).hits) {
+      for (const std::uint32_t id : scanned(Subject::Message).hits) {
         add(g.messageContains, id);
       }
     }
     if (!g.lookDescContains.empty()) {
-      for (const std::uint32_t id : scanned(LiteralCondition::Field::LookDesc).hits) {
+      for (const std::uint32_t id : scanned(Subject::LookDesc).hits) {
         add(g.lookDescContains, id);
       }
     }
-    if (!g.messageEquals.empty())
-      add(g.messageEquals, foldedName(LiteralCondition::Field::Message));
+    if (!g.messageEquals.empty()) add(g.messageEquals, foldedName(Subject::Message));
     if (!g.lookDescEquals.empty()) {
-      add(g.lookDescEquals, foldedName(LiteralCondition::Field::LookDesc));
+      add(g.lookDescEquals, foldedName(Subject::LookDesc));
     }
     seenPlayer_.reset();
     if (!g.name.empty()) {
@@ -358,13 +357,9 @@ class Run {
     std::vector<std::uint32_t> hits;
   };
 
-  const std::string& field(LiteralCondition::Field f) const {
-    return f == LiteralCondition::Field::Message ? bot_.game.messageText : bot_.game.lookDesc;
-  }
-  Seen& seen(LiteralCondition::Field f) {
-    return f == LiteralCondition::Field::Message ? message_ : lookDesc_;
-  }
-  const std::string& foldedName(LiteralCondition::Field f) {
+  const std::string& field(Subject f) const { return *SubjectText(bot_, f); }
+  Seen& seen(Subject f) { return f == Subject::Message ? message_ : lookDesc_; }
+  const std::string& foldedName(Subject f) {
     Seen& s = seen(f);
     if (s.folded != generation_) {
       s.name = FoldName(field(f));
@@ -372,10 +367,10 @@ class Run {
     }
     return s.name;
   }
-  const Seen& scanned(LiteralCondition::Field f) {
+  const Seen& scanned(Subject f) {
     Seen& s = seen(f);
     if (s.scanned != generation_) {
-      (f == LiteralCondition::Field::Message ? script_.messageNeedles : script_.lookDescNeedles)
+      (f == Subject::Message ? script_.messageNeedles : script_.lookDescNeedles)
           .scan(field(f), s.found, s.hits);
       s.scanned = generation_;
     }
@@ -397,9 +392,8 @@ class Run {
       case Kind::Equals:
         return (foldedName(c.field) == c.folded) != c.negated;
       case Kind::Contains: {
-        const NeedleMatcher& m = c.field == LiteralCondition::Field::Message
-                                     ? script_.messageNeedles
-                                     : script_.lookDescNeedles;
+        const NeedleMatcher& m =
+            c.field == Subject::Message ? script_.messageNeedles : script_.lookDescNeedles;
         if (!m.built()) return ContainsText(field(c.field), c.folded) != c.negated;
         return (scanned(c.field).found[c.needle] != 0) != c.negated;
       }
@@ -418,29 +412,26 @@ class Run {
   // field as folded once for the whole run rather than once per trigger.
   bool substituted(std::string& line, std::int16_t number) {
     SubstituteInPlace(bot_, line);
-    if (number == 6 || number == 7 || number == 12 || number == 13) {
+    const ConditionRow* row = FindCondition(number);
+    if (row == nullptr) return false;
+    if (row->index == ConditionIndex::Contains) {
       const auto p = TextParameter(line);
       if (!p) return false;
-      const auto f =
-          number <= 7 ? LiteralCondition::Field::Message : LiteralCondition::Field::LookDesc;
+      const Subject f = row->subject;
       Seen& s = seen(f);
       if (s.upper != generation_) {
         s.contained = FoldContained(field(f));
         s.upper = generation_;
       }
-      return (s.contained.find(FoldContained(*p)) != std::string::npos) != (number % 2 == 1);
+      return (s.contained.find(FoldContained(*p)) != std::string::npos) != row->negated;
     }
-    const int k = number + 1;
-    if (k < 1 || k > 135) return false;
-    const ConditionFn fn = Conditions()[static_cast<std::size_t>(k)];
-    return fn != nullptr && fn(ConditionContext{bot_, line, currentEvent_});
+    return row->evaluate(*row, ConditionContext{bot_, line, currentEvent_});
   }
 
   bool direct(std::size_t j) const {
-    const int k = script_.lines[j].conditionNumber + 1;
-    if (k < 1 || k > 135) return false;
-    const ConditionFn fn = Conditions()[static_cast<std::size_t>(k)];
-    return fn != nullptr && fn(ConditionContext{bot_, script_.lines[j].trimmed, currentEvent_});
+    const ConditionRow* row = FindCondition(script_.lines[j].conditionNumber);
+    return row != nullptr &&
+           row->evaluate(*row, ConditionContext{bot_, script_.lines[j].trimmed, currentEvent_});
   }
 
   // Which causes the timer event has to test: all of them where every period matches (t = 0),

@@ -230,11 +230,5 @@ TEST(ConditionNegation, EachNegatedConditionIsTheExactNegationOfItsPartner) {
   EXPECT_GT(bothAnswered, 20000);
 }
 
-TEST(ConditionTable, EveryConditionNumberHasARow) {
-  const auto& table = Conditions();
-  EXPECT_EQ(table[0], nullptr);
-  for (std::size_t k = 1; k <= 135; ++k) EXPECT_NE(table[k], nullptr) << "(1:" << k - 1 << ")";
-}
-
 }  // namespace
 }  // namespace wyrel
