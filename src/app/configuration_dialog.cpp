@@ -7,13 +7,17 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHostAddress>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -58,6 +62,45 @@ QGroupBox* Frame(const char* name, const char* caption, QWidget* parent) {
   return g;
 }
 
+// A game server the user types: a host name (letters, digits and hyphens in dot-separated
+// labels) or a numeric address.
+bool IsHostOrAddress(const QString& text) {
+  if (text.isEmpty() || text.size() > 253) return false;
+  if (!QHostAddress(text).isNull()) return true;
+  static const QRegularExpression host(
+      QStringLiteral("^(?=.*[A-Za-z])([A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?)(\\.[A-Za-z0-9](["
+                     "A-Za-z0-9-]{0,61}"
+                     "[A-Za-z0-9])?)*\\.?$"));
+  return host.match(text).hasMatch();
+}
+
+// The ports a profile can hold (16 bits, signed) that a server can listen on.
+std::optional<int> PortOf(const QString& text) {
+  bool ok = false;
+  const int port = text.trimmed().toInt(&ok);
+  if (!ok || port < 1 || port > 32767) return std::nullopt;
+  return port;
+}
+
+// Selects the entry holding `text`, adding it at the end when the list does not hold it yet.
+void SelectOrAdd(QComboBox* box, const QString& text) {
+  int at = box->findText(text);
+  if (at < 0) {
+    box->addItem(text);
+    at = box->count() - 1;
+  }
+  box->setCurrentIndex(at);
+}
+
+// Picked from the list or typed: the user may reach any game server.
+QComboBox* EditableList(const char* name, QWidget* parent) {
+  auto* c = new QComboBox(parent);
+  c->setObjectName(QString::fromLatin1(name));
+  c->setEditable(true);
+  c->setInsertPolicy(QComboBox::NoInsert);
+  return c;
+}
+
 QComboBox* DropDownList(const char* name, QWidget* parent) {
   auto* c = new QComboBox(parent);  // not editable: the user picks, never types
   c->setObjectName(QString::fromLatin1(name));
@@ -97,13 +140,19 @@ frmCfg::frmCfg(Bot& bot, Prompter& prompter, QWidget* parent)
   auto* connectGrid = new QGridLayout(fmeConnect);
   auto* lblAddress = new QLabel(QStringLiteral("Address:"), fmeConnect);
   lblAddress->setObjectName(QStringLiteral("lblAddress"));
-  cmbAddress_ = DropDownList("cmbAddress", fmeConnect);
+  cmbAddress_ = EditableList("cmbAddress", fmeConnect);
   cmbAddress_->setMinimumContentsLength(26);
+  cmbAddress_->setToolTip(
+      QStringLiteral("The game server: pick one or type a host name or address"));
+  lblAddress->setBuddy(cmbAddress_);
   for (const auto& a : bot_.settings.serverAddresses) cmbAddress_->addItem(ToQ(a));
   auto* lblPort = new QLabel(QStringLiteral("Port:"), fmeConnect);
   lblPort->setObjectName(QStringLiteral("lblPort"));
-  cmbPort_ = DropDownList("cmbPort", fmeConnect);
+  cmbPort_ = EditableList("cmbPort", fmeConnect);
   cmbPort_->setMinimumContentsLength(6);
+  cmbPort_->setValidator(new QIntValidator(1, 32767, cmbPort_));
+  cmbPort_->setToolTip(QStringLiteral("The game server's port: pick one or type 1 to 32767"));
+  lblPort->setBuddy(cmbPort_);
   for (const auto& p : bot_.settings.ports) cmbPort_->addItem(ToQ(p));
   connectGrid->addWidget(lblAddress, 0, 0);
   connectGrid->addWidget(cmbAddress_, 0, 1);
@@ -221,6 +270,8 @@ frmCfg::frmCfg(Bot& bot, Prompter& prompter, QWidget* parent)
   txtClient_->setText(ToQ(profile.furcadiaClient()));
   txtINI_->setText(ToQ(profile.furcadiaCharacter()));
   cmbAddress_->setCurrentIndex(cmbAddress_->count() > 0 ? 0 : -1);
+  // The server chosen with OK before, kept with the profile.
+  if (IsHostOrAddress(ToQ(profile.address))) SelectOrAdd(cmbAddress_, ToQ(profile.address));
   cmbPort_->setCurrentIndex(cmbPort_->count() > 0 ? 0 : -1);
   fillList(cmbOwner_, profile.owners);
   fillList(cmbMaps_, profile.maps);
@@ -228,15 +279,33 @@ frmCfg::frmCfg(Bot& bot, Prompter& prompter, QWidget* parent)
   optSignature_[profile.logo ? 0 : 1]->setChecked(true);
   SetBox(chkClient_, profile.connectClient);
   SetBox(chkClose_, profile.closeClient);
-  for (int i = 0; i < cmbPort_->count(); ++i) {
-    if (text::RoundToInt16(text::ReadNumber(FromQ(cmbPort_->itemText(i)))) == profile.port) {
-      cmbPort_->setCurrentIndex(i);
-    }
-  }
+  selectProfilePort(false);
   // Connecting reads the address and port chosen here.
   publishSelection();
-  connect(cmbAddress_, &QComboBox::currentIndexChanged, this, &frmCfg::publishSelection);
-  connect(cmbPort_, &QComboBox::currentIndexChanged, this, &frmCfg::publishSelection);
+  confirmedAddress_ = selectedAddress();
+  confirmedPort_ = selectedPort();
+  connect(cmbAddress_, &QComboBox::currentTextChanged, this, &frmCfg::publishSelection);
+  connect(cmbPort_, &QComboBox::currentTextChanged, this, &frmCfg::publishSelection);
+}
+
+void frmCfg::selectProfilePort(bool refresh) {
+  const std::int16_t port = bot_.profile.port;
+  // A port of the profile is shown as it is, listed or not.
+  if (port >= 1) {
+    for (int i = 0; i < cmbPort_->count(); ++i) {
+      if (text::RoundToInt16(text::ReadNumber(FromQ(cmbPort_->itemText(i)))) == port) {
+        cmbPort_->setCurrentIndex(i);
+        return;
+      }
+    }
+    SelectOrAdd(cmbPort_, QString::number(port));
+    return;
+  }
+  // A new profile has none: the Edit menu then offers the second entry.
+  if (refresh && cmbPort_->count() > 1 &&
+      text::RoundToInt16(text::ReadNumber(FromQ(cmbPort_->itemText(0)))) != port) {
+    cmbPort_->setCurrentIndex(1);
+  }
 }
 
 void frmCfg::publishSelection() {
@@ -249,10 +318,7 @@ void frmCfg::RefreshFromProfile() {
   optSignature_[profile.logo ? 0 : 1]->setChecked(true);
   SetBox(chkClient_, profile.connectClient);
   SetBox(chkClose_, profile.closeClient);
-  if (cmbPort_->count() > 1 &&
-      text::RoundToInt16(text::ReadNumber(FromQ(cmbPort_->itemText(0)))) != profile.port) {
-    cmbPort_->setCurrentIndex(1);
-  }
+  selectProfilePort(true);
   txtINI_->setText(ToQ(profile.furcadiaCharacter()));
   txtClient_->setText(ToQ(profile.furcadiaClient()));
   fillList(cmbMaps_, profile.maps);
@@ -285,15 +351,39 @@ std::string frmCfg::selectedPort() const {
 }
 
 void frmCfg::selectConnection(const std::string& address, const std::string& port) {
-  const int a = cmbAddress_->findText(ToQ(address));
-  if (a >= 0) cmbAddress_->setCurrentIndex(a);
-  const int p = cmbPort_->findText(ToQ(port));
-  if (p >= 0) cmbPort_->setCurrentIndex(p);
+  if (IsHostOrAddress(ToQ(address))) SelectOrAdd(cmbAddress_, ToQ(address));
+  if (PortOf(ToQ(port))) SelectOrAdd(cmbPort_, ToQ(port).trimmed());
   publishSelection();
+  confirmedAddress_ = selectedAddress();
+  confirmedPort_ = selectedPort();
 }
 
 void frmCfg::cmdOK_Click() {
+  // A typed server is checked before anything is kept, so that a mistake costs no edit.
+  const QString address = cmbAddress_->currentText().trimmed();
+  const QString port = cmbPort_->currentText().trimmed();
+  if (!IsHostOrAddress(address) || !PortOf(port)) {
+    const bool badAddress = !IsHostOrAddress(address);
+    showPage(0);
+    lstCfg_->setCurrentRow(0);
+    prompter_.messageBox(
+        this,
+        badAddress
+            ? QStringLiteral("\"") + address + QStringLiteral("\" is not a host name or address.")
+            : QStringLiteral("\"") + port + QStringLiteral("\" is not a port from 1 to 32767."),
+        BoxButtons::Ok, BoxIcon::Exclamation, QStringLiteral("Invalid"));
+    QComboBox* box = badAddress ? cmbAddress_ : cmbPort_;
+    box->setFocus();
+    box->lineEdit()->selectAll();
+    return;
+  }
+  SelectOrAdd(cmbAddress_, address);
+  SelectOrAdd(cmbPort_, port);
+  publishSelection();
+  confirmedAddress_ = selectedAddress();
+  confirmedPort_ = selectedPort();
   BotProfile& profile = bot_.profile;
+  profile.address = FromQ(address);
   profile.setFurcadiaClient(FromQ(txtClient_->text()));
   profile.setFurcadiaCharacter(FromQ(txtINI_->text()));
   profile.owners = joined(cmbOwner_);
@@ -309,9 +399,10 @@ void frmCfg::cmdOK_Click() {
 void frmCfg::cmdCancel_Click() {
   bot_.profile.profileChanged = false;
   cancelled_ = true;
-  // The dialog goes; a new one starts again from the first address and the profile's port.
-  bot_.session.selectedAddress.clear();
-  bot_.session.selectedPort.clear();
+  // The dialog goes, and what was typed or picked since the last OK with it; what OK confirmed
+  // stays the server to connect to.
+  bot_.session.selectedAddress = confirmedAddress_;
+  bot_.session.selectedPort = confirmedPort_;
   QDialog::reject();
 }
 

@@ -68,10 +68,15 @@ class frmCfg : public QDialog {
   std::string joined(const QComboBox* box) const;
   void showPage(int index);
   void publishSelection();
+  // Selects the profile's port, adding it when the list lacks it; `refresh`: the Edit menu's.
+  void selectProfilePort(bool refresh);
 
   Bot& bot_;
   Prompter& prompter_;
   bool cancelled_ = false;
+  // What OK last confirmed (or the dialog started with): a Cancel goes back to it.
+  std::string confirmedAddress_;
+  std::string confirmedPort_;
   QListWidget* lstCfg_;
   QGroupBox* fmeCfg_[2];
   QComboBox* cmbAddress_;

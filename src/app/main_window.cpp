@@ -333,11 +333,18 @@ void frmWyrel::readUserSettings() {
   if (!settings) return;
   mnuTimestamps_->setChecked(settings->value(QStringLiteral("console/timestamps"), false).toBool());
   mnuLogSession_->setChecked(settings->value(QStringLiteral("console/log"), false).toBool());
+  if (cfg_) selectRememberedConnection(*cfg_);
+}
+
+void frmWyrel::selectRememberedConnection(frmCfg& cfg) {
+  // The profile's own choice comes first; the one last made on this desktop stands in for a
+  // profile that has none.
+  if (!bot_.profile.address.empty()) return;
+  const auto settings = userSettings();
+  if (!settings) return;
   const QString address = settings->value(QStringLiteral("standalone/address")).toString();
   const QString port = settings->value(QStringLiteral("standalone/port")).toString();
-  if (cfg_ && (!address.isEmpty() || !port.isEmpty())) {
-    cfg_->selectConnection(FromQ(address), FromQ(port));
-  }
+  if (!address.isEmpty() || !port.isEmpty()) cfg.selectConnection(FromQ(address), FromQ(port));
 }
 
 void frmWyrel::rememberConnection() {
@@ -805,7 +812,10 @@ bool frmWyrel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 frmCfg& frmWyrel::configuration() {
-  if (!cfg_) cfg_ = std::make_unique<frmCfg>(bot_, prompter_, this);
+  if (!cfg_) {
+    cfg_ = std::make_unique<frmCfg>(bot_, prompter_, this);
+    if (mainWindowRunning()) selectRememberedConnection(*cfg_);
+  }
   return *cfg_;
 }
 

@@ -120,6 +120,7 @@ class frmWyrel : public QMainWindow, public Shell {
   std::unique_ptr<QSettings> userSettings() const;
   void readUserSettings();
   void rememberConnection();
+  void selectRememberedConnection(frmCfg& cfg);
   void setSessionLog(bool on);
   void buildConsole();
   QWidget* buildControlPanel(QWidget* parent);

@@ -26,6 +26,9 @@ class BotProfile {
   std::int16_t connectClient = 0;
   std::int16_t closeClient = 0;
   std::int16_t port = 0;
+  // The game server the user chose for this bot ("Address=", written only when chosen, so that
+  // a profile without one reads the same in older versions); empty: the first of the settings.
+  std::string address;
   bool profileChanged = false;
 
  private:

@@ -85,7 +85,8 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& arguments,
   app.add_option("--profile", profile, "the bot profile to load, with its script")
       ->type_name("FILE.twm");
   app.add_option("--address", address,
-                 "the game server (default: the first address of the settings)")
+                 "the game server (default: the profile's Address=, else the first address of the "
+                 "settings)")
       ->type_name("HOST");
   app.add_option("--port", port,
                  "the game server's port, 1 to " + std::to_string(kMaxPort) +

@@ -99,6 +99,7 @@ void ConnectThroughClient(Bot& bot) {
 
 std::string StandAloneAddress(const Bot& bot) {
   if (!bot.session.selectedAddress.empty()) return bot.session.selectedAddress;
+  if (!bot.profile.address.empty()) return bot.profile.address;
   return bot.settings.serverAddresses.empty() ? std::string()
                                               : bot.settings.serverAddresses.front();
 }
@@ -108,6 +109,8 @@ std::string StandAlonePort(const Bot& bot) {
   for (const auto& entry : bot.settings.ports) {
     if (text::ReadNumber(entry) == bot.profile.port) return entry;
   }
+  // A port the user typed is the profile's own, whether the settings list it or not.
+  if (bot.profile.port >= 1) return text::Decimal(bot.profile.port);
   return bot.settings.ports.empty() ? std::string() : bot.settings.ports.front();
 }
 

@@ -20,8 +20,9 @@ inline constexpr int kProxyPortLast = 9998;
 inline constexpr int kProxyListenAttempts = 5;
 
 // The address and port text of a stand-alone connection: the dialog's selection when it made
-// one, otherwise the first address of the settings and the port entry that the dialog selects
-// for the profile (the one equal to the profile's port, else the first).
+// one, otherwise the profile's address (else the first address of the settings) and the
+// profile's port (the settings' entry equal to it, the port itself when none is, the first
+// entry when the profile has none).
 std::string StandAloneAddress(const Bot& bot);
 std::string StandAlonePort(const Bot& bot);
 

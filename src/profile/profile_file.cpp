@@ -48,6 +48,8 @@ void ReadKeyLine(Bot& bot, ScriptEditor& editor, const std::string& line) {
     p.logo = text::ToLower(value) == "true";
   } else if (key == "port=") {
     p.port = ProfileNumber(value);
+  } else if (key == "address=") {
+    p.address = value;
   } else if (key == "script=") {
     LoadScriptFile(bot, editor, value);
   }
@@ -120,9 +122,11 @@ std::string ProfileFileText(const Bot& bot, const ScriptEditor& editor) {
       std::string("Logo=") + (p.logo ? "True" : "False"),
       "Port=" + text::Decimal(p.port),
       "Script=" + editor.scriptFileDialog.FileName,
-      "",
-      "[Ignores]",
   };
+  // A key older readers skip; absent when no server was chosen, so such a file is as it was.
+  if (!p.address.empty()) lines.push_back("Address=" + p.address);
+  lines.push_back("");
+  lines.push_back("[Ignores]");
   lines.insert(lines.end(), p.ignores.begin(), p.ignores.end());
   std::string out;
   for (const std::string& line : lines) out += line + "\r\n";
@@ -173,6 +177,7 @@ void NewProfile(Bot& bot, ProfileFiles& files) {
   p.connectClient = 0;
   p.closeClient = 0;
   p.port = 0;
+  p.address.clear();
   p.setFurcadiaClient("");
   p.setFurcadiaCharacter("");
   p.maps.clear();

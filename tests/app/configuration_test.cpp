@@ -120,9 +120,71 @@ class ConfigurationTest : public QObject {
     QCOMPARE(Entries(rig.find<QComboBox>("cmbPort")), (QStringList{"80", "6000"}));
     QCOMPARE(cfg.selectedPort(), std::string("6000"));
     QCOMPARE(cfg.selectedAddress(), rig.bot.settings.serverAddresses.front());
-    for (const char* combo : {"cmbAddress", "cmbPort", "cmbOwner", "cmbMaps"}) {
+    // The server is picked or typed; the name lists are edited with their buttons.
+    for (const char* combo : {"cmbAddress", "cmbPort"}) {
+      QVERIFY2(rig.find<QComboBox>(combo)->isEditable(), combo);
+    }
+    for (const char* combo : {"cmbOwner", "cmbMaps"}) {
       QVERIFY2(!rig.find<QComboBox>(combo)->isEditable(), combo);
     }
+  }
+
+  // Any server within reach: typed into the lists, checked on OK, kept with the profile.
+  void aTypedServerIsCheckedAndKeptWithTheProfile_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("address and port") << "127.0.0.1"
+                                      << "28294"
+                                      << "";
+    QTest::newRow("host name") << "game.example.org"
+                               << "6000"
+                               << "";
+    QTest::newRow("IPv6") << "::1"
+                          << "80"
+                          << "";
+    QTest::newRow("blank in a name") << "game example"
+                                     << "80"
+                                     << "\"game example\" is not a host name or address.";
+    QTest::newRow("empty address") << ""
+                                   << "80"
+                                   << "\"\" is not a host name or address.";
+    QTest::newRow("port 0") << "127.0.0.1"
+                            << "0"
+                            << "\"0\" is not a port from 1 to 32767.";
+    QTest::newRow("port too big") << "127.0.0.1"
+                                  << "40000"
+                                  << "\"40000\" is not a port from 1 to 32767.";
+  }
+  void aTypedServerIsCheckedAndKeptWithTheProfile() {
+    QFETCH(QString, address);
+    QFETCH(QString, port);
+    QFETCH(QString, refused);
+    Rig rig;
+    frmCfg& cfg = rig.create();
+    cfg.show();
+    rig.find<QComboBox>("cmbAddress")->setEditText(address);
+    // The validator lets no port over 32767 be typed; set as a paste would leave it.
+    rig.find<QComboBox>("cmbPort")->lineEdit()->setText(port);
+    rig.click("cmdOK");
+    if (!refused.isEmpty()) {
+      QCOMPARE(rig.prompter.boxes.size(), std::size_t{1});
+      QCOMPARE(rig.prompter.boxes[0].text, refused);
+      QCOMPARE(rig.prompter.boxes[0].title, QStringLiteral("Invalid"));
+      QVERIFY(cfg.isVisible());
+      QVERIFY(!rig.bot.profile.profileChanged);
+      return;
+    }
+    QVERIFY(rig.prompter.boxes.empty());
+    QVERIFY(cfg.isHidden());
+    QCOMPARE(QString::fromStdString(rig.bot.profile.address), address);
+    QCOMPARE(rig.bot.profile.port, static_cast<std::int16_t>(port.toInt()));
+    QCOMPARE(QString::fromStdString(rig.bot.session.selectedAddress), address);
+    QCOMPARE(QString::fromStdString(rig.bot.session.selectedPort), port);
+    // A new dialog (after a Cancel, or the next start with this profile) shows them again.
+    rig.create();
+    QCOMPARE(rig.find<QComboBox>("cmbAddress")->currentText(), address);
+    QCOMPARE(rig.find<QComboBox>("cmbPort")->currentText(), port);
   }
 
   void createTakesOnlyFlagsOfZeroOrOne_data() {
@@ -286,6 +348,9 @@ class ConfigurationTest : public QObject {
     QTest::newRow("create other") << 0 << false << "80";
     QTest::newRow("refresh 80") << 80 << true << "80";
     QTest::newRow("refresh new profile") << 0 << true << "6000";
+    // A port the list does not hold is shown as it is, not as one of the list's.
+    QTest::newRow("create unlisted") << 28294 << false << "28294";
+    QTest::newRow("refresh unlisted") << 28294 << true << "28294";
   }
   void portSelection() {
     QFETCH(int, port);
@@ -383,14 +448,15 @@ class ConfigurationTest : public QObject {
     });
     QCOMPARE(rig.bot.profile.furcadiaCharacter(), std::string("/x.ini"));
     QVERIFY(!rig.bot.profile.profileChanged);
-    // The next dialog is a new one: the address choice is back at the first entry.
-    QCOMPARE(window.configuration().selectedAddress(), rig.bot.settings.serverAddresses[0]);
+    // The next dialog is a new one, and the address OK confirmed is still the choice.
+    QCOMPARE(window.configuration().selectedAddress(), rig.bot.settings.serverAddresses[1]);
+    QCOMPARE(rig.bot.session.selectedAddress, rig.bot.settings.serverAddresses[1]);
     QVERIFY(window.close());
     QVERIFY(rig.prompter.boxes.empty());  // no save question after the Cancel
   }
 
-  // Connecting after a Cancel starts from a new dialog's choice, also once the old one is gone.
-  void aCancelledDialogLeavesNoChoiceBehind() {
+  // Connecting after a Cancel goes where the dialog stood before it, also once it is gone.
+  void aCancelledDialogLeavesWhatOkConfirmed() {
     Rig rig;
     frmCfg& cfg = rig.create();
     rig.find<QComboBox>("cmbAddress")->setCurrentIndex(1);
@@ -399,8 +465,8 @@ class ConfigurationTest : public QObject {
     rig.click("cmdCancel");
     QVERIFY(cfg.cancelled());
     rig.dialog.reset();
-    QCOMPARE(rig.bot.session.selectedAddress, std::string());
-    QCOMPARE(rig.bot.session.selectedPort, std::string());
+    QCOMPARE(rig.bot.session.selectedAddress, rig.bot.settings.serverAddresses[0]);
+    QCOMPARE(rig.bot.session.selectedPort, std::string("6000"));
   }
 
   void addNames_data() {

@@ -84,11 +84,20 @@ class DesktopChoicesTest : public QObject {
     QCOMPARE(again.bot.session.selectedPort, std::string("6000"));
   }
 
-  void aRememberedEntryTheListNoLongerHoldsIsLeftAlone() {
+  // A server typed once is offered again; what could never be one is left out.
+  void aRememberedServerIsOfferedAgainUnlessItIsNone() {
     QTemporaryDir program;
     QTemporaryDir user;
     wyrel::test::WriteFile(user.filePath(QStringLiteral("tWyrel-user.ini")),
-                           "[standalone]\naddress=gone.example\nport=1234\n");
+                           "[standalone]\naddress=typed.example\nport=1234\n");
+    {
+      WindowRig rig(program.path(), false, user.path());
+      Start(rig);
+      QCOMPARE(rig.bot.session.selectedAddress, std::string("typed.example"));
+      QCOMPARE(Selected(rig, "cmbPort"), QStringLiteral("1234"));
+    }
+    wyrel::test::WriteFile(user.filePath(QStringLiteral("tWyrel-user.ini")),
+                           "[standalone]\naddress=not a host\nport=99999\n");
     WindowRig rig(program.path(), false, user.path());
     Start(rig);
     QCOMPARE(rig.bot.session.selectedAddress, std::string("game.example"));

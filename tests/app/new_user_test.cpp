@@ -236,7 +236,7 @@ class NewUserTest : public QObject {
                                      "\r\nOwners=Bot|Keeper\r\nMaps=Allegria|Island\r\n"
                                      "ConnectClient=0\r\nCloseClient=0\r\nLogo=False\r\nPort=" +
                                      port.toLatin1() + "\r\nScript=" + script.toLatin1() +
-                                     "\r\n\r\n[Ignores]\r\n");
+                                     "\r\nAddress=127.0.0.1\r\n\r\n[Ignores]\r\n");
 
       QStringList asked;
       for (const auto& request : first.prompter.files) asked << request.title;
@@ -351,15 +351,9 @@ class NewUserTest : public QObject {
     QVERIFY(!program.inConfiguration<QCheckBox>("chkClient")->isChecked());
     QVERIFY(program.prompter.boxes.empty());
 
-    // The server address is no part of the profile: a new start offers the first one again.
+    // The server address goes with the profile: a new start offers the one chosen.
     QCOMPARE(program.inConfiguration<QComboBox>("cmbAddress")->currentText(),
-             QStringLiteral("lightbringer.furcadia.com"));
-    bool chosen = false;
-    ConfigureAndConfirm(program, [&](frmCfg& cfg) {
-      chosen = Choose(cfg.findChild<QComboBox*>(QStringLiteral("cmbAddress")),
-                      QStringLiteral("127.0.0.1"));
-    });
-    QVERIFY(chosen);
+             QStringLiteral("127.0.0.1"));
     QCOMPARE(QString::fromStdString(program.bot.session.selectedAddress),
              QStringLiteral("127.0.0.1"));
     QCOMPARE(QString::fromStdString(program.bot.session.selectedPort), port);
@@ -395,10 +389,9 @@ class NewUserTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(game.closedConnections(), 1, kSessionWaitMs);
     QVERIFY(program.find<QAction>("mnuConnect")->isEnabled());
 
-    // The second OK marked the profile changed: the exit asks once, and No keeps the file.
+    // Nothing changed the profile since it was loaded: the exit asks nothing.
     QVERIFY(program.window->close());
-    QCOMPARE(program.prompter.boxes.size(), std::size_t{1});
-    QCOMPARE(program.prompter.boxes.front().title, QStringLiteral("Save Wyrel"));
+    QVERIFY(program.prompter.boxes.empty());
   }
 };
 

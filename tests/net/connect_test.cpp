@@ -227,8 +227,18 @@ TEST(Connect, DefaultTargetFollowsTheSettings) {
   t.bot.profile.port = 6500;
   EXPECT_EQ(StandAloneAddress(t.bot), "game.example");
   EXPECT_EQ(StandAlonePort(t.bot), "6500");
-  t.bot.profile.port = 1;
+  // A port the settings do not list is the profile's own and used as it is.
+  t.bot.profile.port = 28294;
+  EXPECT_EQ(StandAlonePort(t.bot), "28294");
+  t.bot.profile.port = 0;
   EXPECT_EQ(StandAlonePort(t.bot), "80");
+  // The address kept with the profile comes before the settings', the dialog's choice first.
+  t.bot.profile.address = "127.0.0.1";
+  EXPECT_EQ(StandAloneAddress(t.bot), "127.0.0.1");
+  t.bot.session.selectedAddress = "other.example";
+  EXPECT_EQ(StandAloneAddress(t.bot), "other.example");
+  t.bot.session.selectedAddress.clear();
+  t.bot.profile.address.clear();
   t.bot.settings.serverAddresses.clear();
   t.bot.settings.ports.clear();
   EXPECT_EQ(StandAloneAddress(t.bot), "");

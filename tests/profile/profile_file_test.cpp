@@ -38,6 +38,31 @@ class ProfileFileTest : public ::testing::Test {
   ProfileFiles files{profileDialog, editor};
 };
 
+// The game server the user chose goes with the profile under a key older readers skip, and
+// only when there is one: a profile without a choice is written as before.
+TEST_F(ProfileFileTest, TheChosenServerAddressIsKeptUnderAKeyOfItsOwn) {
+  BotProfile& p = t.bot.profile;
+  p.port = 28294;
+  profileDialog.choose(at("plain"));
+  SaveProfileAs(t.bot, files);
+  EXPECT_EQ(read("plain.twm").find("Address="), std::string::npos);
+
+  p.address = "127.0.0.1";
+  profileDialog.choose(at("chosen"));
+  SaveProfileAs(t.bot, files);
+  EXPECT_NE(read("chosen.twm").find("\r\nPort=28294\r\nScript=\r\nAddress=127.0.0.1\r\n\r\n"),
+            std::string::npos)
+      << read("chosen.twm");
+
+  p.address.clear();
+  p.port = 0;
+  ASSERT_TRUE(LoadProfile(t.bot, files, at("chosen.twm")));
+  EXPECT_EQ(p.address, "127.0.0.1");
+  EXPECT_EQ(p.port, 28294);
+  NewProfile(t.bot, files);
+  EXPECT_EQ(p.address, "");
+}
+
 TEST_F(ProfileFileTest, SavedProfileReadsBackWithEveryFieldAndTheIgnoreListInOrder) {
   const std::string client = write("Furcadia.exe", "");
   const std::string character = write("bot.ini", "");
