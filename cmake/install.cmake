@@ -8,7 +8,7 @@ set(wyrel_app_id org.example.TesrinWyrel)
 set(wyrel_docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/tesrin-wyrel)
 
 install(TARGETS wyrel-replay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-foreach(program tesrin-wyrel wyrel-headless wyrel-lint)
+foreach(program tesrin-wyrel wyrel-headless wyrel-lint wyrel-sim)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
@@ -18,6 +18,7 @@ install(FILES data/wslist.ws data/settings.ini DESTINATION ${WYREL_INSTALL_SHIPP
 install(FILES data/sample.twm data/sample.ws data/SampleBot.ini data/stand-alone-client.txt
         DESTINATION ${wyrel_docdir}/examples)
 install(DIRECTORY data/examples/ DESTINATION ${wyrel_docdir}/examples)
+install(DIRECTORY data/scenarios DESTINATION ${wyrel_docdir}/examples)
 install(FILES README.md data/copyright DESTINATION ${wyrel_docdir})
 # Debian wants a changelog with every package, compressed.
 install(CODE "
@@ -56,8 +57,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 trigger language of causes, conditions and effects. The bot goes into the\n\
 game between the game's own client and the server, or alone.\n\n\
 This package holds the desktop program tesrin-wyrel, wyrel-headless for a\n\
-bot without a window (with an example systemd user unit), and wyrel-replay,\n\
-which tries a script offline against a transcript of server lines.")
+bot without a window (with an example systemd user unit), wyrel-replay,\n\
+which tries a script offline against a transcript of server lines, and\n\
+wyrel-sim, a small local game world to try a bot in, by scenario or by hand.")
 # Not "games": that section is for the games themselves, in /usr/games.
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -23,7 +23,8 @@ for f in bin/wyrel-replay share/tesrin-wyrel/wslist.ws share/tesrin-wyrel/settin
   expect "$f"
 done
 if grep -q '^WYREL_WITH_QT:BOOL=ON' "$build/CMakeCache.txt"; then
-  for f in bin/tesrin-wyrel bin/wyrel-headless \
+  for f in bin/tesrin-wyrel bin/wyrel-headless bin/wyrel-sim \
+    share/doc/tesrin-wyrel/examples/scenarios/greeting.txt \
     share/applications/org.example.TesrinWyrel.desktop \
     share/metainfo/org.example.TesrinWyrel.metainfo.xml \
     share/icons/hicolor/scalable/apps/org.example.TesrinWyrel.svg \
@@ -35,6 +36,8 @@ if grep -q '^WYREL_WITH_QT:BOOL=ON' "$build/CMakeCache.txt"; then
     { echo "the unit's ExecStart does not name $prefix/bin/wyrel-headless" >&2; status=1; }
   "$prefix/bin/wyrel-headless" --help | grep -q '^Usage: wyrel-headless --profile' ||
     { echo "the installed wyrel-headless --help printed no usage" >&2; status=1; }
+  "$prefix/bin/wyrel-sim" --help | grep -q 'Exit status:' ||
+    { echo "the installed wyrel-sim --help printed no exit codes" >&2; status=1; }
   if command -v desktop-file-validate >/dev/null 2>&1; then
     desktop-file-validate "$prefix/share/applications/org.example.TesrinWyrel.desktop" || status=1
   fi

@@ -71,7 +71,7 @@ LAYERS = [
     # plug into a Bot, and nothing in the engine may depend on either. The command line the
     # programs share beside them.
     ["qt", "testing", "cli"],
-    ["app", "headless", "tools"],  # the hosts
+    ["app", "headless", "tools", "sim"],  # the hosts
 ]
 ENGINE = {"text", "platform", "bot", "script", "effects", "net", "lint", "editor", "profile",
           "testing"}

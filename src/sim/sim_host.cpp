@@ -1,0 +1,293 @@
+#include "sim/sim_host.h"
+
+#include <QHostAddress>
+#include <QTcpSocket>
+#include <cstdio>
+#include <fstream>
+#include <ostream>
+
+#include "sim/commands.h"
+#include "text/text.h"
+
+namespace wyrel::sim {
+namespace {
+
+// The bot's profile holds its port in 16 bits, so the world takes one a profile can name.
+constexpr int kLowestFreePort = 20000;
+constexpr int kHighestFreePort = 32000;
+// A bot asked to leave that does not is ended after this long.
+constexpr int kBotEndMillis = 10000;
+
+std::string Stamp(Millis at) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%7.2f", static_cast<double>(at) / 1000.0);
+  return text;
+}
+
+}  // namespace
+
+class SimHost::Connection : public Link {
+ public:
+  Connection(SimHost& host, QTcpSocket* socket) : host_(host), socket_(socket) {
+    QObject::connect(socket_, &QTcpSocket::readyRead, &host_.context_, [this] {
+      const auto bytes = socket_->readAll();
+      host_.runner_.received(bytes.toStdString(), host_.now());
+      host_.reschedule();
+    });
+    QObject::connect(socket_, &QTcpSocket::disconnected, &host_.context_, [this] {
+      if (!closing_) host_.runner_.closed(host_.now());
+      host_.reschedule();
+    });
+  }
+  ~Connection() override { socket_->deleteLater(); }
+  void send(const std::string& bytes) override {
+    socket_->write(bytes.data(), static_cast<qint64>(bytes.size()));
+  }
+  void close() override {
+    // Our own close is no news to the runner.
+    closing_ = true;
+    socket_->disconnectFromHost();
+  }
+
+ private:
+  SimHost& host_;
+  QTcpSocket* socket_;
+  bool closing_ = false;
+};
+
+SimHost::SimHost(const Scenario& scenario, SimOptions options, std::ostream& out)
+    : options_(std::move(options)),
+      out_(out),
+      runner_(scenario, options_.seed, options_.interactive) {
+  runner_.show = [this](Millis at, Shown kind, const std::string& text) { print(at, kind, text); };
+  timer_.setSingleShot(true);
+  QObject::connect(&timer_, &QTimer::timeout, &context_, [this] {
+    runner_.tick(now());
+    reschedule();
+  });
+  QObject::connect(&server_, &QTcpServer::newConnection, &context_, [this] { accept(); });
+}
+
+SimHost::~SimHost() {
+  if (bot_ && bot_->state() != QProcess::NotRunning) {
+    bot_->kill();
+    bot_->waitForFinished(2000);
+  }
+}
+
+bool SimHost::listen(std::string& error) {
+  // Loopback only: nobody on the network may talk to the world, nor stand in for the bot.
+  if (options_.port > 0) {
+    if (server_.listen(QHostAddress::LocalHost, static_cast<quint16>(options_.port))) return true;
+    error = "cannot listen on 127.0.0.1:" + std::to_string(options_.port) + ": " +
+            server_.errorString().toStdString();
+    return false;
+  }
+  const int span = kHighestFreePort - kLowestFreePort;
+  const int first = static_cast<int>(options_.seed * 7919u % static_cast<unsigned>(span));
+  for (int i = 0; i < span; i += 97) {
+    const int port = kLowestFreePort + (first + i) % span;
+    if (server_.listen(QHostAddress::LocalHost, static_cast<quint16>(port))) return true;
+  }
+  error = "found no free port on 127.0.0.1";
+  return false;
+}
+
+int SimHost::port() const {
+  return server_.serverPort();
+}
+
+void SimHost::say(const std::string& text) {
+  if (prompt_) {
+    prompt_->print(text);
+  } else {
+    out_ << text << std::endl;
+  }
+}
+
+void SimHost::print(Millis at, Shown kind, const std::string& text) {
+  if (options_.quiet && (kind == Shown::World || kind == Shown::Bot)) return;
+  static const char* const kTags[] = {"world ", "bot   ", "held  ", "FAILED", "      "};
+  // Lines of the bot and of the scenario reach the terminal: they must not drive it.
+  say(Stamp(at) + "  " + kTags[static_cast<int>(kind)] + " " + text::ShowControls(text));
+}
+
+void SimHost::start() {
+  clock_.start();
+  runner_.start(now());
+  const std::string address = "127.0.0.1";
+  const std::string p = std::to_string(port());
+  out_ << "wyrel-sim: listening on " << address << ":" << p << "\n";
+  if (!options_.botProfile) {
+    out_ << "wyrel-sim: connect a bot with: wyrel-headless --profile PROFILE --address " << address
+         << " --port " << p << "\n";
+  }
+  out_ << std::flush;
+  if (options_.botProfile) startBot();
+  if (options_.interactive) {
+    prompt_ = std::make_unique<Prompt>("> ");
+    say("You are " + options_.as + ". Type help for the commands; quit or Ctrl+D ends.");
+    prompt_->start([this](const std::string& line) { typed(line); },
+                   [this] {
+                     runner_.endWhenDone(now());
+                     reschedule();
+                   });
+  }
+  reschedule();
+}
+
+void SimHost::typed(const std::string& line) {
+  std::string stepText;
+  switch (ReadTyped(line, options_.as, stepText)) {
+    case Typed::Nothing:
+      return;
+    case Typed::Help:
+      say(kPromptHelp);
+      return;
+    case Typed::Quit:
+      runner_.stop(now());
+      reschedule();
+      return;
+    case Typed::Step:
+      break;
+  }
+  Step step;
+  std::string error;
+  if (!ParseStep(stepText, runner_.declarations(), step, error)) {
+    say("error: " + error);
+    return;
+  }
+  if (!runner_.loggedIn()) say("(the world waits for the bot to log in)");
+  runner_.perform(step, now());
+  reschedule();
+}
+
+void SimHost::accept() {
+  while (QTcpSocket* socket = server_.nextPendingConnection()) {
+    auto connection = std::make_unique<Connection>(*this, socket);
+    if (!runner_.connected(connection.get(), now())) {
+      print(now(), Shown::Info, "turned away a second connection: the world has one bot");
+      socket->abort();
+      continue;
+    }
+    connection_ = std::move(connection);
+  }
+  reschedule();
+}
+
+void SimHost::reschedule() {
+  if (runner_.finished()) {
+    timer_.stop();
+    if (!wrapping_) wrapUp();
+    return;
+  }
+  const auto wake = runner_.nextWake();
+  if (!wake) return;
+  timer_.start(static_cast<int>(std::max<Millis>(0, *wake - now())));
+}
+
+void SimHost::startBot() {
+  bot_ = std::make_unique<QProcess>();
+  QStringList arguments{"--profile", QString::fromStdString(*options_.botProfile),
+                        "--address", "127.0.0.1",
+                        "--port",    QString::number(port())};
+  if (options_.botFolder) arguments << "--folder" << QString::fromStdString(*options_.botFolder);
+  // The bot's console is the world's lines again; its warnings and errors are worth seeing.
+  bot_->setProcessChannelMode(QProcess::SeparateChannels);
+  bot_->setStandardOutputFile(QProcess::nullDevice());
+  QObject::connect(bot_.get(), &QProcess::readyReadStandardError, &context_, [this] {
+    while (bot_->canReadLine()) {
+      const auto line = bot_->readLine().trimmed().toStdString();
+      if (line.rfind("error:", 0) == 0 || line.rfind("warning:", 0) == 0) {
+        print(now(), Shown::Info, "wyrel-headless: " + line);
+      }
+    }
+  });
+  bot_->setReadChannel(QProcess::StandardError);
+  QObject::connect(bot_.get(), &QProcess::finished, &context_,
+                   [this](int code, QProcess::ExitStatus) {
+                     if (!runner_.finished()) {
+                       botTrouble_ = "wyrel-headless ended with exit code " + std::to_string(code) +
+                                     " before the scenario did";
+                       print(now(), Shown::Failed, *botTrouble_);
+                       runner_.stop(now());
+                     }
+                     reschedule();
+                   });
+  QObject::connect(
+      bot_.get(), &QProcess::errorOccurred, &context_, [this](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart) return;
+        botTrouble_ =
+            "cannot start " + options_.botProgram + ": " + bot_->errorString().toStdString();
+        print(now(), Shown::Failed, *botTrouble_);
+        runner_.stop(now());
+        reschedule();
+      });
+  print(now(), Shown::Info,
+        "starting " + options_.botProgram + " " + arguments.join(' ').toStdString());
+  bot_->start(QString::fromStdString(options_.botProgram), arguments);
+}
+
+void SimHost::wrapUp() {
+  wrapping_ = true;
+  if (prompt_) prompt_->stop();
+  prompt_.reset();
+  if (options_.record) {
+    std::ofstream record(*options_.record, std::ios::binary | std::ios::trunc);
+    for (const auto& s : runner_.sent()) {
+      record << Stamp(s.at).substr(Stamp(s.at).find_first_not_of(' ')) << " " << s.line << "\n";
+    }
+    if (!record) out_ << "wyrel-sim: error: cannot write " << *options_.record << "\n";
+  }
+  summary();
+  const int code = runner_.exitCode() != 0 || botTrouble_ ? kExitFailed : kExitHeld;
+  auto done = [this, code] {
+    if (finished) finished(code);
+  };
+  if (!bot_ || bot_->state() == QProcess::NotRunning) {
+    done();
+    return;
+  }
+  // The bot saw its session end; it leaves by itself, or is ended.
+  QObject::connect(bot_.get(), &QProcess::finished, &context_, done);
+  QTimer::singleShot(kBotEndMillis, &context_, [this] {
+    if (bot_->state() != QProcess::NotRunning) bot_->kill();
+  });
+}
+
+void SimHost::summary() {
+  const auto& failures = runner_.failures();
+  const int total = runner_.expectations();
+  if (failures.empty() && !botTrouble_) {
+    if (!options_.interactive) {
+      out_ << "wyrel-sim: "
+           << (total == 1 ? "the expectation" : "all " + std::to_string(total) + " expectations")
+           << " held\n";
+    }
+    out_ << std::flush;
+    return;
+  }
+  int unmet = 0;
+  for (const auto& f : failures) unmet += !f.expected.empty();
+  if (unmet > 0) out_ << "wyrel-sim: " << unmet << " of " << total << " expectations not met\n";
+  for (const auto& f : failures) {
+    if (f.expected.empty()) {
+      out_ << "wyrel-sim: " << f.why << "\n";
+      continue;
+    }
+    out_ << runner_.where(f.line) << ": not met: " << f.expected;
+    if (!f.why.empty()) out_ << " (" << f.why << ")";
+    out_ << "\n";
+    if (f.instead.empty()) {
+      out_ << "  the bot sent nothing meanwhile\n";
+      continue;
+    }
+    out_ << "  the bot sent instead:\n";
+    for (const auto& s : f.instead) {
+      out_ << "  " << Stamp(s.at) << "  " << Describe(ReadBotLine(s.line)) << "\n";
+    }
+  }
+  out_ << std::flush;
+}
+
+}  // namespace wyrel::sim
