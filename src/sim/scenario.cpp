@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "text/escapes.h"
 #include "text/names.h"
 #include "text/text.h"
 
@@ -111,47 +112,10 @@ bool IsName(const std::string& name) {
   return true;
 }
 
-// "\n", "\r", "\t", "\\" and "\xHH" in a raw line.
 std::optional<std::string> Unescape(const std::string& text, std::string& error) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\\') {
-      out += text[i];
-      continue;
-    }
-    if (++i >= text.size()) {
-      error = "a line ends in a lone \\";
-      return std::nullopt;
-    }
-    switch (text[i]) {
-      case 'n':
-        out += '\n';
-        break;
-      case 'r':
-        out += '\r';
-        break;
-      case 't':
-        out += '\t';
-        break;
-      case '\\':
-        out += '\\';
-        break;
-      case 'x': {
-        const auto hex = text.substr(i + 1, 2);
-        if (hex.size() != 2 || hex.find_first_not_of("0123456789abcdefABCDEF") != hex.npos) {
-          error = "\\x needs two hexadecimal digits";
-          return std::nullopt;
-        }
-        out += static_cast<char>(std::stoi(hex, nullptr, 16));
-        i += 2;
-        break;
-      }
-      default:
-        error = std::string("unknown escape \\") + text[i];
-        return std::nullopt;
-    }
-  }
-  return out;
+  std::string bytes;
+  if (!text::UnescapeBytes(text, bytes, error)) return std::nullopt;
+  return bytes;
 }
 
 class Reader {

@@ -12,6 +12,7 @@
 #include "profile/profile_file.h"
 #include "replay_doubles.h"
 #include "script/events.h"
+#include "text/escapes.h"
 #include "text/text.h"
 
 #if __has_include("effects/walker.h")
@@ -50,55 +51,6 @@ bool ReadWhole(const std::string& s, long long min, long long max, long long& va
   if (negative) v = -v;
   if (v < min || v > max) return false;
   value = v;
-  return true;
-}
-
-// The bytes of a "<<" or ">>" line: \n, \r, \t, \\ and \xHH stand for themselves.
-bool Unescape(const std::string& s, std::string& out, std::string& problem) {
-  out.clear();
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] != '\\') {
-      out += s[i];
-      continue;
-    }
-    if (i + 1 == s.size()) {
-      problem = "a backslash ends the line (write \\\\ for one backslash)";
-      return false;
-    }
-    const char c = s[++i];
-    switch (c) {
-      case 'n':
-        out += '\n';
-        break;
-      case 'r':
-        out += '\r';
-        break;
-      case 't':
-        out += '\t';
-        break;
-      case '\\':
-        out += '\\';
-        break;
-      case 'x': {
-        auto hex = [](char h) {
-          if (h >= '0' && h <= '9') return h - '0';
-          if (h >= 'a' && h <= 'f') return h - 'a' + 10;
-          if (h >= 'A' && h <= 'F') return h - 'A' + 10;
-          return -1;
-        };
-        if (i + 2 >= s.size() || hex(s[i + 1]) < 0 || hex(s[i + 2]) < 0) {
-          problem = "\\x needs two hex digits";
-          return false;
-        }
-        out += static_cast<char>(hex(s[i + 1]) * 16 + hex(s[i + 2]));
-        i += 2;
-        break;
-      }
-      default:
-        problem = std::string("unknown escape \\") + c;
-        return false;
-    }
-  }
   return true;
 }
 
@@ -247,7 +199,7 @@ std::optional<std::vector<Step>> ParseTranscript(const std::string& text, Syntax
       if (!ReadFraction(a, step.value)) return fail(number, "random needs a number such as 0.25");
     } else if (c == "<<" || c == ">>" || c == "<<+" || c == ">>+") {
       std::string bytes, problem;
-      if (!Unescape(a, bytes, problem)) return fail(number, problem);
+      if (!text::UnescapeBytes(a, bytes, problem)) return fail(number, problem);
       step.argument = bytes;
     } else if (c == "error") {
       ErrorStep e;
@@ -285,7 +237,7 @@ void ReadProfileLine(Bot& bot, ScriptEditor& editor, const std::string& line) {
 }  // namespace
 
 bool UnescapeBytes(const std::string& escaped, std::string& bytes, std::string& problem) {
-  return Unescape(escaped, bytes, problem);
+  return text::UnescapeBytes(escaped, bytes, problem);
 }
 
 std::vector<std::string> RecordedOutput(const std::string& text) {
