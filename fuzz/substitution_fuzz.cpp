@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "effects/modSend.h"
+#include "effects/outgoing_commands.h"
 #include "fuzz_bot.h"
 #include "script/substitute_variables.h"
 

@@ -44,7 +44,7 @@
 #include "app/window_place.h"
 #include "bot/bot.h"
 #include "bot/version.h"
-#include "effects/modSend.h"
+#include "effects/outgoing_commands.h"
 #include "net/connect.h"
 #include "net/session.h"
 #include "net/session_recorder.h"

@@ -1,7 +1,7 @@
 #include "app/send_box.h"
 
 #include "bot/bot.h"
-#include "effects/modSend.h"
+#include "effects/outgoing_commands.h"
 
 namespace wyrel::app {
 

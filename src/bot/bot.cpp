@@ -5,8 +5,7 @@
 namespace wyrel {
 
 struct Bot::Defaults {
-  explicit Defaults(Bot& bot)
-      : handlers(MakeEngineHandlers(bot)), connection(MakeSessionControl(bot)) {}
+  explicit Defaults(Bot& bot) : handlers(MakeEngineHandlers(bot)), outbox(MakeOutbox(bot)) {}
   ClosedSocket server, client;
   NullShell shell;
   PlainTimer scriptTimer{1000, true};
@@ -16,7 +15,7 @@ struct Bot::Defaults {
   SystemClock clock;
   StdRandom random;
   std::unique_ptr<TriggerHandlers> handlers;
-  std::unique_ptr<SessionControl> connection;
+  std::unique_ptr<Outbox> outbox;
 };
 
 Bot::Bot() : defaults_(std::make_unique<Defaults>(*this)) {
@@ -30,7 +29,7 @@ Bot::Bot() : defaults_(std::make_unique<Defaults>(*this)) {
   clock = &defaults_->clock;
   random = &defaults_->random;
   handlers = defaults_->handlers.get();
-  connection = defaults_->connection.get();
+  outbox = defaults_->outbox.get();
   logSink = [](const std::string& message) { std::cerr << "wyrel: " << message << '\n'; };
 }
 

@@ -14,6 +14,7 @@
 #include "bot/bot_profile.h"
 #include "bot/game_state.h"
 #include "bot/input_observer.h"
+#include "bot/outbox.h"
 #include "bot/script_state.h"
 #include "bot/session_state.h"
 #include "bot/settings_file.h"
@@ -34,17 +35,6 @@ class TriggerHandlers {
   virtual ~TriggerHandlers() = default;
   virtual bool evaluateCondition(std::string& line, std::int16_t n) = 0;
   virtual void executeEffect(std::string& line, std::int16_t number) = 0;
-};
-
-// What the connection effects (reconnect, disconnect) ask of the session. The session sits
-// above the effects, so it answers through this; tests may plug in a double.
-class SessionControl {
- public:
-  virtual ~SessionControl() = default;
-  virtual void connect() = 0;
-  virtual void disconnect() = 0;
-  // A script's reconnect once the server has closed: spaced out after sessions that ended soon.
-  virtual void reconnect() = 0;
 };
 
 // A socket that is never connected, so that sends are dropped until a host plugs in its own.
@@ -106,7 +96,8 @@ class Bot {
   Clock* clock;
   Random* random;
   TriggerHandlers* handlers;
-  SessionControl* connection;
+  // Where the effects and the bot's own replies hand their commands: the session.
+  Outbox* outbox;
   // Told of every line, tick and move the bot takes in; null when nobody listens.
   InputObserver* observer = nullptr;
 
@@ -133,10 +124,10 @@ class Bot {
   mutable std::set<std::string> loggedOnce_;
 };
 
-// The engine's own trigger handlers and session control, which every new bot starts with. The
-// bot sits below the folders that implement them, so they are defined there
-// (effects/engine_handlers.cpp, net/session_control.cpp) and found when the engine is linked.
+// The engine's own trigger handlers and the session's outbox, which every new bot starts with.
+// The bot sits below the folders that implement them, so they are defined there
+// (effects/engine_handlers.cpp, net/outbox.cpp) and found when the engine is linked.
 std::unique_ptr<TriggerHandlers> MakeEngineHandlers(Bot& bot);
-std::unique_ptr<SessionControl> MakeSessionControl(Bot& bot);
+std::unique_ptr<Outbox> MakeOutbox(Bot& bot);
 
 }  // namespace wyrel

@@ -6,7 +6,7 @@
 
 #include "bot/bot.h"
 #include "effects/execute_effect.h"
-#include "effects/modSend.h"
+#include "effects/outgoing_commands.h"
 #include "text/text.h"
 
 namespace wyrel {

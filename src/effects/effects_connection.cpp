@@ -13,12 +13,12 @@ namespace {
 // 1: reconnect, only when the server has just closed and the bot was not sent away.
 void Reconnect(EffectContext& c) {
   if (c.bot.script.currentEvent != event::kDisconnected || c.bot.game.stopped) return;
-  c.bot.connection->reconnect();
+  c.bot.outbox->reconnect();
 }
 
 // 2: disconnect; an open server connection raises event 3 before this returns.
 void Leave(EffectContext& c) {
-  c.bot.connection->disconnect();
+  c.bot.outbox->disconnect();
 }
 
 void UseStandAlone(EffectContext& c) {

@@ -1,7 +1,7 @@
 // Effects 3 and 9-16: the bot's own console message, speech, whispers, emits and description.
 #include "bot/bot.h"
 #include "effects/execute_effect.h"
-#include "effects/modSend.h"
+#include "effects/outgoing_commands.h"
 
 namespace wyrel {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "bot/bot.h"
-#include "effects/modSend.h"
+#include "effects/outgoing_commands.h"
 #include "text/text.h"
 
 namespace wyrel {

@@ -8,9 +8,8 @@
 
 #include "bot/bot.h"
 #include "bot/bot_profile.h"
-#include "effects/modSend.h"
+#include "effects/outgoing_commands.h"
 #include "net/server_line.h"
-#include "net/session.h"
 #include "net/whisper_replies.h"
 #include "script/events.h"
 #include "script/run_script.h"
@@ -32,7 +31,7 @@ enum class Next { Go, StopLine };
 
 Next Apply(Bot& bot, const Booted&) {
   bot.game.stopped = true;
-  Disconnect(bot);
+  bot.outbox->disconnect();
   return Next::StopLine;
 }
 
@@ -93,7 +92,7 @@ Next Apply(Bot& bot, const LookResult& e) {
 
 Next Apply(Bot& bot, const VersionQuery&) {
   // An attached game client answers this itself.
-  if (!bot.sckClient->connected()) SendRaw(bot, "rgvstyilixf");
+  if (!bot.outbox->open(Peer::Client)) SendRaw(bot, "rgvstyilixf");
   return Next::Go;
 }
 

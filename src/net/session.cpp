@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "bot/bot.h"
-#include "effects/modSend.h"
+#include "effects/outgoing_commands.h"
 #include "net/apply_events.h"
 #include "net/connect.h"
 #include "platform/files.h"
@@ -106,14 +106,18 @@ bool MustWait(const Socket& socket, const Direction& from, const Socket& other, 
   return (other.connected() && other.bytesToWrite() > bound) || socket.bytesToWrite() > bound;
 }
 
-void PassOn(Socket& other, Direction& to) {
-  if (to.pending.empty()) return;
-  // Taken out first: a send may let the bot add to it again (the next reception's lines).
-  std::string out;
-  out.swap(to.pending);
-  if (other.connected()) other.send(out);
-  out.clear();
-  if (to.pending.empty()) to.pending.swap(out);  // keeps the room for the next reception
+// The one writer of what goes to a side: the relayed lines that wait for it go first, then the
+// bot's own bytes, if any. Relayed lines for a side that is no longer connected are dropped.
+void Deliver(Socket& socket, Direction& to, const std::string* own) {
+  if (!to.pending.empty()) {
+    // Taken out first: a send may let the bot add to it again (the next reception's lines).
+    std::string out;
+    out.swap(to.pending);
+    if (socket.connected()) socket.send(out);
+    out.clear();
+    if (to.pending.empty()) to.pending.swap(out);  // keeps the room for the next reception
+  }
+  if (own != nullptr) socket.send(*own);
 }
 
 // Reads the socket of side `from`, one turn of the event loop's worth: every reception, also
@@ -153,7 +157,7 @@ void Receive(Socket& socket, Direction& from, Socket& other, Direction& to, std:
         read += got;
       }
       const bool spent = SplitLines(buffer, scanFrom, state, from.line, handle, to.pending, budget);
-      PassOn(other, to);
+      Deliver(other, to, nullptr);
       if (spent && socket.connected() && from.generation == current) {
         // Read but not handled: first in line on the next turn.
         from.held = std::move(buffer);
@@ -367,6 +371,14 @@ void StandAloneMode(Bot& bot) {
 
 bool ProcessClientLine(Bot& bot, const std::string& line) {
   return ApplyClientEvent(bot, ReadClientLine(line));
+}
+
+void SendToPeer(Bot& bot, Peer peer, const std::string& bytes) {
+  if (peer == Peer::Server) {
+    Deliver(*bot.sckServer, bot.session.server, &bytes);
+  } else {
+    Deliver(*bot.sckClient, bot.session.client, &bytes);
+  }
 }
 
 void CloseClientWindow(Bot& bot) {

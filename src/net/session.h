@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "bot/outbox.h"
+
 namespace wyrel {
 
 class Bot;
@@ -21,6 +23,9 @@ void StandAloneMode(Bot& bot);  // mnuSAM
 
 // A line typed in the game client: true when it is to be passed on to the server.
 bool ProcessClientLine(Bot& bot, const std::string& line);
+
+// What the outbox sends to a peer: after the lines relayed to it that still wait, in one send.
+void SendToPeer(Bot& bot, Peer peer, const std::string& bytes);
 
 // Ends the game client the bot started when the profile says so (closeClient 1).
 void CloseClientWindow(Bot& bot);

@@ -3,8 +3,7 @@
 #include "bot/bot.h"
 #include "bot/bot_profile.h"
 #include "bot/version.h"
-#include "effects/modSend.h"
-#include "net/session.h"
+#include "effects/outgoing_commands.h"
 #include "script/events.h"
 #include "script/run_script.h"
 #include "text/text.h"
@@ -38,7 +37,7 @@ void HandleWhisperCommand(Bot& bot) {
   if (g.messageText == "shut down") {
     if (IsStaff(g.portraitCode)) {
       g.stopped = true;
-      Disconnect(bot);
+      bot.outbox->disconnect();
     }
     return;
   }

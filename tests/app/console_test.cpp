@@ -15,7 +15,7 @@
 #include <QTextLayout>
 
 #include "app/console.h"
-#include "effects/modSend.h"
+#include "effects/outgoing_commands.h"
 #include "window_rig.h"
 
 using wyrel::app::Console;

@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "app/console.h"
-#include "effects/modSend.h"
+#include "effects/outgoing_commands.h"
 #include "window_rig.h"
 
 using wyrel::test::WindowRig;

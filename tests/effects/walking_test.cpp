@@ -2,7 +2,7 @@
 
 #include "doubles.h"
 #include "effects/execute_effect.h"
-#include "effects/modSend.h"
+#include "effects/outgoing_commands.h"
 #include "effects/walker.h"
 #include "net/apply_events.h"
 #include "text/base95.h"

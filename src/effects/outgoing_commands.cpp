@@ -1,4 +1,4 @@
-#include "effects/modSend.h"
+#include "effects/outgoing_commands.h"
 
 #include <array>
 
@@ -57,18 +57,6 @@ std::string Subst(const Bot& bot, long long number) {
 }  // namespace
 
 namespace {
-// Lines of a reception still waiting to be passed on go out before anything the bot sends.
-void SendAfterPending(Socket& socket, std::string& pending, const std::string& bytes) {
-  if (!pending.empty()) {
-    const std::string before = std::move(pending);
-    pending.clear();
-    socket.send(before);
-  }
-  socket.send(bytes);
-}
-}  // namespace
-
-namespace {
 // One send, one command: a value from a variable, a data file or chat that holds a line break
 // must not become a second command.
 std::string OneLine(const Bot& bot, std::string text) {
@@ -82,16 +70,16 @@ std::string OneLine(const Bot& bot, std::string text) {
 }  // namespace
 
 void SendRaw(Bot& bot, const std::string& text) {
-  if (!bot.sckServer->connected()) return;
+  if (!bot.outbox->open(Peer::Server)) return;
   const std::string line = OneLine(bot, Subst(bot, text));
   if (bot.explainSink != nullptr) bot.explainSink->sent("S: ", line);
-  SendAfterPending(*bot.sckServer, bot.session.server.pending, line + "\n");
+  bot.outbox->send(Peer::Server, line + "\n");
 }
 
 void SendRawVerbatim(Bot& bot, const std::string& text) {
-  if (!bot.sckServer->connected()) return;
+  if (!bot.outbox->open(Peer::Server)) return;
   if (bot.explainSink != nullptr) bot.explainSink->sent("S: ", text);
-  SendAfterPending(*bot.sckServer, bot.session.server.pending, text + "\n");
+  bot.outbox->send(Peer::Server, text + "\n");
 }
 
 void SendSpeech(Bot& bot, const std::string& text) {
@@ -195,8 +183,8 @@ void SendMoves(Bot& bot, const std::string& movesIn) {
         break;
     }
   }
-  if (out.empty() || !bot.sckServer->connected()) return;
-  SendAfterPending(*bot.sckServer, bot.session.server.pending, Subst(bot, out) + "\n");
+  if (out.empty() || !bot.outbox->open(Peer::Server)) return;
+  bot.outbox->send(Peer::Server, Subst(bot, out) + "\n");
 }
 
 void ShowBotMessage(Bot& bot, const std::string& text) {
@@ -204,14 +192,15 @@ void ShowBotMessage(Bot& bot, const std::string& text) {
   if (bot.explainSink != nullptr) bot.explainSink->sent("console: ", shown);
   bot.shell->consoleAppend(shown);
   const auto event = bot.script.currentEvent;
-  if (!bot.sckClient->connected() || event == event::kConnected || event == event::kDisconnected)
+  if (!bot.outbox->open(Peer::Client) || event == event::kConnected ||
+      event == event::kDisconnected)
     return;
   const GameState& g = bot.game;
   const std::string bytes = "]-#A" + g.wyrelColors + g.wyrelGender + g.wyrelSpecies +
                             g.wyrelMarkings + "\n(" + kProductName + ": " +
                             OneLine(bot, Subst(bot, text));
   if (bot.explainSink != nullptr) bot.explainSink->sent("C: ", bytes);
-  SendAfterPending(*bot.sckClient, bot.session.client.pending, bytes + "\n");
+  bot.outbox->send(Peer::Client, bytes + "\n");
 }
 
 }  // namespace wyrel

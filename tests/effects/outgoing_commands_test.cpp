@@ -1,4 +1,4 @@
-#include "effects/modSend.h"
+#include "effects/outgoing_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@ namespace {
 
 using test::EffectTest;
 
-class ModSendTest : public EffectTest {};
+class OutgoingCommandsTest : public EffectTest {};
 
-TEST_F(ModSendTest, EveryComposerSendsItsCommandOnItsChannel) {
+TEST_F(OutgoingCommandsTest, EveryComposerSendsItsCommandOnItsChannel) {
   struct Case {
     const char* what;
     std::function<void(Bot&)> send;
@@ -50,7 +50,7 @@ TEST_F(ModSendTest, EveryComposerSendsItsCommandOnItsChannel) {
   }
 }
 
-TEST_F(ModSendTest, DescriptionCarriesTheSignatureWhereTheLogoFlagSays) {
+TEST_F(OutgoingCommandsTest, DescriptionCarriesTheSignatureWhereTheLogoFlagSays) {
   t.bot.profile.logo = true;
   SendDesc(t.bot, "A quiet bot.");
   EXPECT_EQ(Sent(), "desc [Tesrin Wyrel] A quiet bot.\n");
@@ -60,7 +60,7 @@ TEST_F(ModSendTest, DescriptionCarriesTheSignatureWhereTheLogoFlagSays) {
 }
 
 // Rows processed in table order: one pass turns [c] into [b], the next into [a], then x.
-TEST_F(ModSendTest, EachLayerSubstitutesOnceMore) {
+TEST_F(OutgoingCommandsTest, EachLayerSubstitutesOnceMore) {
   t.bot.variables.set("[a]", "x");
   t.bot.variables.set("[b]", "[a]");
   t.bot.variables.set("[c]", "[b]");
@@ -112,13 +112,13 @@ TEST_F(ModSendTest, EachLayerSubstitutesOnceMore) {
   EXPECT_EQ(t.client.sentText(), "]-#A\n(Tesrin Wyrel: [b]\n");
 }
 
-TEST_F(ModSendTest, MakeCookieTestsTheMessageBeforeSubstitution) {
+TEST_F(OutgoingCommandsTest, MakeCookieTestsTheMessageBeforeSubstitution) {
   t.bot.variables.set("[empty]", "");
   SendMakeCookie(t.bot, "Ann", "[empty]");
   EXPECT_EQ(Sent(), "\"make-cookie Ann \n");
 }
 
-TEST_F(ModSendTest, MovesBecomeOneCommandPerCharacterInOneSend) {
+TEST_F(OutgoingCommandsTest, MovesBecomeOneCommandPerCharacterInOneSend) {
   struct Case {
     const char* moves;
     const char* expected;
@@ -137,7 +137,7 @@ TEST_F(ModSendTest, MovesBecomeOneCommandPerCharacterInOneSend) {
   }
 }
 
-TEST_F(ModSendTest, MovesThatAreOrBecomeEmptySendNothing) {
+TEST_F(OutgoingCommandsTest, MovesThatAreOrBecomeEmptySendNothing) {
   SendMoves(t.bot, "");
   t.bot.variables.set("[none]", "");
   SendMoves(t.bot, "[none]");
@@ -155,7 +155,7 @@ class EverySendSocket : public test::RecordingSocket {
   std::vector<std::string> attempts;
 };
 
-TEST(ModSendClosed, NoOperationHandsAnythingToAClosedServerSocket) {
+TEST(OutgoingCommandsClosed, NoOperationHandsAnythingToAClosedServerSocket) {
   test::TestBot t;
   EverySendSocket closed;
   t.bot.sckServer = &closed;
@@ -191,7 +191,7 @@ TEST(ModSendClosed, NoOperationHandsAnythingToAClosedServerSocket) {
   EXPECT_EQ(closed.attempts, std::vector<std::string>{"who\n"});
 }
 
-TEST(ModSendClosed, NothingIsSentOrQueuedWhileTheServerIsClosed) {
+TEST(OutgoingCommandsClosed, NothingIsSentOrQueuedWhileTheServerIsClosed) {
   test::TestBot t;
   SendRaw(t.bot, "who");
   SendSpeech(t.bot, "hi");
@@ -203,7 +203,7 @@ TEST(ModSendClosed, NothingIsSentOrQueuedWhileTheServerIsClosed) {
   EXPECT_EQ(t.server.sentText(), "who\n");
 }
 
-TEST_F(ModSendTest, BotMessageGoesToTheConsoleAndToAnAttachedClient) {
+TEST_F(OutgoingCommandsTest, BotMessageGoesToTheConsoleAndToAnAttachedClient) {
   t.bot.game.wyrelColors = "0123456789";
   t.bot.game.wyrelGender = "1";
   t.bot.game.wyrelSpecies = "2";
@@ -231,7 +231,7 @@ TEST_F(ModSendTest, BotMessageGoesToTheConsoleAndToAnAttachedClient) {
 
 // A value with a line break in it (a variable, a data file edited with Unix line ends, chat)
 // must not reach the server as a command of its own.
-TEST_F(ModSendTest, TextFromAParameterEndsAtItsFirstLineBreak) {
+TEST_F(OutgoingCommandsTest, TextFromAParameterEndsAtItsFirstLineBreak) {
   t.bot.variables.set("[lf]", "hi\nquit");
   t.bot.variables.set("[cr]", "hi\rquit");
   t.bot.variables.set("[crlf]", "hi\r\nquit");
@@ -261,7 +261,7 @@ TEST_F(ModSendTest, TextFromAParameterEndsAtItsFirstLineBreak) {
   EXPECT_EQ(Sent(), "connect A b\ncolor x\n");
 }
 
-TEST_F(ModSendTest, ABotMessageToTheGameClientIsOneChatLine) {
+TEST_F(OutgoingCommandsTest, ABotMessageToTheGameClientIsOneChatLine) {
   t.connectClient();
   t.bot.variables.set("[lf]", "hi\n]-#Bevil");
   ShowBotMessage(t.bot, "[lf]");
