@@ -1,6 +1,7 @@
-// The only place where text for the game is composed. Every text is substituted on its way
-// out, in layers: the composer substitutes its arguments, SendSpeech its text, SendRaw the
-// whole line once more.
+// The only place where text for the game is composed; what is composed goes to the session's
+// outbox (bot/outbox.h), never to a socket. Every text is substituted on its way out, in
+// layers: the composer substitutes its arguments, SendSpeech its text, SendRaw the whole line
+// once more.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,8 @@ namespace wyrel {
 
 class Bot;
 
-// Sends Subst(text) and a line feed while the server socket is connected; drops it otherwise.
+// Hands Subst(text) and a line feed to the outbox while the server is connected; drops it
+// otherwise, without substituting.
 void SendRaw(Bot& bot, const std::string& text);
 // As SendRaw, but the text goes out exactly as given: for the login, whose name and password
 // are the character's own and never script text.
