@@ -16,6 +16,51 @@ bool IsHttps(const std::string& url) {
   return text::EqualsIgnoreCase(text::Left(url, 8), "https://") && url.size() > 8;
 }
 
+std::string Figure(double number) {
+  return text::Decimal(static_cast<long long>(number));
+}
+
+// A numeric setting: where it stands, what it is, the range it takes and where it goes.
+struct NumberSetting {
+  const char* section;
+  const char* key;
+  const char* what;
+  const char* unit;
+  double low;
+  double high;
+  void (*store)(Settings&, double);
+};
+
+constexpr double kMiB = 1024.0 * 1024.0;
+
+const NumberSetting kNumberSettings[] = {
+    {"limits", "datafilebytes", "data file limit", "a byte count", 1, kMaxDataFileBytes,
+     [](Settings& s, double n) { s.maxDataFileBytes = static_cast<std::uintmax_t>(n); }},
+    {"limits", "dreamentries", "dream entry limit", "a count", 1, kMaxDreamEntries,
+     [](Settings& s, double n) { s.maxDreamEntries = static_cast<std::size_t>(n); }},
+    {"limits", "variables", "variable limit", "a count", 1, kMaxVariables,
+     [](Settings& s, double n) { s.maxVariables = static_cast<std::size_t>(n); }},
+    {"limits", "variablebytes", "variable size limit", "a byte count", kMinVariableBytes,
+     kMaxVariableBytes,
+     [](Settings& s, double n) { s.maxVariableBytes = static_cast<std::size_t>(n); }},
+    {"console", "scrollback", "console scrollback", "a line count", 1, kMaxScrollback,
+     [](Settings& s, double n) { s.consoleScrollback = static_cast<int>(n); }},
+    {"script", "substitutionlimit", "substitution limit", "a byte count", kMinSubstitutionLimit,
+     kMaxSubstitutionLimit,
+     [](Settings& s, double n) { s.substitutionLimit = static_cast<std::size_t>(n); }},
+    {"record", "limitmib", "recording limit", "a size in MiB", 1, 1024,
+     [](Settings& s, double n) { s.recordLimitBytes = static_cast<std::uint64_t>(n * kMiB); }},
+    {"connection", "backlog", "connection backlog", "a byte count", 1, 1024 * kMiB,
+     [](Settings& s, double n) { s.backlogBytes = static_cast<std::size_t>(n); }},
+};
+
+const NumberSetting* FindNumberSetting(const std::string& section, const std::string& key) {
+  for (const NumberSetting& row : kNumberSettings) {
+    if (section == row.section && key == row.key) return &row;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 bool IsPort(const std::string& value) {
@@ -56,11 +101,13 @@ void ParseSettings(const std::string& content, Settings& settings,
       if (IsPort(value)) {
         ports.push_back(value);
       } else {
-        report("port \"" + value + "\" skipped: not a whole number from 1 to 32767");
+        report("port \"" + text::Abbreviated(value) +
+               "\" skipped: not a whole number from 1 to 32767");
       }
     } else if (section == "update" && (key == "versionurl" || key == "packageurl")) {
       if (!IsHttps(value)) {
-        report("update address \"" + value + "\" ignored: only https addresses are used");
+        report("update address \"" + text::Abbreviated(value) +
+               "\" ignored: only https addresses are used");
       } else if (key == "versionurl") {
         settings.updateVersionUrl = value;
       } else {
@@ -70,48 +117,13 @@ void ParseSettings(const std::string& content, Settings& settings,
       if (!value.empty()) settings.helpForumName = value;
     } else if (section == "help" && key == "forumurl") {
       if (!value.empty()) settings.helpForumUrl = value;
-    } else if (section == "limits" && key == "datafilebytes") {
-      const double bytes = text::ReadNumber(value);
-      if (bytes >= 1) {
-        settings.maxDataFileBytes = static_cast<std::uintmax_t>(bytes < 1e15 ? bytes : 1e15);
+    } else if (const NumberSetting* row = FindNumberSetting(section, key)) {
+      const double number = text::ReadNumber(value);
+      if (number >= row->low && number <= row->high) {
+        row->store(settings, number);
       } else {
-        report("data file limit \"" + value + "\" ignored");
-      }
-    } else if (section == "limits" && key == "dreamentries") {
-      const std::int32_t entries = text::RoundToInt32(text::ReadNumber(value));
-      if (entries >= 1) {
-        settings.maxDreamEntries = static_cast<std::size_t>(entries);
-      } else {
-        report("dream entry limit \"" + value + "\" ignored");
-      }
-    } else if (section == "console" && key == "scrollback") {
-      const std::int32_t lines = text::RoundToInt32(text::ReadNumber(value));
-      if (lines >= 1) {
-        settings.consoleScrollback = lines;
-      } else {
-        report("console scrollback \"" + value + "\" ignored");
-      }
-    } else if (section == "script" && key == "substitutionlimit") {
-      const std::int32_t bytes = text::RoundToInt32(text::ReadNumber(value));
-      if (bytes >= kMinSubstitutionLimit) {
-        settings.substitutionLimit = static_cast<std::size_t>(bytes);
-      } else {
-        report("substitution limit \"" + value + "\" ignored: fewer than " +
-               text::Decimal(kMinSubstitutionLimit) + " bytes");
-      }
-    } else if (section == "record" && key == "limitmib") {
-      const double mib = text::ReadNumber(value);
-      if (mib >= 1 && mib <= 1024) {
-        settings.recordLimitBytes = static_cast<std::uint64_t>(mib * 1024 * 1024);
-      } else {
-        report("recording limit \"" + value + "\" ignored: not from 1 to 1024 MiB");
-      }
-    } else if (section == "connection" && key == "backlog") {
-      const double bytes = text::ReadNumber(value);
-      if (bytes >= 1 && bytes <= 1024.0 * 1024 * 1024) {
-        settings.backlogBytes = static_cast<std::size_t>(bytes);
-      } else {
-        report("connection backlog \"" + value + "\" ignored: not a byte count from 1 to 1 GiB");
+        report(std::string(row->what) + " \"" + text::Abbreviated(value) + "\" ignored: not " +
+               row->unit + " from " + Figure(row->low) + " to " + Figure(row->high));
       }
     }
   }

@@ -21,8 +21,18 @@ inline constexpr int kMaxPort = 32767;
 // A port as the settings, the profile and the command line take it: a whole number from 1 to
 // kMaxPort, digits only.
 bool IsPort(const std::string& value);
-// Below this a bound on substituted lines would cut ordinary commands.
+// Below this a bound on substituted lines would cut ordinary commands; above the other, one
+// line could make several times the longest line the game can send, and each substitution of
+// it more again.
 inline constexpr int kMinSubstitutionLimit = 256;
+inline constexpr int kMaxSubstitutionLimit = 4 * 64 * 1024;
+// The ranges of the other numeric settings: each is read whole into memory or kept in it.
+inline constexpr double kMaxDataFileBytes = 256.0 * 1024 * 1024;
+inline constexpr double kMaxDreamEntries = 1000000;
+inline constexpr double kMaxScrollback = 1000000;
+inline constexpr double kMaxVariables = 1000000;
+inline constexpr double kMinVariableBytes = 64.0 * 1024;
+inline constexpr double kMaxVariableBytes = 4096.0 * 1024 * 1024;
 
 struct Settings {
   // The game server: the name first, then the numeric address.
@@ -40,6 +50,10 @@ struct Settings {
   std::uintmax_t maxDataFileBytes = 16 * 1024 * 1024;
   // The dream positions of a map kept at most; the oldest go first.
   std::size_t maxDreamEntries = 10000;
+  // The script variables there may be at most, and the bytes of their names and values
+  // together: remote players can make variables, one per line.
+  std::size_t maxVariables = 100000;
+  std::size_t maxVariableBytes = 64 * 1024 * 1024;
   // A session recording stops once it has grown to this many bytes.
   std::uint64_t recordLimitBytes = 100ULL * 1024 * 1024;
   // The bytes the bot lets wait for a peer that does not read (the game client, or the server
@@ -52,8 +66,9 @@ struct Settings {
 // letter case, blanks around keys and values are dropped, unknown sections and keys are
 // skipped. Repeated "Address=" and "Port=" lines make the lists, in file order, replacing the
 // defaults when the file gives at least one usable entry. Values that cannot be used (a port
-// outside 1 to 32767, an update address that is not https, an empty name) keep the default and
-// are reported through `log`.
+// outside 1 to 32767, an update address that is not https, an empty name, a number outside the
+// range of its setting) keep the default and are reported through `log`, a number's report
+// naming the range and a long value shown by its head only.
 void ParseSettings(const std::string& content, Settings& settings,
                    const std::function<void(const std::string&)>& log);
 

@@ -51,14 +51,45 @@ std::string NumberText(double value) {
   return out;
 }
 
+namespace {
+
+// Sets the row within the settings' limits; a refusal is logged once, since remote players can
+// make one new variable per line they send.
+void Keep(Bot& bot, const std::string& name, const std::string& value) {
+  VariableTable& table = bot.variables;
+  table.setLimits(bot.settings.maxVariables, bot.settings.maxVariableBytes);
+  switch (table.set(name, value)) {
+    case VariableTable::Stored::Yes:
+      return;
+    case VariableTable::Stored::TooMany:
+      bot.LogOnce("variables: too many",
+                  "no new script variable is made past " +
+                      text::Decimal(static_cast<long long>(bot.settings.maxVariables)) +
+                      " of them (Variables= in settings.ini); the first refused: " +
+                      text::Abbreviated(name));
+      return;
+    case VariableTable::Stored::TooLarge:
+      bot.LogOnce("variables: too large",
+                  "no script variable grows past " +
+                      text::Decimal(static_cast<long long>(bot.settings.maxVariableBytes)) +
+                      " bytes of names and values together (VariableBytes= in settings.ini); "
+                      "the first refused: " +
+                      text::Abbreviated(name));
+      return;
+  }
+}
+
+}  // namespace
+
 void StoreVariable(Bot& bot, const std::string& name, std::string value) {
   const std::size_t limit = bot.settings.substitutionLimit;
   if (value.size() > limit) {
     value.resize(limit);
-    bot.Log("the value of " + name + " passed " + text::Decimal(static_cast<long long>(limit)) +
-            " bytes and was cut there");
+    bot.LogOnce("variables: value cut", "the value of " + text::Abbreviated(name) + " passed " +
+                                            text::Decimal(static_cast<long long>(limit)) +
+                                            " bytes and was cut there (said once)");
   }
-  bot.variables.set(name, value);
+  Keep(bot, name, value);
 }
 
 namespace {
@@ -83,14 +114,14 @@ void Compute(EffectContext& c) {
   if (row == nullptr) {
     switch (kOp) {
       case Op::Add:
-        table.set(name, NumberText(amount));
+        Keep(c.bot, name, NumberText(amount));
         break;
       case Op::Subtract:
-        table.set(name, NumberText(-amount));
+        Keep(c.bot, name, NumberText(-amount));
         break;
       case Op::Multiply:
       case Op::Divide:
-        table.set(name, "0");
+        Keep(c.bot, name, "0");
         break;
     }
     return;
@@ -120,7 +151,7 @@ void Compute(EffectContext& c) {
     c.bot.Log("result out of range: " + row->name + " left unchanged");
     return;
   }
-  table.set(name, NumberText(result));
+  Keep(c.bot, name, NumberText(result));
 }
 
 void ResetVariables(EffectContext& c) {

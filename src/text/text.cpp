@@ -227,6 +227,11 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::string Abbreviated(std::string_view s, std::size_t most) {
+  if (s.size() <= most) return std::string(s);
+  return std::string(s.substr(0, most)) + "... (" + std::to_string(s.size()) + " bytes)";
+}
+
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }

@@ -56,6 +56,10 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
 bool IsDigit(char c);
 
+// The text as a message shows it: one longer than `most` bytes by its head and its size only,
+// so that a value of megabytes is not echoed whole.
+std::string Abbreviated(std::string_view s, std::size_t most = 40);
+
 // A script's lines: split at every CR LF pair (a lone CR or LF is part of its line); an empty
 // text is one empty line. JoinCrLf is the exact inverse.
 std::vector<std::string> SplitCrLf(std::string_view s);

@@ -103,6 +103,61 @@ TEST(Settings, UnusableValuesKeepTheDefaultsAndAreReported) {
   }
 }
 
+// Each number has a range; a value past it would bring back what the bound is there to stop
+// (a substitution limit of 2 GiB makes the doubling line exhaust memory again).
+TEST(Settings, NumbersOutsideTheirRangeAreRefusedWithTheRangeNamed) {
+  const struct {
+    const char* text;
+    const char* range;
+  } cases[] = {
+      {"[Script]\r\nSubstitutionLimit=2147483647", "from 256 to 262144"},
+      {"[Script]\r\nSubstitutionLimit=100", "from 256 to 262144"},
+      {"[Limits]\r\nDataFileBytes=1e15", "from 1 to 268435456"},
+      {"[Limits]\r\nDataFileBytes=0", "from 1 to 268435456"},
+      {"[Limits]\r\nDreamEntries=2147483647", "from 1 to 1000000"},
+      {"[Limits]\r\nVariables=0", "from 1 to 1000000"},
+      {"[Limits]\r\nVariableBytes=1e12", "from 65536 to 4294967296"},
+      {"[Console]\r\nScrollback=1e9", "from 1 to 1000000"},
+      {"[Record]\r\nLimitMiB=5000", "from 1 to 1024"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Settings s;
+    std::vector<std::string> logs;
+    ParseSettings(c.text, s, [&](const std::string& m) { logs.push_back(m); });
+    ExpectSame(s, Settings{});
+    EXPECT_EQ(s.maxDreamEntries, Settings{}.maxDreamEntries);
+    EXPECT_EQ(s.maxVariables, Settings{}.maxVariables);
+    EXPECT_EQ(s.maxVariableBytes, Settings{}.maxVariableBytes);
+    EXPECT_EQ(s.maxDataFileBytes, Settings{}.maxDataFileBytes);
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(logs[0].find(c.range), std::string::npos) << logs[0];
+  }
+  Settings s;
+  ParseSettings(
+      "[Limits]\r\nDataFileBytes=1000\r\nDreamEntries=5\r\nVariables=7\r\n"
+      "VariableBytes=70000\r\n[Script]\r\nSubstitutionLimit=262144",
+      s, nullptr);
+  EXPECT_EQ(s.maxDataFileBytes, 1000u);
+  EXPECT_EQ(s.maxDreamEntries, 5u);
+  EXPECT_EQ(s.maxVariables, 7u);
+  EXPECT_EQ(s.maxVariableBytes, 70000u);
+  EXPECT_EQ(s.substitutionLimit, 262144u);
+}
+
+TEST(Settings, ALongBadValueIsShownByItsHeadOnly) {
+  for (const char* head :
+       {"[Script]\r\nSubstitutionLimit=", "[Server]\r\nPort=", "[Update]\r\nVersionUrl="}) {
+    std::vector<std::string> logs;
+    Settings s;
+    ParseSettings(head + std::string(1 << 20, '9') + "x", s,
+                  [&](const std::string& m) { logs.push_back(m); });
+    ASSERT_EQ(logs.size(), 1u) << head;
+    EXPECT_LT(logs[0].size(), 200u) << head;
+    EXPECT_NE(logs[0].find("(1048577 bytes)"), std::string::npos) << logs[0];
+  }
+}
+
 TEST(Settings, ReadSettingsFallsBackToTheDefaultsWithoutAFile) {
   test::TestBot t;
   t.bot.settings.ports = {"1"};

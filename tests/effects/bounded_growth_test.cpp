@@ -66,6 +66,42 @@ TEST(BoundedGrowth, VariablesThatDoubleThroughThemselvesOrEachOtherStayWithinThe
   EXPECT_GT(t.bot.variables.find("[self]")->value.size(), 250u);
 }
 
+// A script that keeps what each speaker says in a variable named after the line lets remote
+// players make as many variables as they send lines: past the settings' bounds no new one is
+// made, an existing one still changes, and the log says so once.
+TEST(BoundedGrowth, RemotePlayersCannotMakeVariablesWithoutBound) {
+  test::TestBot t;
+  t.connectServer();
+  AttachSession(t.bot);
+  t.bot.settings.maxVariables = 50;
+  t.bot.settings.maxVariableBytes = 64 * 1024;
+  t.setScript({"WSPK 01.00 Wyrel", "(0:3) When someone says something,",
+               "(5:68) set the variable {[message]} and store {[message][message]}",
+               "*Endtriggers* 9999 *Endtriggers*", ""});
+  const std::string filler(1000, 'x');
+  for (int i = 0; i < 200; ++i) t.server.deliver("(Bob: v" + std::to_string(i) + filler + "\n");
+  EXPECT_LE(t.bot.variables.bytes(), 64u * 1024);
+  // Each holds about 3 KB: a name of 1 KB and its value twice.
+  EXPECT_EQ(t.bot.variables.rows().size(), 21u) << "as many as fit in the bytes";
+  ASSERT_EQ(t.logs.size(), 1u);
+  EXPECT_NE(t.logs[0].find("no script variable grows past 65536 bytes"), std::string::npos)
+      << t.logs[0];
+  // An existing one can still be set, within the bytes.
+  t.server.deliver("(Bob: v0" + filler + "\n");
+  EXPECT_EQ(t.bot.variables.rows().size(), 21u);
+
+  t.bot.variables.clear();
+  t.bot.settings.maxVariableBytes = 64 * 1024 * 1024;
+  for (int i = 0; i < 200; ++i) t.server.deliver("(Bob: w" + std::to_string(i) + "\n");
+  EXPECT_EQ(t.bot.variables.rows().size(), 50u);
+  ASSERT_EQ(t.logs.size(), 2u);
+  EXPECT_NE(t.logs[1].find("no new script variable is made past 50"), std::string::npos)
+      << t.logs[1];
+  t.server.deliver("(Bob: w3\n");
+  EXPECT_EQ(t.bot.variables.find("[w3]")->value, "w3w3");
+  EXPECT_EQ(t.logs.size(), 2u);
+}
+
 TEST(BoundedGrowth, AValueReadIntoAVariableIsCutAtTheLimit) {
   test::TestBot t;
   t.bot.settings.substitutionLimit = 300;
