@@ -8,6 +8,7 @@
 #include "bot/bot.h"
 #include "bot/settings_file.h"
 #include "bot/version.h"
+#include "net/client_line.h"
 #include "platform/files.h"
 #include "platform/forwarding_socket.h"
 #include "script/data_files.h"
@@ -119,9 +120,12 @@ std::vector<std::string> SentLines(const std::string& bytes) {
 }
 
 std::string WithoutPassword(const std::string& line) {
-  if (text::ToLower(text::Left(line, 8)) != "connect ") return line;
-  const auto end = line.find(' ', 8);
-  if (end == std::string::npos) return line;
+  // The login as the client-line reader reads it: what follows the name is the password.
+  const client::Event read = ReadClientLine(line);
+  const auto* login = std::get_if<client::Login>(&read);
+  if (login == nullptr) return line;
+  const auto end = static_cast<std::size_t>(login->name.data() - line.data()) + login->name.size();
+  if (end >= line.size()) return line;
   return line.substr(0, end) + " ********";
 }
 

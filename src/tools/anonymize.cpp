@@ -6,7 +6,9 @@
 #include <set>
 
 #include "bot/version.h"
+#include "net/server_line.h"
 #include "net/session_recorder.h"
+#include "text/lists.h"
 #include "text/names.h"
 #include "text/text.h"
 #include "transcript.h"
@@ -78,6 +80,17 @@ std::string Argument(const std::string& line) {
   return blank == npos ? std::string() : line.substr(blank + 1);
 }
 
+// Whether `key` stands on its own somewhere in `keyed` (both as Key makes them).
+bool Stands(const std::string& keyed, const std::string& key) {
+  for (auto at = keyed.find(key); at != npos; at = keyed.find(key, at + 1)) {
+    const std::size_t end = at + key.size();
+    if ((at == 0 || !NameChar(keyed[at - 1])) && (end == keyed.size() || !NameChar(keyed[end]))) {
+      return true;
+    }
+  }
+  return false;
+}
+
 class Anonymizer {
  public:
   void keep(const std::string& name) {
@@ -96,6 +109,24 @@ class Anonymizer {
       order_.push_back(key);
     }
   }
+  // A name the script itself writes stays as it is everywhere: the script is left as it is, and
+  // must go on meaning what it meant to the lines it reacts to.
+  void keepNamesStandingIn(const std::vector<std::string>& scriptLines) {
+    std::vector<std::string> order;
+    for (const auto& key : order_) {
+      const bool inScript =
+          std::any_of(scriptLines.begin(), scriptLines.end(),
+                      [&key](const std::string& line) { return Stands(Key(line), key); });
+      if (inScript) {
+        names_.erase(key);
+        kept_.insert(key);
+      } else {
+        order.push_back(key);
+      }
+    }
+    order_ = std::move(order);
+  }
+
   // Pseudonyms in the order of first appearance, none of them a name of the transcript.
   void assign() {
     int n = 0;
@@ -252,94 +283,59 @@ std::map<std::size_t, std::string> Deliveries(const std::vector<std::string>& li
 
 std::vector<NameSpan> NameSpans(const std::string& l) {
   std::vector<NameSpan> out;
-  const std::size_t n = l.size();
-  auto add = [&](std::size_t pos, std::size_t end) {
-    if (pos < end && end <= n) out.push_back({pos, end - pos});
-  };
-  auto wordEnd = [&](std::size_t from) {
-    const auto s = l.find(' ', from);
-    return s == npos ? n : s;
-  };
-  // At most `count` characters from the one after the last blank.
-  auto afterLastBlank = [&](std::size_t count) {
-    const auto s = l.rfind(' ');
-    if (s == npos) return;
-    add(s + 1, std::min(n, s + 1 + count));
-  };
-  if (n < 2) return out;
-  if (l[0] == ']') {
-    if (l[1] == '%' && n > 3 && (l[2] == '0' || l[2] == '1')) add(3, n);
-    if (l[1] == 'f' && n > 15) add(15, n);
-    if (l[1] == 's' && n > 6) add(6, n);
+  // The bot's own message to the game client names nobody.
+  if (StartsWith(l, 0, "(") && StartsWith(l, 1, kProductName) &&
+      StartsWith(l, 1 + std::string(kProductName).size(), ": ")) {
     return out;
   }
-  if (l[0] != '(' || StartsWith(l, 0, "(You have been booted.")) return out;
-  // The bot's own message to the game client.
-  if (StartsWith(l, 1, kProductName) && StartsWith(l, 1 + std::string(kProductName).size(), ": ")) {
-    return out;
-  }
-  const char second = l[1];
-  if (second == '[' && n > 2) {
-    const char third = l[2];
-    if (third == ' ') {
-      if (StartsWith(l, 3, "You ")) {
-        const auto q = l.rfind("\" to ");
-        const auto e = l.rfind(". ]");
-        if (q != npos && e != npos) add(q + 5, e);
-      } else if (n >= 10 && l.compare(n - 10, 10, " to you. ]") == 0) {
-        const auto head = l.find(" whispers, \"");
-        if (head != npos) add(3, head);
-      }
-    } else if (third == '%') {
-      const std::size_t end = wordEnd(5);
-      const std::size_t first = end - std::min(end, std::size_t{5});
-      if (l.compare(5, end - 5, "Your") != 0) {
-        add(5, end);
-        if (n >= first + 26) add(first + 16, first + 16 + (n - first - 26));
-      }
-    } else if (third == '*') {
-      const std::size_t end = wordEnd(5);
-      if (l.compare(5, end - 5, "Your") != 0) {
-        add(5, end);
-      } else if (n > 36) {
-        afterLastBlank(n - 36);
-      }
+  auto add = [&](std::string_view name, bool certain) {
+    if (name.empty() || name.data() < l.data() || name.data() + name.size() > l.data() + l.size()) {
+      return;
     }
-  } else if (second == '{') {
-    if (StartsWith(l, 2, "S} ")) add(5, wordEnd(5));
-  } else if (second == '(') {
-    if (StartsWith(l, 2, "You enter the dream of ")) add(25, n - 1);
-  } else if (second == '*') {
-    if (StartsWith(l, 0, "(* Player ") && n > 33) {
-      add(10, 10 + (n - 33));
-    } else if (StartsWith(l, 0, "(* You ")) {
-      if (l != "(* You cannot summon yourself." && n > 33) afterLastBlank(n - 33);
-    } else if (StartsWith(l, 0, "(* Current ") && n > 21) {
-      const std::string list = l.substr(20, n - 21);
-      std::size_t pos = 0;
-      while (true) {
-        const auto comma = list.find(", ", pos);
-        add(20 + pos, 20 + (comma == npos ? list.size() : comma));
-        if (comma == npos) break;
-        pos = comma + 2;
-      }
-    } else {
-      const auto blank = l.find(' ', 3);
-      if (StartsWith(l, 0, "(* One ") ||
-          (blank != npos && StartsWith(l, blank, " players in the dream of "))) {
-        const auto s = l.rfind(' ');
-        if (s != npos) add(s + 1, n - 1);
-      }
-    }
-  } else if (second != '>' && second != '#' && !StartsWith(l, 1, "You ")) {
-    const auto colon = l.find(": ");
-    const auto space = l.find(' ');
-    if (space == npos) return out;
-    if (colon != npos && colon > 1 && colon < space) {
-      add(1, colon);  // speech
-    } else {
-      add(1, space);  // emote
-    }
+    out.push_back({static_cast<std::size_t>(name.data() - l.data()), name.size(), certain});
+  };
+  using namespace server;
+  const Events events = ParseServerLine(l);
+  // A company line that is a roll names its roller; any other that says nothing the bot knows
+  // may begin with an ordinary word.
+  const bool roll = std::any_of(events.begin(), events.end(),
+                                [](const Event& e) { return std::holds_alternative<Dice>(e); });
+  for (const Event& event : events) {
+    std::visit(
+        [&](const auto& e) {
+          using E = std::decay_t<decltype(e)>;
+          if constexpr (std::is_same_v<E, OnlineReport> || std::is_same_v<E, LookResult>) {
+            add(e.name, true);
+          } else if constexpr (std::is_same_v<E, DreamAppears>) {
+            if (e.name) add(*e.name, true);
+          } else if constexpr (std::is_same_v<E, DreamEntered> ||
+                               std::is_same_v<E, DreamPopulation>) {
+            add(e.name, true);
+          } else if constexpr (std::is_same_v<E, Said>) {
+            // "(Word ..." is an emote to the parser whatever the word is.
+            if (e.kind == SaidKind::Emote) {
+              add(e.speaker, false);
+            } else if (e.kind == SaidKind::Speech || e.kind == SaidKind::Shout ||
+                       e.kind == SaidKind::Whisper || e.kind == SaidKind::OwnWhisper) {
+              add(e.speaker, true);
+            }
+          } else if constexpr (std::is_same_v<E, Cookie>) {
+            if (e.second) {
+              add(e.first, true);
+              add(*e.second, true);
+            }
+          } else if constexpr (std::is_same_v<E, Company>) {
+            add(e.actor, e.kind != CompanyKind::Other || roll);
+          } else if constexpr (std::is_same_v<E, SystemMessage>) {
+            add(e.actor, true);
+          } else if constexpr (std::is_same_v<E, VisitorList>) {
+            text::ForEachListEntry(e.list, [&](std::string_view entry) {
+              add(entry, true);
+              return false;
+            });
+          }
+        },
+        event);
   }
   return out;
 }
@@ -386,7 +382,9 @@ std::string Anonymize(const std::string& transcript) {
 
   // The names, from every line form that carries them.
   auto collectLine = [&](const std::string& line) {
-    for (const auto& span : NameSpans(line)) a.collect(line.substr(span.pos, span.length));
+    for (const auto& span : NameSpans(line)) {
+      if (span.certain) a.collect(line.substr(span.pos, span.length));
+    }
   };
   const auto delivered = Deliveries(lines);
   for (const auto& [index, bytes] : delivered) {
@@ -405,20 +403,29 @@ std::string Anonymize(const std::string& transcript) {
       collectLine(line.substr(kExpectClient.size()));
     }
   }
+  std::vector<std::string> scriptLines;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (Command(lines[i]) != "script") continue;
+    for (++i; i < lines.size() && lines[i] != "end"; ++i) scriptLines.push_back(lines[i]);
+  }
+  a.keepNamesStandingIn(scriptLines);
   a.assign();
 
   std::string out;
+  bool script = false;
   bool inBlock = false;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     const std::string c = Command(line), arg = Argument(line);
     std::string result;
     if (inBlock) {
-      // Files and scripts name players as free text: a guest book, a trigger for a name.
+      // A file names players as free text (a guest book); the script is the bot's own and is
+      // left as it is.
       inBlock = line != "end";
-      result = inBlock ? a.words(line) : line;
+      result = inBlock && !script ? a.words(line) : line;
     } else if (c == "file" || c == "script") {
       inBlock = true;
+      script = c == "script";
       result = c == "file" ? "file " + a.words(arg) : line;
     } else if (delivered.count(i)) {
       const std::string bytes = a.serverBytes(delivered.at(i), Side(c) == '<');

@@ -1,5 +1,7 @@
 #include "replay_doubles.h"
 
+#include "net/session_recorder.h"
+
 #include "text/text.h"
 
 namespace wyrel::replay {
@@ -37,10 +39,7 @@ void ReplaySocket::arrive(const std::string& bytes) {
 }
 
 std::string MaskLogin(const std::string& line) {
-  if (text::ToLower(text::Left(line, 8)) != "connect ") return line;
-  const auto end = line.find(' ', 8);
-  if (end == std::string::npos) return line;
-  return line.substr(0, end) + " ********";
+  return record::WithoutPassword(line);
 }
 
 BoxAnswer ReplayShell::messageBox(const std::string& text, BoxButtons buttons, BoxIcon icon,

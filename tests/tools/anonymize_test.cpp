@@ -55,15 +55,23 @@ std::vector<std::string> ServerNames(const std::string& transcript) {
     stream += bytes;
   }
   for (const auto& l : Lines(stream)) {
-    for (const auto& span : NameSpans(l)) names.push_back(l.substr(span.pos, span.length));
+    for (const auto& span : NameSpans(l)) {
+      if (span.certain) names.push_back(l.substr(span.pos, span.length));
+    }
   }
   return names;
 }
 
-// Whom a transcript keeps: the owners and the bot's own name.
+bool Mentions(const std::string& text, const std::string& name);
+
+// Whom a transcript keeps: the owners, the bot's own name and the names its script writes.
 bool Kept(const std::string& transcript, const std::string& name) {
   const std::string key = text::ReplaceAll(text::ToLower(name), "|", " ");
+  bool script = false;
   for (const auto& line : Lines(transcript)) {
+    if (line == "script") script = true;
+    if (line == "end") script = false;
+    if (script && Mentions(line, name)) return true;
     std::vector<std::string> keep;
     if (line.rfind("profile Owners=", 0) == 0) {
       std::string list = line.substr(15);
@@ -173,6 +181,36 @@ TEST(Anonymize, AnAnonymizedRecordingReplaysAsItsExpectLinesSay) {
     ++compared;
   }
   EXPECT_GT(compared, 10);
+}
+
+// A "(Word ..." line is an emote to the parser whatever the word is: the word is a name only
+// where the transcript knows that player from a line that names one. The script is the bot's.
+TEST(Anonymize, ReplacesPlayerNamesOnlyAndLeavesOrdinaryWordsAndTheScript) {
+  const std::string transcript =
+      "script\n"
+      "WSPK 01.00 Wyrel\n"
+      "(0:0) When the script has been loaded\n"
+      "(5:2) {this is Tess|Owner speaking}\n"
+      "*Endtriggers* 9999 *Endtriggers*\n"
+      "end\n"
+      "profile Owners=Tess|Owner\n"
+      "< (the tree sways.\n"
+      "< (Welcome to the dream!\n"
+      "< (Amy|Lee: hello, the tree is nice\n"
+      "< (Amy|Lee waves at Rob.\n"
+      "< (Rob grins.\n"
+      "< ([*] Something odd happened.\n";
+  const std::string anonymous = Anonymize(transcript);
+  const auto lines = Lines(anonymous);
+  ASSERT_EQ(lines.size(), 13u) << anonymous;
+  for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(lines[i], Lines(transcript)[i]);
+  EXPECT_EQ(lines[7], "< (the tree sways.");
+  EXPECT_EQ(lines[8], "< (Welcome to the dream!");
+  EXPECT_EQ(lines[9], "< (Furre1: hello, the tree is nice");
+  // Amy|Lee is known from her speech; Rob only ever emotes, so his word is no known name.
+  EXPECT_EQ(lines[10], "< (Furre1 waves at Rob.");
+  EXPECT_EQ(lines[11], "< (Rob grins.");
+  EXPECT_EQ(lines[12], "< ([*] Something odd happened.");
 }
 
 }  // namespace
