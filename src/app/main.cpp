@@ -79,6 +79,9 @@ int Run(int argc, char** argv) {
   wyrel::app::frmWyrel window(bot, prompter, options);
   QObject::connect(&window, &wyrel::app::frmWyrel::shutdownFinished, &app, &QApplication::quit,
                    Qt::QueuedConnection);
+  // In the window's console, never through a recorder that may stand in for it later: the
+  // note is the program's, not what the bot showed.
+  bot.noticeSink = [&window](const std::string& m) { window.consoleAppend(m); };
   window.Form_Load();
   if (window.shutDown()) return 0;
   window.show();

@@ -47,6 +47,15 @@ void Bot::LogOnce(const std::string& key, const std::string& message) const {
   if (loggedOnce_.insert(key).second) Log(message);
 }
 
+void Bot::NoticeOnce(const std::string& key, const std::string& message) const {
+  if (!loggedOnce_.insert("notice " + key).second) return;
+  if (noticeSink) {
+    noticeSink(message);
+  } else {
+    Log(message);
+  }
+}
+
 void Bot::Trace(const std::string& message) const {
   if (traceSink) traceSink(message);
 }

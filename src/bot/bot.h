@@ -105,6 +105,9 @@ class Bot {
   std::function<void(const std::string&)> logSink;
   // What happened, for transcripts and debugging (events raised, triggers fired).
   std::function<void(const std::string&)> traceSink;
+  // A word for the user about what the bot does not do and why, which a host with a console
+  // shows there as well as in its log; null: the log alone.
+  std::function<void(const std::string&)> noticeSink;
   // What the runner made of each event, for hosts that explain a script (script/explain.h);
   // null unless one asks.
   ExplainSink* explainSink = nullptr;
@@ -117,6 +120,8 @@ class Bot {
   // must not fill the log.
   void LogOnce(const std::string& key, const std::string& message) const;
   void Trace(const std::string& message) const;
+  // `message` to noticeSink (or the log), only the first time `key` comes.
+  void NoticeOnce(const std::string& key, const std::string& message) const;
 
  private:
   struct Defaults;

@@ -44,6 +44,7 @@ std::vector<std::string> ExplainLines(const ExplainedEvent& event, const Explain
     for (const auto& e : t->effects) {
       out.push_back("    line " + text::Decimal(e.line) + ": " + e.text);
       for (const auto& s : e.sent) out.push_back("      sent " + s);
+      if (!e.notSent.empty()) out.push_back("      not sent: " + e.notSent);
     }
     out.push_back("    fired");
   }

@@ -2,6 +2,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_profile.h"
+#include "script/explain.h"
 #include "script/substitute_variables.h"
 #include "text/names.h"
 #include "text/text.h"
@@ -26,13 +27,39 @@ bool OnActiveMap(const Bot& bot) {
   return ListContains(bot.profile.maps, bot.game.mapName);
 }
 
+std::string QuietMapReason(const Bot& bot) {
+  const std::string& maps = bot.profile.maps;
+  if (maps.empty()) return "the profile's map list is empty (Maps=)";
+  return "map " + (bot.game.mapName.empty() ? std::string("(not known yet)") : bot.game.mapName) +
+         " is not an active map (Maps=" + maps + ")";
+}
+
+void NoteQuietMap(const Bot& bot) {
+  if (OnActiveMap(bot)) return;
+  const std::string where =
+      bot.game.mapName.empty() ? std::string("this map") : "the map " + bot.game.mapName;
+  const std::string why =
+      bot.profile.maps.empty()
+          ? "the profile lists no active maps (Maps= is empty)"
+          : "it is not one of the profile's active maps (Maps=" + bot.profile.maps + ")";
+  // Once for an empty list, once per map otherwise.
+  bot.NoticeOnce(
+      bot.profile.maps.empty() ? "quiet: no maps" : "quiet map " + text::ToLower(bot.game.mapName),
+      "The bot is on " + where + ", but " + why +
+          ": say, shout, emote, whisper, emit and cookie effects stay quiet here. "
+          "Add the map to Maps= in the profile to let the bot speak on it.");
+}
+
 void ExecuteEffect(Bot& bot, std::string& line, std::int16_t number) {
   SubstituteInPlace(bot, line);
   const bool active = OnActiveMap(bot);
   if (number < 1 || number > 92) return;
   const EffectRow& row = Effects()[static_cast<std::size_t>(number)];
   if (row.run == nullptr) return;
-  if (row.gate == Gate::ActiveMap && !active) return;
+  if (row.gate == Gate::ActiveMap && !active) {
+    if (bot.explainSink != nullptr) bot.explainSink->held(QuietMapReason(bot));
+    return;
+  }
   EffectContext context{bot, line, number};
   row.run(context);
 }

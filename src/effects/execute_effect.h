@@ -19,6 +19,12 @@ void ExecuteEffect(Bot& bot, std::string& line, std::int16_t number);
 
 // True when the current map is one of the profile's active maps.
 bool OnActiveMap(const Bot& bot);
+// Why an effect gated by the active map sends nothing where the bot is, for the explaining
+// trace.
+std::string QuietMapReason(const Bot& bot);
+// Tells the user once per map, when the bot arrives on a map where the gated effects stay
+// quiet, what to change: otherwise a new bot would never speak, and nothing would say why.
+void NoteQuietMap(const Bot& bot);
 
 // Parameter forms of a substituted effect line. Positions are 0-based offsets here; the forms
 // search for their first "{" from the seventh character unless told otherwise. nullopt when a

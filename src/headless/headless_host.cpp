@@ -8,11 +8,13 @@
 
 #include <cstdlib>
 
+#include "bot/bot_profile.h"
 #include "bot/settings_file.h"
 #include "bot/user_files.h"
 #include "cli/command_line.h"
 #include "editor/script_editor.h"
 #include "effects/walker.h"
+#include "headless/init_bot.h"
 #include "net/connect.h"
 #include "net/session.h"
 #include "platform/files.h"
@@ -75,7 +77,7 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& arguments,
   cli::CommandLine line({"wyrel-headless",
                          {"--profile FILE.twm [--address HOST] [--port N] [--folder DIR] "
                           "[--record FILE [--force]] [--trace] [--explain[=LINE|=0:N]]",
-                          "--init DIR"},
+                          "--init DIR [--map NAME]..."},
                          "Runs a bot profile without a window until its session has ended.",
                          kDetails});
   line.out = &out;
@@ -111,6 +113,11 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& arguments,
                  "write a new stand-alone bot into DIR (profile, character file, script) and "
                  "print the command that runs it")
       ->type_name("DIR");
+  app.add_option("--map", o.maps,
+                 "with --init: a map on which the new bot speaks (Maps= of its profile); "
+                 "again for more maps (default: Allegria Island and Vinca, as the sample's)")
+      ->type_name("NAME")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   exitCode = kExitDone;
   auto fail = [&](const std::string& message) {
     exitCode = line.fail(message);
@@ -141,6 +148,7 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& arguments,
   if (given("--folder")) o.folder = folder;
   if (given("--record")) o.record = record;
   if (o.force && !o.record) return fail("--force goes with --record");
+  if (!o.maps.empty() && !given("--init")) return fail("--map goes with --init");
   if (given("--init")) {
     if (given("--profile") || o.address || o.port || o.folder || o.record || o.trace || o.explain) {
       return fail("--init takes no other option");
@@ -278,6 +286,11 @@ Host::Host(const Options& options, std::ostream& out, std::ostream& err)
   bot_.shell = &shell_;
   platform_.Install(bot_);
   bot_.logSink = [this](const std::string& m) { log_.write(Level::Warning, "wyrel: " + m); };
+  // Straight to the console, past a recorder: the note is the host's, not the bot's output.
+  bot_.noticeSink = [this](const std::string& m) {
+    shell_.consoleAppend(m);
+    log_.write(Level::Warning, "wyrel-headless: " + m);
+  };
   if (options_.trace) {
     bot_.traceSink = [this](const std::string& m) { log_.write(Level::Debug, "[trace] " + m); };
   }
@@ -337,14 +350,25 @@ std::optional<int> Host::start() {
       log_.write(Level::Warning, "wyrel-headless: " + why);
     };
     std::string error;
-    if (!recorder_->begin(*options_.record, error)) {
+    if (!recorder_->begin(*options_.record, error, options_.force)) {
       log_.write(Level::Error, "wyrel-headless: " + error);
       return kExitRefused;
     }
   }
+  // A refused run leaves no recording behind: there is no session in it, and a second run
+  // would find the file there.
+  const auto refuse = [this] {
+    if (recorder_) {
+      recorder_->stop();
+      std::error_code ec;
+      std::filesystem::remove(recorder_->file(), ec);
+      recorder_.reset();
+    }
+    return kExitRefused;
+  };
   if (!LoadProfile(bot_, files_->profile, options_.profile)) {
     log_.write(Level::Error, "wyrel-headless: the profile " + options_.profile + " cannot be read");
-    return kExitRefused;
+    return refuse();
   }
   // The window would open the profile without its script and leave the user to pick one; a
   // bot without a window would log in and do nothing, which nobody who named a script wants.
@@ -359,7 +383,11 @@ std::optional<int> Host::start() {
                                  " cannot be read: " + why + " (Script= in " + options_.profile +
                                  " is read from the folder " + bot_.currentDirectory.string() +
                                  ")");
-    return kExitRefused;
+    return refuse();
+  }
+  if (const auto problems = checkBeforeConnecting(); !problems.empty()) {
+    for (const auto& problem : problems) log_.write(Level::Error, "wyrel-headless: " + problem);
+    return refuse();
   }
   if (recorder_) recorder_->writeHeader();
   const bool proxy = bot_.profile.connectClient == 1;
@@ -379,10 +407,70 @@ std::optional<int> Host::start() {
   if (shell_.menu(MenuItem::Connect)) {
     // Refused (a box said why) or given up (a console line said why).
     done_ = true;
-    return shell_.boxes() > 0 ? kExitRefused : kExitConnectionFailed;
+    return shell_.boxes() > 0 ? refuse() : kExitConnectionFailed;
   }
   if (proxy) watchStartedClient();
   return std::nullopt;
+}
+
+std::vector<std::string> Host::checkBeforeConnecting() {
+  std::vector<std::string> problems;
+  const std::string& profile = options_.profile;
+  std::string content;
+  files::ReadText(files::ResolveExisting(UserPath(bot_, profile)), content);
+  const std::string folder = " (read from the folder " + bot_.currentDirectory.string() + ")";
+
+  if (const auto port = ProfileValue(content, "Port"); port && !IsPort(*port)) {
+    problems.push_back(profile + ": Port=" + *port + " is not a port number from 1 to " +
+                       std::to_string(kMaxPort) + "; set Port= to the game server's port (6000)");
+  }
+  if (ListContains(bot_.profile.owners, kInitOwnerPlaceholder)) {
+    problems.push_back(profile + ": Owners= still holds " + kInitOwnerPlaceholder +
+                       ", which --init wrote: put your own character's name there (| in place "
+                       "of blanks), the one who may command the bot");
+  }
+  if (!ProfileValue(content, "Script")) {
+    log_.write(Level::Warning, "wyrel-headless: " + profile +
+                                   " names no script (Script=): the bot logs in and does nothing");
+  }
+
+  // Said here with the path tried; the connection still refuses in its own words.
+  const std::string& client = bot_.profile.furcadiaClient();
+  if (!client.empty() && !UserFileExists(bot_, client)) {
+    log_.write(Level::Error, "wyrel-headless: " + profile + ": FurcadiaClient=" + client +
+                                 ": no such file" + folder);
+  }
+  const std::string& character = bot_.profile.furcadiaCharacter();
+  if (character.empty() || !UserFileExists(bot_, character)) {
+    if (!character.empty()) {
+      log_.write(Level::Error, "wyrel-headless: " + profile + ": FurcadiaCharacter=" + character +
+                                   ": no such file" + folder);
+    }
+    return problems;
+  }
+  // The game client logs in by itself in proxy mode; stand-alone, the bot sends these.
+  if (bot_.profile.connectClient == 1) return problems;
+  std::string login, why;
+  if (!files::ReadText(files::ResolveExisting(UserPath(bot_, character)), login,
+                       files::kDefaultMaxReadBytes, &why)) {
+    problems.push_back(character + ": " + why);
+    return problems;
+  }
+  std::string name, password;
+  for (const std::string& line : text::SplitFileLines(login)) {
+    const std::string key = text::ToLower(line.substr(0, line.find('=') + 1));
+    if (key == "name=") name = line.substr(5);
+    if (key == "password=") password = line.substr(9);
+  }
+  if (name.empty()) {
+    problems.push_back(character +
+                       ": name= is empty: put the name of the bot's character there "
+                       "(| in place of blanks)");
+  }
+  if (password.empty()) {
+    problems.push_back(character + ": password= is empty: put the character's password there");
+  }
+  return problems;
 }
 
 void Host::watchStartedClient() {

@@ -49,6 +49,8 @@ struct Options {
   bool trace = false;
   // --init DIR: write a new bot there instead of running one.
   std::optional<std::string> init;
+  // --map NAME, with --init: the new bot's active maps.
+  std::vector<std::string> maps;
   // With a filter: what the runner made of each event, on stderr.
   std::optional<ExplainFilter> explain;
 };
@@ -129,6 +131,9 @@ class Host {
   class ServerWatch;
   class ClientWatch;
   struct Files;
+  // What would make the login fail or the bot misbehave, each named by file and key; the
+  // files the connection itself refuses without (client, character) are named here too.
+  std::vector<std::string> checkBeforeConnecting();
   void watchStartedClient();
   void checkIdle();
   void finish(int code);

@@ -20,14 +20,21 @@ std::string CrLf(const std::vector<std::string>& lines) {
 }
 
 // Stand-alone mode, every file beside the profile. A profile must name an existing client
-// file in both modes, although only proxy mode starts it.
-std::string ProfileText() {
+// file in both modes, although only proxy mode starts it. The reader passes over the notes:
+// their keys begin with ';'. (The desktop program's File > Save writes the keys alone.)
+std::string ProfileText(const std::string& maps) {
   return CrLf({
       "[General]",
+      "; A Tesrin Wyrel bot profile, made by wyrel-headless --init. Lines that begin with ;",
+      "; are notes. Names are written with | in place of blanks and joined by \", \".",
       std::string("FurcadiaClient=") + kInitClient,
       std::string("FurcadiaCharacter=") + kInitCharacter,
-      "Owners=Owner|Name",
-      "Maps=",
+      "; Owners=: the characters who may command the bot (whisper \"sit\", \"stand\" or",
+      "; \"hello\" to it). Put your own character's name here.",
+      std::string("Owners=") + kInitOwnerPlaceholder,
+      "; Maps=: the maps on which the bot speaks. Say, whisper, emote, shout, emit and cookie",
+      "; effects stay quiet on every other map; add the map where the bot stands.",
+      "Maps=" + maps,
       "ConnectClient=0",
       "CloseClient=0",
       "Logo=False",
@@ -49,7 +56,7 @@ std::string CharacterText() {
       ";              yourself (only you may read it).",
       ";   desc=      the character's description; colors= its colour code; spec= three digits",
       ";              for gender, species and markings.",
-      "name=My|Bot",
+      "name=",
       "password=",
       "desc=A bot made with Tesrin Wyrel.",
       "colors=##########",
@@ -66,11 +73,12 @@ std::string ScriptText() {
       "     (5:2) show the message {The script is loaded.} in the console and in an attached "
       "game client.",
       "",
+      "* Connected is all the bot knows here: whether the server takes the login, its answer says.",
       "(0:1) When the bot has connected to the game server,",
-      "     (5:2) show the message {Logged in as [wyrel.name].} in the console and in an "
-      "attached game client.",
+      "     (5:2) show the message {Connected to the game server; logging in as [wyrel.name].} "
+      "in the console and in an attached game client.",
       "",
-      "* The owners (Owners= in the profile) can whisper \"sit\" or \"stand\".",
+      "* The owners (Owners= in the profile) can whisper \"sit\", \"stand\" or \"hello\".",
       "(0:6) When someone whispers something to the bot,",
       " (1:127) and {[player]} is one of the bot's owners,",
       " (1:2) and the message is {sit},",
@@ -80,6 +88,13 @@ std::string ScriptText() {
       " (1:127) and {[player]} is one of the bot's owners,",
       " (1:2) and the message is {stand},",
       "     (5:4) stand up.",
+      "",
+      "* Speech goes out only on the maps of Maps= in the profile.",
+      "(0:6) When someone whispers something to the bot,",
+      " (1:127) and {[player]} is one of the bot's owners,",
+      " (1:2) and the message is {hello},",
+      "     (5:12) whisper {Hello, [player]!} to the triggering furre (on active maps only).",
+      "     (5:8) say {Hello, everyone!} (on active maps only).",
       "",
       "*Endtriggers* 9999 *Endtriggers*",
   });
@@ -109,15 +124,22 @@ std::string ShellWord(const std::string& word) {
 
 }  // namespace
 
-int InitBot(const std::string& folder, const std::string& self, std::ostream& out,
-            const LogLines& log) {
+int InitBot(const std::string& folder, const std::vector<std::string>& maps,
+            const std::string& self, std::ostream& out, const LogLines& log) {
   std::error_code ec;
   const fs::path dir = fs::absolute(fs::path(folder), ec).lexically_normal();
   struct File {
     const char* name;
     std::string text;
   };
-  const std::vector<File> files = {{kInitProfile, ProfileText()},
+  std::string mapList;
+  for (const auto& map : maps) {
+    std::string entry = map;
+    for (char& c : entry) c = c == ' ' ? '|' : c;
+    mapList += (mapList.empty() ? "" : ", ") + entry;
+  }
+  if (mapList.empty()) mapList = kInitMaps;
+  const std::vector<File> files = {{kInitProfile, ProfileText(mapList)},
                                    {kInitCharacter, CharacterText()},
                                    {kInitScript, ScriptText()},
                                    {kInitClient, ClientText()}};
@@ -157,7 +179,8 @@ int InitBot(const std::string& folder, const std::string& self, std::ostream& ou
       << "  " << kInitDataFolder << "/          the program folder: settings.ini and the "
       << "script's data files\n"
       << "Put the character's name and password into " << kInitCharacter << " and your own name "
-      << "into Owners= of " << kInitProfile << ", then run:\n"
+      << "into Owners= of " << kInitProfile << ". The bot speaks on the maps of Maps= (" << mapList
+      << "); add the map where it stands to let it speak there. Then run:\n"
       << "  cd " << ShellWord(dir.string()) << " && " << ShellWord(self) << " --profile "
       << kInitProfile << " --folder " << kInitDataFolder << "\n";
   return kExitDone;

@@ -70,7 +70,7 @@ int Run(int argc, char** argv) {
     const std::string self = std::string(argv[0]).find('/') == std::string::npos
                                  ? std::string(argv[0])
                                  : QCoreApplication::applicationFilePath().toStdString();
-    return wyrel::headless::InitBot(*options->init, self, std::cout, log);
+    return wyrel::headless::InitBot(*options->init, options->maps, self, std::cout, log);
   }
 
   wyrel::headless::Host host(*options, std::cout, std::cerr);

@@ -8,6 +8,7 @@
 
 #include "bot/bot.h"
 #include "bot/bot_profile.h"
+#include "effects/execute_effect.h"
 #include "effects/outgoing_commands.h"
 #include "net/server_line.h"
 #include "net/whisper_replies.h"
@@ -58,6 +59,7 @@ Next Apply(Bot& bot, const MapFile& e) {
   g.previousMapName = g.mapName;
   Set(g.mapFile, e.file);
   Set(g.mapName, e.name);
+  NoteQuietMap(bot);
   if (e.extraEvent != 0) RunScript(bot, e.extraEvent);
   RunScript(bot, event::kArrivedMap);
   return Next::Go;
@@ -342,6 +344,7 @@ Next Apply(Bot& bot, const DreamEntered& e) {
   GameState& g = bot.game;
   g.previousMapName = g.mapName;
   Set(g.mapName, e.name);
+  NoteQuietMap(bot);
   RunScript(bot, event::kArrivedMap);
   return Next::Go;
 }

@@ -243,13 +243,28 @@ SessionRecorder::~SessionRecorder() {
   stop();
 }
 
-bool SessionRecorder::begin(const fs::path& file, std::string& error) {
+bool SessionRecorder::begin(const fs::path& file, std::string& error, bool replace) {
   if (recording()) {
     error = "a recording is already running: " + file_.string();
     return false;
   }
-  out_.open(file, std::ios::binary | std::ios::trunc);
-  if (!out_) {
+  std::string why;
+  if (!files::CreateNew(file, replace, &why)) {
+    error = "cannot write the recording " + file.string() + ": " + why;
+    if (!replace && why == "it exists already") {
+      error +=
+          " (an earlier recording is never overwritten: choose another name, or add "
+          "--force to replace it)";
+    }
+    return false;
+  }
+  // The file just made, opened without creating anything; should a link have taken its place
+  // in the meantime, it is not written through.
+  out_.open(file, std::ios::binary | std::ios::in | std::ios::out);
+  std::error_code ec;
+  if (out_ && fs::is_symlink(fs::symlink_status(file, ec))) out_.close();
+  if (!out_.is_open() || !out_) {
+    out_.close();
     error = "cannot write the recording " + file.string();
     return false;
   }
@@ -276,7 +291,6 @@ bool SessionRecorder::begin(const fs::path& file, std::string& error) {
   headerWritten_ = false;
 
   // The data files as they are before the script runs again.
-  std::error_code ec;
   std::uint64_t total = 0;
   for (fs::directory_iterator it(bot_.programFolder, ec), end; !ec && it != end; it.increment(ec)) {
     const fs::path& p = it->path();

@@ -42,11 +42,13 @@ class SessionRecorder : public InputObserver {
   SessionRecorder(const SessionRecorder&) = delete;
   SessionRecorder& operator=(const SessionRecorder&) = delete;
 
-  // Opens `file` (replacing it), notes the data files as they are now and puts the recorder
+  // Opens `file` as a new file, notes the data files as they are now and puts the recorder
   // between the bot and its sockets, shell and random source. What the bot shows or sends
   // before writeHeader() is kept and written after the header. false, with the reason in
   // `error`, when the file cannot be written.
-  bool begin(const std::filesystem::path& file, std::string& error);
+  // A file that exists already is replaced only with `replace` (a file dialog asked the user),
+  // and never written through a link.
+  bool begin(const std::filesystem::path& file, std::string& error, bool replace = true);
   // Writes the profile, the data files and the script as the bot has them now.
   void writeHeader();
   // Ends the recording; the bot is as it was before begin(). `why` goes into the file.

@@ -238,6 +238,36 @@ bool ReadText(const fs::path& path, std::string& out, std::uintmax_t maxBytes, s
   return true;
 }
 
+bool CreateNew(const fs::path& path, bool replace, std::string* why) {
+  std::error_code ec;
+  const auto status = fs::symlink_status(path, ec);
+  if (!ec && fs::exists(status)) {
+    if (!replace) {
+      Say(why, "it exists already");
+      return false;
+    }
+    if (fs::is_directory(status)) {
+      Say(why, "it is a directory");
+      return false;
+    }
+    // A link goes itself, and what it points to stays as it is.
+    fs::remove(path, ec);
+    if (ec) {
+      Say(why, "it cannot be replaced: " + ec.message());
+      return false;
+    }
+  }
+  bool exists = false;
+  errno = 0;
+  if (!CreateAndWrite(path, "", Keep{}, exists, why)) {
+    const int error = errno;
+    Say(why, exists ? std::string("something else was put there meanwhile")
+                    : "it cannot be created: " + std::generic_category().message(error));
+    return false;
+  }
+  return true;
+}
+
 bool WriteBytesAtomic(const fs::path& path, const std::string& bytes, std::string* why) {
   try {
     std::error_code ec;

@@ -48,6 +48,11 @@ std::string WideEncoding(std::string_view bytes);
 bool WriteBytesAtomic(const std::filesystem::path& path, const std::string& bytes,
                       std::string* why = nullptr);
 
+// Creates `path` as a new empty file, exclusively: never through a link, and never over a file
+// that is there already unless `replace` (a link there is then removed, not followed). false,
+// with the reason in `why`, otherwise.
+bool CreateNew(const std::filesystem::path& path, bool replace, std::string* why = nullptr);
+
 // A name WriteBytesAtomic gives its temporary files.
 bool IsOurTemporary(const std::string& name);
 

@@ -55,6 +55,11 @@ void ExplainSink::sent(const std::string& prefix, const std::string& bytes) {
   }
 }
 
+void ExplainSink::held(const std::string& why) {
+  if (open_.empty() || !open_.back().inEffect) return;
+  open_.back().event.triggers.back().effects.back().notSent = why;
+}
+
 void ExplainSink::endEvent() {
   if (open_.empty()) return;
   const ExplainedEvent event = std::move(open_.back().event);

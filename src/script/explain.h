@@ -32,6 +32,8 @@ struct ExplainedEffect {
   // What it sent, one protocol line each: "S: ..." to the server, "C: ..." to the game client,
   // "console: ..." shown to the user.
   std::vector<std::string> sent;
+  // Why it sent nothing where it would have: "map Vinca is not an active map (Maps=...)".
+  std::string notSent;
 };
 
 struct ExplainedTrigger {
@@ -64,6 +66,7 @@ class ExplainSink {
   void effectBegins(int line, std::int16_t number);
   void effectEnds(const std::string& text);
   void sent(const std::string& prefix, const std::string& bytes);
+  void held(const std::string& why);
   void endEvent();
 
  private:

@@ -290,6 +290,12 @@ bool RunTranscript(const std::vector<Step>& steps, const ReplayOptions& options,
   ExplainPrinter explainer(options.explain.value_or(ExplainFilter{}),
                            [&](const std::string& line) { emit("explain: " + line); });
   if (options.explain) bot.explainSink = &explainer;
+  // A replay shows what the bot sends and shows; a notice to the user about the bot (a map
+  // where it stays quiet) is commentary, shown with the replay's own.
+  bot.noticeSink = [&](const std::string& m) {
+    if (options.explain) emit("explain: note: " + m);
+    if (options.trace) trace("note: " + m);
+  };
   AttachSession(bot);
   NoDialog scriptDialog;
   ScriptEditor editor(scriptDialog);

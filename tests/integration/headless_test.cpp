@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "doubles.h"
@@ -202,6 +203,85 @@ TEST(Headless, RefusesBadArgumentsAndMissingProfiles) {
     EXPECT_FALSE(err.empty());
     EXPECT_NE(err.find(c.says), std::string::npos) << err;
     EXPECT_EQ(h.game.connections(), 0);
+  }
+}
+
+// What would make the login fail is refused before connecting, by file and key, also what
+// --init leaves for the user to fill in.
+TEST(Headless, ChecksTheProfileAndTheCharacterBeforeConnecting) {
+  const struct {
+    const char* what;
+    std::function<void(Headless&)> spoil;
+    std::string says;
+  } cases[] = {
+      {"a port out of range",
+       [](Headless& h) {
+         std::string p = ReadAll(h.folder.path() / "sample.twm");
+         p.replace(p.find("Port=6000"), 9, "Port=99999");
+         h.folder.write("sample.twm", p);
+       },
+       "error: wyrel-headless: sample.twm: Port=99999 is not a port number from 1 to 32767"},
+      {"the owner --init wrote",
+       [](Headless& h) {
+         std::string p = ReadAll(h.folder.path() / "sample.twm");
+         p.replace(p.find("Owners=Sample|Owner"), 19, "Owners=Your|Name");
+         h.folder.write("sample.twm", p);
+       },
+       "error: wyrel-headless: sample.twm: Owners= still holds Your|Name, which --init wrote"},
+      {"no name", [](Headless& h) { h.folder.write("Sample Bot.ini", "password=pw\r\n"); },
+       "Sample Bot.ini: name= is empty: put the name of the bot's character there"},
+      {"an empty password",
+       [](Headless& h) { h.folder.write("Sample Bot.ini", "name=Sample|Bot\r\npassword=\r\n"); },
+       "Sample Bot.ini: password= is empty: put the character's password there"},
+  };
+  for (const auto& c : cases) {
+    Headless h({});
+    c.spoil(h);
+    h.startAgainstServer();
+    ASSERT_TRUE(h.ended()) << c.what;
+    EXPECT_EQ(h.process.exitCode(), 2) << c.what;
+    EXPECT_NE(h.err().find(c.says), std::string::npos) << c.what;
+    EXPECT_EQ(h.game.connections(), 0) << c.what;
+  }
+}
+
+// An earlier recording is never overwritten by mistake, and never written through a link.
+TEST(Headless, RecordRefusesAnExistingFileUnlessForced) {
+  {
+    Headless h({});
+    h.folder.write("session.txt", "an earlier recording\n");
+    h.start({"--address", "127.0.0.1", "--port", std::to_string(h.game.port()), "--record",
+             "session.txt"});
+    ASSERT_TRUE(h.ended());
+    EXPECT_EQ(h.process.exitCode(), 2);
+    EXPECT_NE(h.err().find("cannot write the recording session.txt: it exists already"),
+              std::string::npos)
+        << h.err();
+    EXPECT_EQ(ReadAll(h.folder.path() / "session.txt"), "an earlier recording\n");
+    EXPECT_EQ(h.game.connections(), 0);
+  }
+  {
+    Headless h({"<wait>desc ", "<close>"});
+    h.folder.write("elsewhere.txt", "not the recording's\n");
+    fs::create_symlink(h.folder.path() / "elsewhere.txt", h.folder.path() / "session.txt");
+    h.start({"--address", "127.0.0.1", "--port", std::to_string(h.game.port()), "--record",
+             "session.txt", "--force"});
+    ASSERT_TRUE(h.ended());
+    EXPECT_EQ(h.process.exitCode(), 0) << h.err();
+    EXPECT_FALSE(fs::is_symlink(h.folder.path() / "session.txt"));
+    EXPECT_NE(ReadAll(h.folder.path() / "session.txt").find("S: connect Sample|Bot"),
+              std::string::npos);
+    EXPECT_EQ(ReadAll(h.folder.path() / "elsewhere.txt"), "not the recording's\n");
+  }
+  {
+    // Refused for another reason: the new recording does not stay behind to block the next.
+    Headless h({});
+    fs::remove(h.folder.path() / "sample.ws");
+    h.start({"--address", "127.0.0.1", "--port", std::to_string(h.game.port()), "--record",
+             "session.txt"});
+    ASSERT_TRUE(h.ended());
+    EXPECT_EQ(h.process.exitCode(), 2);
+    EXPECT_FALSE(fs::exists(h.folder.path() / "session.txt"));
   }
 }
 
