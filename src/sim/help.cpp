@@ -18,6 +18,8 @@ Scenario files:
   player NAME [colors CODE] [desc TEXT]   a player of the world, declared before use
   map FILE                 the map the bot arrives on (default allegria.map)
   timeout DURATION         bound on the whole scenario (default 60s)
+  raw                      the world only plays the steps: they begin as the bot
+                           connects, nothing is answered, the connection stays open
 
   NAME arrives | leaves    comes onto the map or goes; the visitor list follows
   NAME says | shouts | emotes | whispers TEXT      (whispers go to the bot)
@@ -30,7 +32,7 @@ Scenario files:
   system TEXT | notice TEXT    a system message "(* TEXT", a notice "([#] TEXT"
   send LINE | send raw BYTES   a server line as it stands (\n \r \t \\ \xHH decoded)
   disconnect               the world ends the connection
-  wait DURATION            DURATION is 500ms, 2s, 1.5s or 1m (at most 1h)
+  wait DURATION            DURATION is 500ms, 2s, 1.5s, 1m or 1h (at most 1h)
   repeat N ... end         the steps between, N times
 
   expect the bot says | shouts | emotes | sends "TEXT" [within DURATION]

@@ -54,11 +54,14 @@ bool Runner::connected(Link* link, Millis now) {
   // Each session logs in anew.
   world_ = World(Scenario(world_.scenario()), seed_++);
   if (show) show(now, Shown::Info, "the bot connected");
+  // A raw world's steps begin now; any other waits for the login.
+  advance(now);
   return true;
 }
 
 void Runner::received(const std::string& bytes, Millis now) {
   if (!link_) return;
+  bytes_ += bytes;
   tail_ += bytes;
   std::size_t from = 0;
   for (auto lf = tail_.find('\n'); lf != std::string::npos; lf = tail_.find('\n', from)) {
@@ -79,6 +82,7 @@ void Runner::line(const std::string& text, Millis now) {
   const auto shown = MaskPassword(text);
   sent_.push_back({now, shown});
   if (!text.empty() && show) show(now, Shown::Bot, shown);
+  if (scenario_.raw) return;
   if (!before) {
     std::vector<std::string> greeting;
     if (world_.login(text, greeting)) {
@@ -215,7 +219,7 @@ bool Runner::runExpectation(Millis now) {
 void Runner::advance(Millis now) {
   while (!finished_ && next_ < steps_.size()) {
     // The world waits for the bot to be there before anything happens in it.
-    if (!link_ || !world_.loggedIn()) return;
+    if (!link_ || (!world_.loggedIn() && !scenario_.raw)) return;
     const Step& step = steps_[next_];
     if (step.kind == Step::Kind::Wait) {
       if (!waitUntil_) waitUntil_ = now + step.wait;
@@ -240,7 +244,8 @@ void Runner::advance(Millis now) {
   }
   // Every step done: the session is over once the bot has been there (and still is, logged in,
   // or was sent away by the last step).
-  if (!interactive_ && next_ >= steps_.size() && everConnected_ && (!link_ || world_.loggedIn())) {
+  if (!interactive_ && !scenario_.raw && next_ >= steps_.size() && everConnected_ &&
+      (!link_ || world_.loggedIn())) {
     finish(now);
   }
 }

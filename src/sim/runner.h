@@ -59,6 +59,9 @@ class Runner {
   bool finished() const { return finished_; }
   bool connectedNow() const { return link_ != nullptr; }
   bool loggedIn() const { return link_ && world_.loggedIn(); }
+  // Every line the bot has sent so far, as it sent it (the password too: for tests in
+  // process only, never shown nor written).
+  const std::string& bytes() const { return bytes_; }
   int exitCode() const { return failures_.empty() && !timedOut_ ? 0 : 1; }
   int expectations() const { return expectations_; }
   const std::vector<Failure>& failures() const { return failures_; }
@@ -85,6 +88,7 @@ class Runner {
   std::size_t next_ = 0;
   Link* link_ = nullptr;
   std::string tail_;
+  std::string bytes_;
   std::vector<SentLine> sent_;
   std::size_t cursor_ = 0;  // the first of the bot's lines no expectation has looked at
   std::optional<Millis> waitUntil_;

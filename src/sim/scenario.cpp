@@ -129,6 +129,10 @@ class Reader {
     if (w.atEnd() || w.peek()[0] == '#') return true;
     const auto head = w.word();
     if (head == "player") return player(w, error);
+    if (head == "raw") {
+      sc_.raw = true;
+      return done(w, error);
+    }
     if (head == "map")
       return setting(w, error, [&](const std::string& v) {
         if (v.empty() || v.find_first_of(" \t\n") != v.npos) return false;
@@ -452,6 +456,7 @@ std::optional<Millis> ParseDuration(const std::string& text) {
   if (unit == "ms") scale = 1;
   if (unit == "s") scale = 1000;
   if (unit == "m" || unit == "min") scale = 60000;
+  if (unit == "h") scale = 3600000;
   if (scale == 0) return std::nullopt;
   char* end = nullptr;
   const auto number = text.substr(0, digits);

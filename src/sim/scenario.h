@@ -77,6 +77,10 @@ struct Scenario {
   std::vector<Player> players;
   std::string map = "allegria.map";
   Millis timeout = 60000;
+  // A world that only plays its steps: they begin as the bot connects (no waiting for its
+  // login, no greeting), the bot's lines go unanswered, and the connection stays open after
+  // the last step. For tests of the bytes on the wire.
+  bool raw = false;
   std::vector<Step> steps;
   const Player* find(const std::string& name) const;
 };

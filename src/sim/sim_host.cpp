@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <ostream>
+#include <random>
 
 #include "sim/commands.h"
 #include "text/text.h"
@@ -84,7 +85,9 @@ bool SimHost::listen(std::string& error) {
     return false;
   }
   const int span = kHighestFreePort - kLowestFreePort;
-  const int first = static_cast<int>(options_.seed * 7919u % static_cast<unsigned>(span));
+  // A random start, so that worlds started side by side do not all try the same ports.
+  std::random_device pick;
+  const int first = static_cast<int>(pick() % static_cast<unsigned>(span));
   for (int i = 0; i < span; i += 97) {
     const int port = kLowestFreePort + (first + i) % span;
     if (server_.listen(QHostAddress::LocalHost, static_cast<quint16>(port))) return true;

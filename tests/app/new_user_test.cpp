@@ -25,10 +25,11 @@
 #include "app/script_window.h"
 #include "bot/bot.h"
 #include "bot/settings_file.h"
-#include "fake_server.h"
 #include "net/session.h"
 #include "qt/platform.h"
+#include "raw_world.h"
 #include "scripted_prompter.h"
+#include "sim/world_server.h"
 
 using wyrel::app::AppOptions;
 using wyrel::app::Console;
@@ -193,11 +194,11 @@ class NewUserTest : public QObject {
   void firstBotFromProfileToSession() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    wyrel::fake::FakeGameServer game(wyrel::fake::ParseScript({
-        "<wait>desc ",
-        ";allegria.map",
-        "(Welcome to the test server.",
-        "(Visitor: hello bot",
+    wyrel::sim::WorldServer game(wyrel::test::RawWorld({
+        wyrel::test::kLoggedIn,
+        "send ;allegria.map",
+        "send (Welcome to the test server.",
+        "send (Visitor: hello bot",
     }));
     QVERIFY2(game.listen(), "the stand-in game server found no free port");
     const QString port = QString::number(game.port());
@@ -359,7 +360,7 @@ class NewUserTest : public QObject {
     QCOMPARE(QString::fromStdString(program.bot.session.selectedPort), port);
   }
 
-  void runSession(Program& program, wyrel::fake::FakeGameServer& game) {
+  void runSession(Program& program, wyrel::sim::WorldServer& game) {
     auto received = [&game] {
       const auto all = game.received();
       return all.empty() ? QByteArray() : QByteArray::fromStdString(all.front());

@@ -12,8 +12,9 @@
 #include <sstream>
 
 #include "doubles.h"
-#include "fake_server.h"
 #include "qt_wait.h"
+#include "raw_world.h"
+#include "sim/world_server.h"
 
 namespace wyrel {
 namespace {
@@ -45,7 +46,8 @@ std::string SampleProfile(const std::string& client, const std::string& characte
 }
 
 struct Headless {
-  explicit Headless(std::vector<std::string> serverScript) : game(fake::ParseScript(serverScript)) {
+  explicit Headless(std::vector<std::string> serverScript)
+      : game(test::RawWorld(std::move(serverScript))) {
     EXPECT_TRUE(game.listen());
     folder.write("sample.ws", ReadAll(fs::path(WYREL_DATA_DIR) / "sample.ws"));
     character = folder
@@ -81,14 +83,15 @@ struct Headless {
   }
 
   test::TempFolder folder;
-  fake::FakeGameServer game;
+  sim::WorldServer game;
   std::string character, client;
   QProcess process;
 };
 
 TEST(Headless, RunsTheSampleBotUntilTheServerEndsTheSession) {
-  Headless h({"<wait>desc ", "([ Sample|Owner whispers, \"sit\" to you. ]", "<wait>sit\n",
-              "(The test session ends here.", "<pause>", "<close>"});
+  Headless h({test::kLoggedIn, "send ([ Sample|Owner whispers, \"sit\" to you. ]",
+              test::Awaits("sit"), "send (The test session ends here.", test::kPause,
+              "disconnect"});
   h.startAgainstServer();
   ASSERT_TRUE(h.ended()) << h.err();
   EXPECT_EQ(h.process.exitStatus(), QProcess::NormalExit);
@@ -107,8 +110,8 @@ TEST(Headless, RunsTheSampleBotUntilTheServerEndsTheSession) {
 // saved as UTF-16 is refused before connecting, by its encoding.
 TEST(Headless, TakesFilesWithAByteOrderMarkAndRefusesUtf16) {
   {
-    Headless h(
-        {"<wait>desc ", "([ Sample|Owner whispers, \"sit\" to you. ]", "<wait>sit\n", "<close>"});
+    Headless h({test::kLoggedIn, "send ([ Sample|Owner whispers, \"sit\" to you. ]",
+                test::Awaits("sit"), "disconnect"});
     const std::string bom = "\xEF\xBB\xBF";
     for (const char* name : {"sample.ws", "sample.twm", "Sample Bot.ini"}) {
       h.folder.write(name, bom + ReadAll(h.folder.path() / name));
@@ -136,7 +139,8 @@ TEST(Headless, TakesFilesWithAByteOrderMarkAndRefusesUtf16) {
 }
 
 TEST(Headless, ControlCharactersFromTheServerReachTheTerminalVisibly) {
-  Headless h({"<wait>desc ", "(\x1b]0;owned\x07\x1b[2Jhello", "<pause>", "<close>"});
+  Headless h(
+      {test::kLoggedIn, "send (\\x1b]0;owned\\x07\\x1b[2Jhello", test::kPause, "disconnect"});
   h.startAgainstServer();
   ASSERT_TRUE(h.ended()) << h.err();
   const std::string out = h.out();
@@ -145,8 +149,8 @@ TEST(Headless, ControlCharactersFromTheServerReachTheTerminalVisibly) {
 }
 
 TEST(Headless, ExplainsWhatTheScriptMadeOfEachEvent) {
-  Headless h(
-      {"<wait>desc ", "([ Sample|Owner whispers, \"sit\" to you. ]", "<wait>sit\n", "<close>"});
+  Headless h({test::kLoggedIn, "send ([ Sample|Owner whispers, \"sit\" to you. ]",
+              test::Awaits("sit"), "disconnect"});
   h.start({"--address", "127.0.0.1", "--port", std::to_string(h.game.port()), "--explain=0:6"});
   ASSERT_TRUE(h.ended()) << h.err();
   EXPECT_EQ(h.process.exitCode(), 0) << h.err();
@@ -341,7 +345,7 @@ TEST(Headless, ATerminateSignalEndsTheRunInTheMiddleOfAFlood) {
     if (i > 0) flood += '\n';
     flood += "(flood " + std::to_string(i);
   }
-  Headless h({"<wait>desc ", flood, "<wait>never"});
+  Headless h({test::kLoggedIn, "send " + flood, test::kForever});
   h.startAgainstServer();
   std::string out;
   ASSERT_TRUE(WaitFor([&] {
@@ -359,7 +363,7 @@ TEST(Headless, ATerminateSignalEndsTheRunInTheMiddleOfAFlood) {
 }
 
 TEST(Headless, AHangupSignalReloadsTheScriptAndRunsItsLoadEvent) {
-  Headless h({"<wait>never"});
+  Headless h({test::kForever});
   h.startAgainstServer();
   ASSERT_TRUE(WaitFor([&] { return h.received(0).find("[Tesrin Wyrel]\n") != std::string::npos; }));
   std::string script = ReadAll(h.folder.path() / "sample.ws");
@@ -385,7 +389,7 @@ TEST(Headless, AFailedConnectionEndsTheRun) {
   Headless h({});
   int port = 0;
   {
-    fake::FakeGameServer gone({});
+    sim::WorldServer gone({});
     ASSERT_TRUE(gone.listen());
     port = gone.port();
   }
@@ -396,8 +400,8 @@ TEST(Headless, AFailedConnectionEndsTheRun) {
 }
 
 TEST(Headless, ProxyModeStartsAnyClientProgramAndRelays) {
-  Headless h(
-      {"(Welcome to the test server.", "<wait>desc ", "(Nice to see you.", "<pause>", "<close>"});
+  Headless h({"send (Welcome to the test server.", test::kLoggedIn, "send (Nice to see you.",
+              test::kPause, "disconnect"});
   const fs::path clientFolder = h.folder.path() / "client";
   fs::create_directories(clientFolder);
   fs::copy_file(WYREL_FAKE_CLIENT, clientFolder / "fake-client");

@@ -8,12 +8,13 @@
 
 #include "bot/bot.h"
 #include "doubles.h"
-#include "fake_server.h"
 #include "net/connect.h"
 #include "net/session.h"
 #include "qt/qt_processes.h"
 #include "qt/qt_socket.h"
 #include "qt_wait.h"
+#include "raw_world.h"
+#include "sim/world_server.h"
 
 namespace wyrel {
 namespace {
@@ -36,7 +37,8 @@ std::string Script(const std::vector<std::string>& triggers) {
 }
 
 struct Loopback {
-  explicit Loopback(std::vector<std::string> serverScript) : game(fake::ParseScript(serverScript)) {
+  explicit Loopback(std::vector<std::string> serverScript)
+      : game(test::RawWorld(std::move(serverScript))) {
     doubles::Install(bot,
                      {.sckServer = &serverSocket,
                       .sckClient = &clientSocket,
@@ -97,13 +99,13 @@ struct Loopback {
   test::ScriptedShell shell;
   test::FixedClock clock;
   test::TempFolder folder;
-  fake::FakeGameServer game;
+  sim::WorldServer game;
   std::string characterPath;
   std::vector<std::string> traces, logs;
 };
 
 TEST(Loopback, StandAloneLogsInWithTheCharacterFile) {
-  Loopback t({"<wait>desc ", "(Welcome, Tester Bot."});
+  Loopback t({test::kLoggedIn, "send (Welcome, Tester Bot."});
   Connect(t.bot);
   EXPECT_FALSE(t.shell.menu(MenuItem::Connect));
   ASSERT_TRUE(WaitFor([&] { return t.loggedIn(0); }));
@@ -117,8 +119,8 @@ TEST(Loopback, StandAloneLogsInWithTheCharacterFile) {
 }
 
 TEST(Loopback, ProxyStartsTheClientAndRelaysBothWays) {
-  Loopback t({"(Welcome to the test server.", "<wait>desc ", "<raw>(split ac", "<pause>",
-              "<raw>ross\\n", "<wait>\"hi all\n", "(bye for now"});
+  Loopback t({"send (Welcome to the test server.", test::kLoggedIn, "send raw (split ac",
+              test::kPause, "send raw ross\\n", test::Awaits("\"hi all"), "send (bye for now"});
   t.useFakeClient({"<wait>Welcome", "connect Tester|Bot secret", "<pause>", "color abcdefghij !\"",
                    "<pause>", "<raw>des", "<pause>", "<raw>c typed in the client\\n", "<pause>",
                    "\"&hello", "<pause>", "<raw>\"hi a", "<pause>", "<raw>ll\\n",
@@ -189,7 +191,7 @@ TEST(Loopback, DisconnectRaisesTheClosedEventOnce) {
 }
 
 TEST(Loopback, TheServerClosingIsTheClosedEvent) {
-  Loopback t({"<wait>desc ", "<close>"});
+  Loopback t({test::kLoggedIn, "disconnect"});
   Connect(t.bot);
   ASSERT_TRUE(WaitFor([&] { return t.events(3) == 1; }));
   EXPECT_EQ(t.shell.panels[1], "Disconnected");
@@ -213,7 +215,7 @@ TEST(Loopback, TheReconnectEffectLogsInAgainWhenTheServerCloses) {
 
 // A server that closes every connection at once: the script's reconnects do not hammer it.
 TEST(Loopback, ReconnectsToAServerThatClosesAtOnceAreSpacedOut) {
-  Loopback t({"<close>"});
+  Loopback t({"disconnect"});
   t.bot.script.setScriptText(
       Script({"(0:2) When the server connection closes,", "(5:0) reconnect."}));
   Connect(t.bot);
@@ -236,8 +238,8 @@ TEST(Loopback, ReconnectsToAServerThatClosesAtOnceAreSpacedOut) {
 
 TEST(Loopback, BootedOrShutDownStaysOffline) {
   const std::vector<std::vector<std::string>> sendOffs = {
-      {"<wait>desc ", "(You have been booted."},
-      {"<wait>desc ", "]-#BA", "([ Guardian whispers, \"shut down\" to you. ]"},
+      {test::kLoggedIn, "send (You have been booted."},
+      {test::kLoggedIn, "send ]-#BA", "send ([ Guardian whispers, \"shut down\" to you. ]"},
   };
   for (const auto& serverScript : sendOffs) {
     Loopback t(serverScript);
@@ -255,7 +257,7 @@ TEST(Loopback, BootedOrShutDownStaysOffline) {
 TEST(Loopback, SocketErrorsBecomeConsoleLines) {
   Loopback t({});
   {
-    fake::FakeGameServer gone({});  // its port refuses once it is gone
+    sim::WorldServer gone({});  // its port refuses once it is gone
     ASSERT_TRUE(gone.listen());
     t.bot.session.selectedPort = std::to_string(gone.port());
   }

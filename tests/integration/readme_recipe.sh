@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Follows the README's "first bot" recipe word for word against the local test server: the
+# Follows the README's "first bot" recipe word for word against wyrel-sim's world: the
 # commands of its marked block run as they stand, with $EDITOR making the edits the README asks
-# for, and the run command pointed at the local server as the README says to try it first.
-#   readme_recipe.sh README HEADLESS_DIR FAKE_SERVER
+# for, and the run command pointed at the world as the README says to try it first.
+#   readme_recipe.sh README HEADLESS_DIR WYREL_SIM
 set -euo pipefail
 readme=$1
 headless_dir=$2
@@ -34,16 +34,13 @@ esac
 EDIT
 chmod +x "$work/editor"
 
-cat >"$work/server.script" <<'SCRIPT'
-(Welcome to the local test server.
-<wait>desc 
-([ Recipe|Owner whispers, "sit" to you. ]
-<wait>sit
-<pause 300>
-<close>
-SCRIPT
-"$server" --script "$work/server.script" --record "$work/received" --connections 1 \
-  >"$work/server.out" 2>"$work/server.err" &
+# The owner whispers the order the README promises the bot obeys.
+cat >"$work/recipe.txt" <<'SCENARIO'
+player Recipe|Owner
+Recipe|Owner whispers sit
+expect the bot sends "sit" within 10s
+SCENARIO
+"$server" --record "$work/received" "$work/recipe.txt" >"$work/server.out" 2>"$work/server.err" &
 server_pid=$!
 port=""
 for _ in $(seq 1 100); do
@@ -65,11 +62,13 @@ for line in "${recipe[@]}"; do
   (export HOME="$work/home" EDITOR="$work/editor" PATH="$headless_dir:$PATH"
    cd "$HOME" && eval "$line") || { status=$?; break; }
 done
-wait "$server_pid" 2>/dev/null || true
+world=0
+wait "$server_pid" 2>/dev/null || world=$?
 server_pid=""
-echo "=== the server received ==="
-cat "$work/received.1" 2>/dev/null || echo "(nothing)"
-echo "=== exit code: $status ==="
-grep -q '^connect Recipe|Bot secret$' "$work/received.1"
-grep -q '^sit$' "$work/received.1"
+echo "=== the world showed ==="
+cat "$work/server.out"
+echo "=== exit code: $status, the world's: $world ==="
+# The name the editor wrote; the password is never recorded.
+grep -q ' connect Recipe|Bot \*\*\*\*\*\*\*\*$' "$work/received"
+[ "$world" -eq 0 ] || exit "$world"
 exit "$status"

@@ -8,8 +8,9 @@
 #include <sstream>
 
 #include "doubles.h"
-#include "fake_server.h"
 #include "qt_wait.h"
+#include "raw_world.h"
+#include "sim/world_server.h"
 
 namespace wyrel {
 namespace {
@@ -51,7 +52,7 @@ std::string Script(const std::string& greeting) {
 
 struct Recording {
   explicit Recording(std::vector<std::string> serverScript)
-      : game(fake::ParseScript(serverScript)) {
+      : game(test::RawWorld(std::move(serverScript))) {
     EXPECT_TRUE(game.listen());
     folder.write("test.ws", Script("Hello"));
     folder.write("edited.ws", Script("Hi"));
@@ -98,7 +99,7 @@ struct Recording {
   }
 
   test::TempFolder folder;
-  fake::FakeGameServer game;
+  sim::WorldServer game;
   std::string character, client, transcript, err;
 };
 
@@ -122,16 +123,16 @@ std::string Changes(const std::string& diff) {
   return out;
 }
 
-const std::vector<std::string> kStandAloneServer = {"<wait>desc ",
-                                                    "(Alice: hello",
-                                                    ";acropoli.map",
-                                                    "(Alice: hello again",
-                                                    "<wait>Hello, Alice!",
-                                                    "([ Bob whispers, \"hi there\" to you. ]",
-                                                    "<wait>ticks.",
-                                                    "(Bye.",
-                                                    "<pause>",
-                                                    "<close>"};
+const std::vector<std::string> kStandAloneServer = {test::kLoggedIn,
+                                                    "send (Alice: hello",
+                                                    "send ;acropoli.map",
+                                                    "send (Alice: hello again",
+                                                    test::Awaits("*Hello, Alice!*"),
+                                                    "send ([ Bob whispers, \"hi there\" to you. ]",
+                                                    test::Awaits("*ticks.*"),
+                                                    "send (Bye.",
+                                                    test::kPause,
+                                                    "disconnect"};
 
 TEST(Record, AStandAloneSessionReplaysAsRecordedAndShowsWhatAnEditedScriptChanges) {
   Recording r(kStandAloneServer);
@@ -172,9 +173,10 @@ TEST(Record, AStandAloneSessionReplaysAsRecordedAndShowsWhatAnEditedScriptChange
 }
 
 TEST(Record, AProxySessionRecordsTheClientsLinesWithoutThePassword) {
-  Recording r({"(Welcome to the test server.", "<wait>hello from the client", "(Alice: hello",
-               ";acropoli.map", "(Alice: hello again", "<wait>Hello, Alice!",
-               "([ Bob whispers, \"hi there\" to you. ]", "<wait>ticks.", "<pause>", "<close>"});
+  Recording r({"send (Welcome to the test server.", test::Awaits("*hello from the client*"),
+               "send (Alice: hello", "send ;acropoli.map", "send (Alice: hello again",
+               test::Awaits("*Hello, Alice!*"), "send ([ Bob whispers, \"hi there\" to you. ]",
+               test::Awaits("*ticks.*"), test::kPause, "disconnect"});
   const fs::path clientFolder = r.folder.path() / "client";
   fs::create_directories(clientFolder);
   fs::copy_file(WYREL_FAKE_CLIENT, clientFolder / "fake-client");

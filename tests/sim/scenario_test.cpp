@@ -104,7 +104,8 @@ TEST(Scenario, DurationsAndPatterns) {
   EXPECT_EQ(ParseDuration("0.25s"), 250);
   EXPECT_EQ(ParseDuration("1m"), 60000);
   EXPECT_EQ(ParseDuration("60m"), 3600000);
-  for (const char* bad : {"", "s", "2", "2x", "-1s", "1.2.3s", "61m", "99999999999s"}) {
+  EXPECT_EQ(ParseDuration("1h"), 3600000);
+  for (const char* bad : {"", "s", "2", "2x", "-1s", "1.2.3s", "61m", "2h", "99999999999s"}) {
     EXPECT_FALSE(ParseDuration(bad)) << bad;
   }
   EXPECT_TRUE(TextMatches("Hello, Alice!", "Hello, *!"));
