@@ -265,7 +265,7 @@ TEST(Headless, RecordRefusesAnExistingFileUnlessForced) {
     EXPECT_EQ(h.game.connections(), 0);
   }
   {
-    Headless h({"<wait>desc ", "<close>"});
+    Headless h({test::kLoggedIn, "disconnect"});
     h.folder.write("elsewhere.txt", "not the recording's\n");
     fs::create_symlink(h.folder.path() / "elsewhere.txt", h.folder.path() / "session.txt");
     h.start({"--address", "127.0.0.1", "--port", std::to_string(h.game.port()), "--record",
