@@ -25,6 +25,7 @@
 #include "app/prompter.h"
 #include "bot/bot.h"
 #include "bot/settings_file.h"
+#include "engine/engine_bot.h"
 #include "net/connect.h"
 #include "net/session.h"
 #include "qt/platform.h"
@@ -111,7 +112,7 @@ Figures Desktop(const QString& folder, long lines) {
   Figures f;
   Server server;
   if (!server.start(folder, lines)) return f;
-  wyrel::Bot bot;
+  wyrel::EngineBot bot;
   bot.programFolder = folder.toStdString();
   bot.currentDirectory = folder.toStdString();
   wyrel::ReadSettings(bot);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bot/bot.h"
+#include "engine/engine_bot.h"
 #include "net/session.h"
 #include "reference_runner.h"
 #include "script/run_script.h"
@@ -27,6 +28,7 @@
 namespace {
 
 using wyrel::Bot;
+using wyrel::EngineBot;
 using wyrel::SocketState;
 using Runner = void (*)(Bot&, std::int16_t);
 
@@ -61,7 +63,7 @@ struct Pipeline {
   void feed(const std::vector<std::string>& receptions) {
     for (const auto& r : receptions) server.deliver(r);
   }
-  Bot bot;
+  EngineBot bot;
   FeedSocket server;
   FeedSocket client;
 };

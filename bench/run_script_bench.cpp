@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bot/bot.h"
+#include "engine/engine_bot.h"
 #include "reference_runner.h"
 #include "script/run_script.h"
 #include "text/text.h"
@@ -15,6 +16,7 @@
 namespace {
 
 using wyrel::Bot;
+using wyrel::EngineBot;
 
 class CountingHandlers : public wyrel::TriggerHandlers {
  public:
@@ -62,7 +64,7 @@ struct Fixture {
     bot.script.setScriptText(TenThousandTriggers());
     bot.script.scriptClockMinutes = 30;  // t = 1,800
   }
-  Bot bot;
+  EngineBot bot;
   CountingHandlers handlers;
 };
 

@@ -24,11 +24,55 @@ if(WYREL_SANITIZE)
   target_link_options(wyrel_strict INTERFACE -fsanitize=address,undefined)
 endif()
 
-# wyrel_add_engine(target): one static library of the engine's sources (src/CMakeLists.txt).
-function(wyrel_add_engine target)
-  add_library(${target} STATIC ${wyrel_engine_sources})
-  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(${target} PUBLIC wyrel_strict)
+# One library per folder of src/, each a layer: wyrel_add_module(NAME SOURCES... [PUBLIC deps...]
+# [PRIVATE deps...]) makes the library wyrel_NAME of src/NAME. A dependency is a module's name
+# (bot, net, ...) or a target with "::" (Qt6::Core). PUBLIC: the module's headers include it;
+# PRIVATE: only its sources do. So the build enforces the folder graph:
+# - the module sees only its own folder and those it names (and what they name PUBLIC): each
+#   module's headers are reached through a folder of links of its own (module-include/NAME/NAME
+#   links to src/NAME), so an include of a folder not named fails to compile;
+# - the module links alone with what it names (wyrel_NAME_link_check, every object of the
+#   library in one program), so a call into a folder not named fails to link.
+# Where the system cannot make links the includes fall back to src/ itself and only the link
+# check and tree.includes guard the graph.
+option(WYREL_LINK_CHECK "Link each module alone with its dependencies to enforce the folder graph"
+       ON)
+set(wyrel_link_check_main ${CMAKE_BINARY_DIR}/module-include/link_check_main.cpp)
+file(CONFIGURE OUTPUT ${wyrel_link_check_main} CONTENT "int main() { return 0; }\n")
+
+function(wyrel_module_targets out)
+  set(targets)
+  foreach(dep ${ARGN})
+    if(dep MATCHES "::" OR NOT dep MATCHES "^[a-z_]+$")
+      list(APPEND targets ${dep})
+    else()
+      list(APPEND targets wyrel_${dep})
+    endif()
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(wyrel_add_module name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;PUBLIC;PRIVATE")
+  set(target wyrel_${name})
+  add_library(${target} STATIC ${arg_SOURCES})
+  set(root ${CMAKE_BINARY_DIR}/module-include/${name})
+  if(NOT IS_SYMLINK ${root}/${name})
+    file(MAKE_DIRECTORY ${root})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${name} RESULT linked SYMBOLIC)
+    if(NOT linked STREQUAL "0")
+      set(root ${CMAKE_SOURCE_DIR}/src)
+    endif()
+  endif()
+  target_include_directories(${target} PUBLIC ${root})
+  wyrel_module_targets(public ${arg_PUBLIC})
+  wyrel_module_targets(private ${arg_PRIVATE})
+  target_link_libraries(${target} PUBLIC wyrel_strict ${public} PRIVATE ${private})
+  if(WYREL_LINK_CHECK AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang"
+     AND CMAKE_VERSION VERSION_GREATER_EQUAL 3.24)
+    add_executable(${target}_link_check ${wyrel_link_check_main})
+    target_link_libraries(${target}_link_check PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}>")
+  endif()
 endfunction()
 
 # Where the tests find the source tree. A Windows build run under Wine sees the Unix file system

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bot/bot.h"
+#include "engine/engine_bot.h"
 #include "net/apply_events.h"
 #include "script/events.h"
 #include "testing/platform_doubles.h"
@@ -25,7 +26,7 @@ std::string EveryEventScript() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string script = EveryEventScript();
-  wyrel::Bot bot;
+  wyrel::EngineBot bot;
   // No effect runs, so that nothing leaves the process; the parser still sees every event.
   wyrel::doubles::CountingHandlers handlers;
   bot.handlers = &handlers;

@@ -13,6 +13,7 @@
 #include "bot/settings_file.h"
 #include "bot/version.h"
 #include "cli/command_line.h"
+#include "engine/engine_bot.h"
 #include "net/connect.h"
 #include "net/session.h"
 #include "platform/files.h"
@@ -60,7 +61,7 @@ int Run(int argc, char** argv) {
   // The window hides to the tray; only the shutdown ends the program.
   QApplication::setQuitOnLastWindowClosed(false);
 
-  wyrel::Bot bot;
+  wyrel::EngineBot bot;
   bot.programFolder = wyrel::qt::ProgramFolder();
   bot.currentDirectory = QDir::currentPath().toLocal8Bit().toStdString();
   wyrel::ReadSettings(bot);

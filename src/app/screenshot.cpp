@@ -21,6 +21,7 @@
 #include "app/prompter.h"
 #include "app/script_window.h"
 #include "bot/bot.h"
+#include "engine/engine_bot.h"
 #include "net/session.h"
 #include "script/events.h"
 #include "script/run_script.h"
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
   const QString out = QString::fromLocal8Bit(argv[1]);
   QDir().mkpath(out);
   QTemporaryDir scratch;
-  wyrel::Bot bot;
+  wyrel::EngineBot bot;
   bot.programFolder = (argc > 2 ? QString::fromLocal8Bit(argv[2]) : scratch.path()).toStdString();
   bot.currentDirectory = bot.programFolder;
   bot.profile.owners = "Wyrel|Keeper, Sample|Owner";

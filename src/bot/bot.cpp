@@ -5,7 +5,8 @@
 namespace wyrel {
 
 struct Bot::Defaults {
-  explicit Defaults(Bot& bot) : handlers(MakeEngineHandlers(bot)), outbox(MakeOutbox(bot)) {}
+  Defaults(Bot& bot, const BotParts& parts)
+      : handlers(parts.handlers(bot)), outbox(parts.outbox(bot)) {}
   ClosedSocket server, client;
   NullShell shell;
   PlainTimer scriptTimer{1000, true};
@@ -18,7 +19,7 @@ struct Bot::Defaults {
   std::unique_ptr<Outbox> outbox;
 };
 
-Bot::Bot() : defaults_(std::make_unique<Defaults>(*this)) {
+Bot::Bot(const BotParts& parts) : defaults_(std::make_unique<Defaults>(*this, parts)) {
   sckServer = &defaults_->server;
   sckClient = &defaults_->client;
   shell = &defaults_->shell;

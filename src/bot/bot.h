@@ -58,11 +58,20 @@ class ClosedSocket : public Socket {
 };
 
 class ExplainSink;
+class Bot;
+
+// What a new bot is made with besides its state: the makers of its trigger handlers and its
+// outbox. Those live in folders above this one (effects/, net/), so whoever assembles a bot
+// hands them in; the engine's own are EngineParts() (engine/engine_bot.h).
+struct BotParts {
+  std::unique_ptr<TriggerHandlers> (*handlers)(Bot&);
+  std::unique_ptr<Outbox> (*outbox)(Bot&);
+};
 
 class Bot {
  public:
-  Bot();
-  ~Bot();
+  explicit Bot(const BotParts& parts);
+  virtual ~Bot();
   Bot(const Bot&) = delete;
   Bot& operator=(const Bot&) = delete;
 
@@ -128,11 +137,5 @@ class Bot {
   std::unique_ptr<Defaults> defaults_;
   mutable std::set<std::string> loggedOnce_;
 };
-
-// The engine's own trigger handlers and the session's outbox, which every new bot starts with.
-// The bot sits below the folders that implement them, so they are defined there
-// (effects/engine_handlers.cpp, net/outbox.cpp) and found when the engine is linked.
-std::unique_ptr<TriggerHandlers> MakeEngineHandlers(Bot& bot);
-std::unique_ptr<Outbox> MakeOutbox(Bot& bot);
 
 }  // namespace wyrel

@@ -1,5 +1,7 @@
 // The engine's own trigger handlers: conditions from the condition table, effects from the
 // effect table. The runner reaches them through Bot::handlers.
+#include "effects/engine_handlers.h"
+
 #include <memory>
 
 #include "bot/bot.h"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editor/explain_text.h"
+#include "engine/engine_bot.h"
 
 #include <QObject>
 #include <functional>
@@ -140,7 +141,7 @@ class Host {
 
   Options options_;
   LogLines log_;
-  Bot bot_;
+  EngineBot bot_;
   StreamShell shell_;
   std::unique_ptr<Files> files_;
   qt::Platform platform_;

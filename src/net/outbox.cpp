@@ -1,5 +1,7 @@
 // The session's outbox: what the effects and the bot's own replies ask for, carried out as it
 // comes through the menus' own procedures and the session's one writer to each peer.
+#include "net/outbox.h"
+
 #include <memory>
 
 #include "bot/bot.h"

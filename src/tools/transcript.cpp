@@ -6,6 +6,7 @@
 
 #include "bot/bot.h"
 #include "editor/script_editor.h"
+#include "engine/engine_bot.h"
 #include "net/session.h"
 #include "platform/file_dialog.h"
 #include "platform/files.h"
@@ -263,7 +264,7 @@ bool RunTranscript(const std::vector<Step>& steps, const ReplayOptions& options,
     if (options.trace) emit("trace: " + line);
   };
 
-  Bot bot;
+  EngineBot bot;
   ReplaySocket server("S: ", true, true, emit);
   ReplaySocket client("C: ", false, false, emit);
   ReplayShell shell(emit);

@@ -16,6 +16,7 @@
 #include "bot/bot.h"
 #include "cli/command_line.h"
 #include "editor/script_editor.h"
+#include "engine/engine_bot.h"
 #include "lint/lint.h"
 #include "platform/file_dialog.h"
 #include "platform/files.h"
@@ -77,7 +78,7 @@ std::unique_ptr<wyrel::Bot> ReadProfile(const std::string& path, std::string& wh
   for (const std::string& line : wyrel::text::SplitFileLines(content)) {
     if (wyrel::text::ToLower(line.substr(0, 7)) != "script=") keys += line + "\r\n";
   }
-  auto bot = std::make_unique<wyrel::Bot>();
+  auto bot = std::make_unique<wyrel::EngineBot>();
   bot->logSink = [](const std::string& m) { std::cerr << "wyrel-lint: " << m << '\n'; };
   NoDialog dialog;
   wyrel::ScriptEditor editor(dialog);

@@ -19,6 +19,7 @@
 #include "app/configuration_dialog.h"
 #include "app/main_window.h"
 #include "bot/bot.h"
+#include "engine/engine_bot.h"
 #include "scripted_prompter.h"
 
 using wyrel::BoxAnswer;
@@ -93,7 +94,7 @@ class ConfigurationTest : public QObject {
     }
     void click(const char* name) const { find<QPushButton>(name)->click(); }
     QTemporaryDir folder;
-    wyrel::Bot bot;
+    wyrel::EngineBot bot;
     wyrel::test::ScriptedPrompter prompter;
     std::unique_ptr<frmCfg> dialog;
   };

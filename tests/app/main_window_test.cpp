@@ -29,6 +29,7 @@
 #include "app/script_window.h"
 #include "bot/bot.h"
 #include "doubles.h"
+#include "engine/engine_bot.h"
 #include "scripted_prompter.h"
 
 using wyrel::BoxAnswer;
@@ -78,7 +79,7 @@ class MainWindowTest : public QObject {
       return window->findChild<T*>(name);
     }
     QTemporaryDir folder;
-    wyrel::Bot bot;
+    wyrel::EngineBot bot;
     wyrel::test::RecordingSocket server;
     wyrel::test::RecordingProcesses processes;
     wyrel::test::ScriptedPrompter prompter;

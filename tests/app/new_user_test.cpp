@@ -25,6 +25,7 @@
 #include "app/script_window.h"
 #include "bot/bot.h"
 #include "bot/settings_file.h"
+#include "engine/engine_bot.h"
 #include "net/session.h"
 #include "qt/platform.h"
 #include "raw_world.h"
@@ -112,7 +113,7 @@ struct Program {
   }
   void menu(const char* item) const { find<QAction>(item)->trigger(); }
 
-  wyrel::Bot bot;
+  wyrel::EngineBot bot;
   wyrel::qt::Platform platform;
   wyrel::test::ScriptedPrompter prompter;
   std::unique_ptr<frmWyrel> window;

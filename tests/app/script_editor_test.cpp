@@ -27,6 +27,7 @@
 #include "app/script_window.h"
 #include "bot/bot.h"
 #include "doubles.h"
+#include "engine/engine_bot.h"
 #include "scripted_prompter.h"
 
 using wyrel::BoxAnswer;
@@ -79,7 +80,7 @@ class ScriptEditorTest : public QObject {
       window->findChild<QAction*>(QString::fromLatin1(action))->trigger();
     }
     QTemporaryDir folder;
-    wyrel::Bot bot;
+    wyrel::EngineBot bot;
     wyrel::test::ScriptedShell shell;
     wyrel::test::ScriptedPrompter prompter;
     std::unique_ptr<frmWS> window;

@@ -14,6 +14,7 @@
 #include "app/update_check.h"
 #include "bot/bot.h"
 #include "doubles.h"
+#include "engine/engine_bot.h"
 #include "scripted_prompter.h"
 
 using wyrel::BoxAnswer;
@@ -77,7 +78,7 @@ struct UpdatingBot {
     bot.logSink = [](const std::string&) {};
   }
   QTemporaryDir folder;
-  wyrel::Bot bot;
+  wyrel::EngineBot bot;
   wyrel::test::ScriptedShell shell;
 };
 

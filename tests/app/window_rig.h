@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "bot/bot.h"
 #include "doubles.h"
+#include "engine/engine_bot.h"
 #include "scripted_prompter.h"
 
 namespace wyrel::test {
@@ -40,7 +41,7 @@ struct WindowRig {
   }
 
   QTemporaryDir ownFolder;
-  Bot bot;
+  EngineBot bot;
   RecordingSocket server;
   RecordingSocket client;
   RecordingProcesses processes;

@@ -8,6 +8,7 @@
 
 #include "bot/bot.h"
 #include "doubles.h"
+#include "engine/engine_bot.h"
 #include "net/connect.h"
 #include "net/session.h"
 #include "qt/qt_processes.h"
@@ -92,7 +93,7 @@ struct Loopback {
     return received(connection).find("[Tesrin Wyrel]\n") != std::string::npos;
   }
 
-  Bot bot;
+  EngineBot bot;
   qt::QtSocket serverSocket{"sckServer"};
   qt::QtSocket clientSocket{"sckClient"};
   qt::QtProcesses processes;

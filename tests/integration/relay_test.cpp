@@ -17,6 +17,7 @@
 
 #include "bot/bot.h"
 #include "doubles.h"
+#include "engine/engine_bot.h"
 #include "net/session.h"
 #include "qt/qt_socket.h"
 #include "qt_wait.h"
@@ -170,7 +171,7 @@ struct Relay {
   qt::QtSocket clientSocket{"sckClient"};
   HeldBackSocket heldBack{serverSocket};
   Socket& server = serverSocket;
-  Bot bot;
+  EngineBot bot;
   test::ScriptedShell shell;
   test::FixedClock clock;
   test::TempFolder folder;

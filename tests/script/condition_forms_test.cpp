@@ -5,6 +5,7 @@
 #include "bot/bot.h"
 #include "script/condition_rows.h"
 #include "script/condition_table.h"
+#include "engine/engine_bot.h"
 #include "script/evaluate_condition.h"
 #include "script/substitute_variables.h"
 
@@ -64,7 +65,7 @@ TEST(ConditionTable, TheSubjectIsTheFieldTheConditionReads) {
 }
 
 TEST(ConditionForms, ASubjectShowsTheFieldAsItStandsNow) {
-  Bot bot;
+  EngineBot bot;
   bot.game.messageText = "hi there";
   bot.game.speakerName = "Sam|Ra";
   EXPECT_EQ(ConditionSubject(bot, 6, 4), "message \"hi there\"");
@@ -75,7 +76,7 @@ TEST(ConditionForms, ASubjectShowsTheFieldAsItStandsNow) {
 
 // The list of built-in names tools read is the list the substitution replaces.
 TEST(BuiltinVariableNames, EveryListedNameIsReplaced) {
-  Bot bot;
+  EngineBot bot;
   bot.game.messageText = "one two";
   bot.game.diceAmount = 1;
   bot.game.diceValues = {4};

@@ -1,4 +1,5 @@
 #include "script/explain.h"
+#include "engine/engine_bot.h"
 
 #include "editor/explain_text.h"
 
@@ -31,7 +32,7 @@ TEST(Explain, FiltersReadALineOrACause) {
 }
 
 TEST(Explain, RecordsEveryMatchedTriggerWithItsVerdictsInScriptLines) {
-  Bot bot;
+  EngineBot bot;
   Recording sink;
   bot.explainSink = &sink;
   bot.game.messageText = "hi there";
@@ -76,7 +77,7 @@ TEST(Explain, RecordsEveryMatchedTriggerWithItsVerdictsInScriptLines) {
 }
 
 TEST(Explain, WhatAnEffectSendsIsRecordedWithIt) {
-  Bot bot;
+  EngineBot bot;
   Recording sink;
   test::RecordingSocket server;
   server.setState(SocketState::Connected);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bot/bot.h"
+#include "engine/engine_bot.h"
 #include "testing/platform_doubles.h"
 
 namespace wyrel::test {
@@ -40,7 +41,7 @@ class TempFolder {
 // A bot with every double plugged in, a fixed clock and a temporary program folder.
 struct TestBot {
   TestBot();
-  Bot bot;
+  EngineBot bot;
   RecordingSocket server;
   RecordingSocket client;
   ScriptedShell shell;

@@ -66,7 +66,8 @@ LAYERS = [
     ["effects"],  # the outgoing commands, the effect table, the walker
     ["net", "lint"],  # the parsers and the session; the script checker
     ["editor"],  # the script editor's model and the command list
-    ["profile"],  # the profile file (it holds the editor's script) and the window settings
+    ["profile"],  # the profile file (it holds the editor's script) and the startup file
+    ["engine"],  # the engine assembled: a bot with the engine's own handlers and session
     # The platform interfaces on Qt, and made of doubles for the tests and wyrel-replay: both
     # plug into a Bot, and nothing in the engine may depend on either. The command line the
     # programs share beside them.
@@ -74,7 +75,7 @@ LAYERS = [
     ["app", "headless", "tools", "sim"],  # the hosts
 ]
 ENGINE = {"text", "platform", "bot", "script", "effects", "net", "lint", "editor", "profile",
-          "testing"}
+          "engine", "testing"}
 RANK = {folder: rank for rank, folders in enumerate(LAYERS) for folder in folders}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 QT_HEADER = re.compile(r"^(Q[A-Za-z]|qt|Qt)")
