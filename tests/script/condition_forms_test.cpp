@@ -3,9 +3,9 @@
 #include <string>
 
 #include "bot/bot.h"
+#include "engine/engine_bot.h"
 #include "script/condition_rows.h"
 #include "script/condition_table.h"
-#include "engine/engine_bot.h"
 #include "script/evaluate_condition.h"
 #include "script/substitute_variables.h"
 
@@ -20,7 +20,7 @@ TEST(ConditionTable, HoldsARowForEveryConditionNumberAndNoOther) {
       EXPECT_EQ(row->number, n);
     }
   }
-  Bot bot;
+  EngineBot bot;
   std::string line = "(1:135) {x}";
   EXPECT_FALSE(EvaluateCondition(bot, line, 135));
 }
@@ -34,7 +34,7 @@ TEST(ConditionTable, TheSubjectIsTheFieldTheConditionReads) {
         row.test != ConditionTest::InList && row.test != ConditionTest::Like) {
       continue;
     }
-    Bot bot;
+    EngineBot bot;
     // The trigger rows read the bot's own fields on event 38.
     bot.script.currentEvent = 38;
     const std::string prefix = "(1:" + std::to_string(row.number) + ") ";
