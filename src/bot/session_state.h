@@ -49,6 +49,9 @@ struct SessionState {
   // own first choice for the profile is used (StandAloneAddress, StandAlonePort).
   std::string selectedAddress;
   std::string selectedPort;
+  // The game server the bot last tried to connect to, for the words of a failure.
+  std::string triedAddress;
+  int triedPort = 0;
   // The game server's side and the game client's side of the session.
   Direction server;
   Direction client;

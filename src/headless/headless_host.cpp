@@ -239,6 +239,8 @@ class Host::ServerWatch : public ForwardingListener {
   void onError(int number, const std::string& description, long code,
                const std::string& source) override {
     ForwardingListener::onError(number, description, code, source);
+    host_.log_.write(Level::Error,
+                     "wyrel-headless: " + ServerFailureText(host_.bot_, number, description));
     if (!host_.bot_.sckServer->connected()) {
       host_.failed_ = true;
       Disconnect(host_.bot_);

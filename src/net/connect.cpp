@@ -52,6 +52,8 @@ void ConnectStandAlone(Bot& bot) {
     return;
   }
   bot.shell->setStatusPanel(2, kStatusConnecting);
+  bot.session.triedAddress = address;
+  bot.session.triedPort = port;
   bot.sckServer->connect(address, port);
 }
 

@@ -423,6 +423,55 @@ void sckServer_Close(Bot& bot) {
   ResumeReading(bot);
 }
 
+std::string ServerFailureText(const Bot& bot, int number, const std::string& description) {
+  const SessionState& s = bot.session;
+  const std::string server = s.triedAddress.empty()
+                                 ? std::string("the game server")
+                                 : s.triedAddress + " port " + text::Decimal(s.triedPort);
+  // The numbers are the Winsock ones the socket reports on every system.
+  std::string what, remedy;
+  switch (number) {
+    case 10061:
+      what = "the server refused the connection: nothing listens on that port there";
+      remedy = "check the game server's address and port";
+      break;
+    case 11001:
+      what = "no host of that name is known";
+      remedy = "check the spelling of the address and that this computer is online";
+      break;
+    case 10060:
+      what = "the server did not answer in time";
+      remedy = "check the address and port, and that no firewall stops the connection";
+      break;
+    case 10050:
+    case 10051:
+      what = "the network is down or cannot reach the server";
+      remedy = "check that this computer is online";
+      break;
+    case 10013:
+      what = "the system did not allow the connection";
+      remedy = "check the firewall and the security settings";
+      break;
+    case 10053:
+    case 10054:
+      what = "the server or the network ended it";
+      remedy = "try again later; if it keeps happening, check the network";
+      break;
+    default:
+      what = description.empty() ? "the connection failed" : description;
+      remedy = "check the game server's address and port, and the network";
+      break;
+  }
+  const std::string where =
+      " (the address comes from Address= in settings.ini or --address, "
+      "the port from Port= in the profile or --port)";
+  const bool ended = number == 10053 || number == 10054;
+  return (ended ? "The connection to " + server + " ended: "
+                : "Could not connect to " + server + ": ") +
+         what + ". What to do: " + remedy +
+         (remedy.find("address") != std::string::npos ? where : std::string()) + ".";
+}
+
 void sckServer_Error(Bot& bot, int number, const std::string& description, long code,
                      const std::string& source) {
   bot.sckServer->close();
@@ -432,6 +481,8 @@ void sckServer_Error(Bot& bot, int number, const std::string& description, long 
   SetMenus(bot, true, bot.sckClient->connected(), false);
   bot.shell->setStatusPanel(2, kStatusFailed);
   bot.shell->consoleAppend(ErrorLine("Server", number, description, code, source));
+  // The line above is the system's own; this one says it for a person.
+  bot.shell->consoleAppend(ServerFailureText(bot, number, description));
   DropHeldClientLines(bot);
   ResumeReading(bot);
 }
@@ -447,6 +498,8 @@ void sckClient_ConnectionRequest(Bot& bot, long requestId) {
     return;
   }
   bot.shell->setStatusPanel(2, kStatusConnecting);
+  bot.session.triedAddress = bot.settings.serverAddresses.front();
+  bot.session.triedPort = bot.profile.port;
   bot.sckServer->connect(bot.settings.serverAddresses.front(), bot.profile.port);
 }
 

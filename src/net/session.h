@@ -34,6 +34,9 @@ void CloseClientWindow(Bot& bot);
 void sckServer_Connect(Bot& bot);
 void sckServer_DataArrival(Bot& bot);
 void sckServer_Close(Bot& bot);
+// What a server socket error means, in words, with the server tried and what to do about it.
+std::string ServerFailureText(const Bot& bot, int number, const std::string& description);
+
 void sckServer_Error(Bot& bot, int number, const std::string& description, long code,
                      const std::string& source);
 void sckClient_ConnectionRequest(Bot& bot, long requestId);

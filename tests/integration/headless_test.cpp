@@ -393,10 +393,22 @@ TEST(Headless, AFailedConnectionEndsTheRun) {
     ASSERT_TRUE(gone.listen());
     port = gone.port();
   }
+  // In the journal too, where `journalctl -p err` finds it.
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("JOURNAL_STREAM", "8:12345");
+  h.process.setProcessEnvironment(env);
   h.start({"--address", "127.0.0.1", "--port", std::to_string(port)});
   ASSERT_TRUE(h.ended());
   EXPECT_EQ(h.process.exitCode(), 1);
-  EXPECT_NE(h.out().find("Server Socket Error 10061: "), std::string::npos);
+  const std::string out = h.out(), err = h.err();
+  const std::string plain = "Could not connect to 127.0.0.1 port " + std::to_string(port) +
+                            ": the server refused the connection: nothing listens on that port "
+                            "there. What to do: check the game server's address and port";
+  // The system's own line, then the same in words, on the console.
+  const auto system = out.find("Server Socket Error 10061: ");
+  ASSERT_NE(system, std::string::npos) << out;
+  EXPECT_NE(out.find(plain, system), std::string::npos) << out;
+  EXPECT_NE(err.find("<3>wyrel-headless: " + plain), std::string::npos) << err;
 }
 
 TEST(Headless, ProxyModeStartsAnyClientProgramAndRelays) {

@@ -258,8 +258,12 @@ TEST(Relay, AServerConnectionThatFailsSaysHowManyClientLinesWereNotDelivered) {
   const int port = closed.serverPort();
   closed.close();
   held.letGo(port);
-  ASSERT_TRUE(WaitFor([&] { return t.shell.console.size() == 2; }));
-  EXPECT_EQ(t.shell.console[1],
+  ASSERT_TRUE(WaitFor([&] { return t.shell.console.size() == 3; }));
+  // The server as the bot asked for it (the rig lets the attempt go on to `port`).
+  EXPECT_EQ(t.shell.console[1].rfind("Could not connect to 127.0.0.1 port ", 0), 0u)
+      << t.shell.console[1];
+  EXPECT_NE(t.shell.console[1].find(": the server refused the connection"), std::string::npos);
+  EXPECT_EQ(t.shell.console[2],
             "200 lines from the game client were not delivered: the game server connection "
             "failed.");
 }

@@ -551,8 +551,9 @@ TEST_F(HeldClientLinesTest, AFailedConnectionSaysHowManyWereNotDelivered) {
     const std::string bytes = c.bytes;
     for (std::size_t i = 0; i < bytes.size(); i += 4) t.client.deliver(bytes.substr(i, 4));
     serverFails();
-    ASSERT_EQ(t.shell.console.size(), 2u);
-    EXPECT_EQ(t.shell.console[1], std::string(c.console) + ": the game server connection failed.");
+    // The system's line, the same in words, then what was lost.
+    ASSERT_EQ(t.shell.console.size(), 3u);
+    EXPECT_EQ(t.shell.console[2], std::string(c.console) + ": the game server connection failed.");
     EXPECT_TRUE(t.client.reading);
     // What comes later is read as usual; the rest of a line cut among the held ones goes with
     // them.
@@ -796,9 +797,15 @@ TEST_F(SessionTest, ServerErrorClosesWithoutEventAndOffersConnectAgain) {
     bot.shell.panels[1] = "Connected";
     sckServer_Error(bot.bot, 10061, "Connection refused", 10061, "sckServer");
     EXPECT_FALSE(bot.server.connected());
+    // The system's own line, then the same for a person (no connect was asked for here, so
+    // no server is named).
     EXPECT_EQ(bot.shell.console,
-              std::vector<std::string>{
-                  "Server Socket Error 10061: Connection refused (10061: sckServer)"});
+              (std::vector<std::string>{
+                  "Server Socket Error 10061: Connection refused (10061: sckServer)",
+                  "Could not connect to the game server: the server refused the connection: "
+                  "nothing listens on that port there. What to do: check the game server's "
+                  "address and port (the address comes from Address= in settings.ini or "
+                  "--address, the port from Port= in the profile or --port)."}));
     EXPECT_TRUE(events.events.empty());
     EXPECT_EQ(MenusOf(bot.shell), c.menus) << c.clientAttached;
     EXPECT_EQ(bot.shell.panels[1], "Connection failed");
