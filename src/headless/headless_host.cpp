@@ -8,6 +8,17 @@
 
 #include <cstdlib>
 
+#if defined(_WIN32)
+#include <io.h>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <langinfo.h>
+#include <unistd.h>
+#endif
+
 #include "bot/bot_profile.h"
 #include "bot/settings_file.h"
 #include "bot/user_files.h"
@@ -30,7 +41,9 @@ namespace {
 
 constexpr const char* kDetails =
     "Output:\n"
-    "  The game's console lines go to standard output. Everything else goes to standard\n"
+    "  The game's console lines go to standard output: to a terminal as text in its encoding\n"
+    "  (the locale's), every control character shown as ^X or M-^X; to a file or a pipe as\n"
+    "  the game's bytes, unchanged. Everything else goes to standard\n"
     "  error, one entry a line with its level in front (error:, warning:, info:, debug:),\n"
     "  or the journal's <3>, <4>, <6>, <7> when systemd has stderr (JOURNAL_STREAM):\n"
     "  [status N] TEXT    the status bar's panels\n"
@@ -171,7 +184,7 @@ void LogLines::write(Level level, const std::string& text) const {
     std::string line = text.substr(from, end == std::string::npos ? std::string::npos : end - from);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     // Text from the game reaches these lines: it must not drive the terminal.
-    line = text::ShowControls(line);
+    line = text::ForTerminal(line, encoding_);
     if (journal_) {
       err_ << '<' << n << '>' << line << '\n';
     } else {
@@ -183,13 +196,31 @@ void LogLines::write(Level level, const std::string& text) const {
   err_ << std::flush;
 }
 
+std::optional<text::TerminalEncoding> TerminalOf(int fd) {
+#if defined(_WIN32)
+  if (!::_isatty(fd)) return std::nullopt;
+  return ::GetConsoleOutputCP() == CP_UTF8 ? text::TerminalEncoding::Utf8
+                                           : text::TerminalEncoding::EightBit;
+#else
+  if (!::isatty(fd)) return std::nullopt;
+  // The locale the user runs in says how the terminal reads bytes (Qt has taken it over).
+  const std::string codeset = text::ToLower(::nl_langinfo(CODESET));
+  const bool utf8 = codeset == "utf-8" || codeset == "utf8";
+  return utf8 ? text::TerminalEncoding::Utf8 : text::TerminalEncoding::EightBit;
+#endif
+}
+
 bool LogLines::ToJournal() {
   const char* stream = std::getenv("JOURNAL_STREAM");
   return stream != nullptr && *stream != '\0';
 }
 
 void StreamShell::consoleAppend(const std::string& line) {
-  console_ += wyrel::text::ShowControls(line);
+  if (terminal) {
+    console_ += text::ForTerminal(line, *terminal);
+  } else {
+    console_ += line;
+  }
   console_ += '\n';
   if (console_.size() >= kConsoleBatch || !batched) flush();
 }
@@ -286,6 +317,7 @@ Host::Host(const Options& options, std::ostream& out, std::ostream& err)
       shell_(out, log_),
       files_(std::make_unique<Files>()) {
   bot_.shell = &shell_;
+  shell_.terminal = TerminalOf(1);
   platform_.Install(bot_);
   bot_.logSink = [this](const std::string& m) { log_.write(Level::Warning, "wyrel: " + m); };
   // Straight to the console, past a recorder: the note is the host's, not the bot's output.

@@ -18,6 +18,7 @@
 #include "platform/file_dialog.h"
 #include "platform/shell.h"
 #include "qt/platform.h"
+#include "text/text.h"
 
 namespace wyrel::headless {
 
@@ -27,9 +28,15 @@ namespace wyrel::headless {
 // otherwise. A text of several lines becomes that many entries.
 enum class Level { Error = 3, Warning = 4, Info = 6, Debug = 7 };
 
+// The terminal that descriptor `fd` is, nullopt when it is a file or a pipe.
+std::optional<text::TerminalEncoding> TerminalOf(int fd);
+
 class LogLines {
  public:
-  LogLines(std::ostream& err, bool journal) : err_(err), journal_(journal) {}
+  LogLines(std::ostream& err, bool journal)
+      : err_(err),
+        journal_(journal),
+        encoding_(TerminalOf(2).value_or(text::TerminalEncoding::EightBit)) {}
   void write(Level level, const std::string& text) const;
   // Whether the environment says that stderr goes to the journal.
   static bool ToJournal();
@@ -37,6 +44,8 @@ class LogLines {
  private:
   std::ostream& err_;
   bool journal_;
+  // Log entries are text wherever they go: their controls are always shown.
+  text::TerminalEncoding encoding_;
 };
 
 struct Options {
@@ -91,6 +100,9 @@ class StreamShell : public Shell {
   // gathered. A flood of lines is never written line by line.
   void flush();
   bool batched = false;
+  // Where the console lines go: a terminal is shown text in its encoding with every control
+  // visible (text::ForTerminal); a file or a pipe (nullopt) gets the game's bytes as they are.
+  std::optional<text::TerminalEncoding> terminal;
 
  private:
   static constexpr std::size_t kConsoleBatch = 64 * 1024;

@@ -299,4 +299,28 @@ std::string ShowControls(std::string_view s) {
   return out;
 }
 
+std::string ForTerminal(std::string_view s, TerminalEncoding encoding) {
+  std::string out;
+  out.reserve(s.size() + s.size() / 8);
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto u = static_cast<unsigned char>(s[i]);
+    if (u == '\t' || (u >= 0x20 && u < 0x7F)) continue;
+    if (u >= 0xA0 && encoding == TerminalEncoding::EightBit) continue;
+    out.append(s.data() + start, i - start);
+    start = i + 1;
+    if (u >= 0xA0) {
+      out += static_cast<char>(0xC0 | (u >> 6));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+      continue;
+    }
+    if (u >= 0x80) out += "M-";
+    const unsigned low = u & 0x7F;
+    out += '^';
+    out += static_cast<char>(low == 0x7F ? '?' : low + 0x40);
+  }
+  out.append(s.data() + start, s.size() - start);
+  return out;
+}
+
 }  // namespace wyrel::text

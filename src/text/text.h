@@ -76,4 +76,12 @@ std::string Decimal(long long value);
 // ("^[" for ESC, "^?" for DEL), so that text from the game cannot drive the terminal.
 std::string ShowControls(std::string_view s);
 
+// What a terminal shows of 8-bit text: every control character as a visible escape, C0 and
+// DEL as ShowControls writes them and C1 (0x80 to 0x9F, which an 8-bit terminal obeys) as
+// "M-" and the caret form of its low seven bits (0x9B is "M-^["), and the other bytes above
+// 0x7F as the Latin-1 characters they are: in UTF-8 for a terminal that reads UTF-8 (so that
+// no UTF-8 control can be made of them), as they are for an 8-bit one.
+enum class TerminalEncoding { Utf8, EightBit };
+std::string ForTerminal(std::string_view s, TerminalEncoding encoding);
+
 }  // namespace wyrel::text

@@ -138,15 +138,47 @@ TEST(Headless, TakesFilesWithAByteOrderMarkAndRefusesUtf16) {
   }
 }
 
-TEST(Headless, ControlCharactersFromTheServerReachTheTerminalVisibly) {
-  Headless h(
-      {test::kLoggedIn, "send (\\x1b]0;owned\\x07\\x1b[2Jhello", test::kPause, "disconnect"});
+// A file or a pipe gets the game's bytes as they are; a terminal, text with every control
+// visible (a raw 0x9B is ESC [ to an 8-bit terminal), in the terminal's encoding.
+TEST(Headless, ControlCharactersFromTheServerReachOnlyAPipeAsTheyAre) {
+  const std::string line =
+      "(\x1b]0;owned\x07\x1b[2J\x9b"
+      "31mred caf\xe9";
+  Headless h({test::kLoggedIn, "send " + line, test::kPause, "disconnect"});
   h.startAgainstServer();
   ASSERT_TRUE(h.ended()) << h.err();
   const std::string out = h.out();
-  EXPECT_EQ(out.find('\x1b'), std::string::npos) << out;
-  EXPECT_NE(out.find("^[]0;owned^G^[[2Jhello\n"), std::string::npos) << out;
+  EXPECT_NE(out.find(line.substr(1) + "\n"), std::string::npos) << out;
 }
+
+#if !defined(_WIN32)
+TEST(Headless, ControlCharactersFromTheServerReachATerminalVisibly) {
+  if (!fs::exists("/usr/bin/script")) GTEST_SKIP() << "no script(1) to give the bot a terminal";
+  const std::string line =
+      "(\x1b]0;owned\x07\x1b[2J\x9b"
+      "31mred caf\xe9";
+  for (const auto& [locale, shown] :
+       {std::pair<std::string, std::string>{"C.UTF-8", "^[]0;owned^G^[[2JM-^[31mred caf\xc3\xa9"},
+        {"C", "^[]0;owned^G^[[2JM-^[31mred caf\xe9"}}) {
+    SCOPED_TRACE(locale);
+    Headless h({test::kLoggedIn, "send " + line, test::kPause, "disconnect"});
+    std::string command = std::string(WYREL_HEADLESS) + " --profile sample.twm --folder " +
+                          h.folder.path().string() + " --address 127.0.0.1 --port " +
+                          std::to_string(h.game.port());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", QString::fromStdString(locale));
+    h.process.setProcessEnvironment(env);
+    h.process.setWorkingDirectory(QString::fromStdString(h.folder.path().string()));
+    h.process.start("/usr/bin/script", {"-qefc", QString::fromStdString(command), "/dev/null"});
+    ASSERT_TRUE(h.process.waitForStarted());
+    ASSERT_TRUE(h.ended()) << h.err();
+    const std::string out = h.out();
+    EXPECT_EQ(out.find('\x1b'), std::string::npos) << out;
+    EXPECT_EQ(out.find('\x9b'), std::string::npos) << out;
+    EXPECT_NE(out.find(shown + "\r\n"), std::string::npos) << out;
+  }
+}
+#endif
 
 TEST(Headless, ExplainsWhatTheScriptMadeOfEachEvent) {
   Headless h({test::kLoggedIn, "send ([ Sample|Owner whispers, \"sit\" to you. ]",

@@ -168,6 +168,33 @@ TEST(Lines, SplitAtCrLfOnlyAndJoinBack) {
 namespace wyrel::text {
 namespace {
 
+// An 8-bit terminal obeys a raw 0x9B as ESC [; a UTF-8 one obeys U+009B, which raw Latin-1
+// bytes would make if they reached it unconverted.
+TEST(ForTerminal, EveryControlIsShownAndTheRestIsInTheTerminalsEncoding) {
+  const struct {
+    std::string in;
+    const char* utf8;
+    const char* eightBit;
+  } cases[] = {
+      {"\x1b]0;title\x07", "^[]0;title^G", "^[]0;title^G"},
+      {std::string("\0\r\n\x7f\tend", 8), "^@^M^J^?\tend", "^@^M^J^?\tend"},
+      {"\x9b"
+       "31mred",
+       "M-^[31mred", "M-^[31mred"},
+      {"\x80\x9f\x8d", "M-^@M-^_M-^M", "M-^@M-^_M-^M"},
+      {"caf\xe9 \xa0\xff", "caf\xc3\xa9 \xc2\xa0\xc3\xbf", "caf\xe9 \xa0\xff"},
+      // C1 written in UTF-8 comes as two 8-bit characters: neither can act as a control.
+      {"\xc2\x9b"
+       "31m",
+       "\xc3\x82M-^[31m", "\xc2M-^[31m"},
+      {"plain", "plain", "plain"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ForTerminal(c.in, TerminalEncoding::Utf8), c.utf8) << c.in;
+    EXPECT_EQ(ForTerminal(c.in, TerminalEncoding::EightBit), c.eightBit) << c.in;
+  }
+}
+
 TEST(ShowControls, ControlCharactersBecomeVisible) {
   EXPECT_EQ(ShowControls("\x1b]0;title\x07\x1b[2J"), "^[]0;title^G^[[2J");
   EXPECT_EQ(ShowControls("a\tb"), "a\tb");
