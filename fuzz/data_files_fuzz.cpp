@@ -17,7 +17,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace wyrel;
-  static const std::int16_t kEffects[] = {74, 75, 76, 77, 78, 79, 80, 92};
+  static const std::int16_t kEffects[] = {73, 74, 75, 76, 77, 78, 79, 91};
   static const std::int16_t kConditions[] = {121, 122, 123, 124, 125, 126};
   FuzzedDataProvider in(data, size);
   fuzz::FuzzBot t;
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string line = "{" + a + "}{" + b + "}{fz}{" + c + "}{" + d + "}";
     if (in.ConsumeBool()) {
       const std::int16_t number = kEffects[in.ConsumeIntegralInRange<std::size_t>(0, 7)];
-      std::string effect = "(5:" + text::Decimal(number - 1) + ") " + line;
+      std::string effect = "(5:" + text::Decimal(number) + ") " + line;
       ExecuteEffect(t.bot, effect, number);
       std::vector<std::string> lines;
       if (!ReadDataFileLines(t.bot, t.folder.path() / "fz.ini", lines) &&

@@ -11,6 +11,7 @@
 #include "script/condition_table.h"
 #include "script/evaluate_condition.h"
 #include "script/events.h"
+#include "script/trigger_line.h"
 #include "text/text.h"
 
 namespace wyrel::fuzz {
@@ -45,9 +46,9 @@ inline std::string RichScript() {
   int effect = 0;
   for (const auto& row : kEvents) {
     if (row.number == event::kTimerTick) {
-      s += "(0:" + text::Decimal(row.number - 1) + ") every {3} seconds\r\n";
+      s += "(0:" + text::Decimal(CauseOfEvent(row.number)) + ") every {3} seconds\r\n";
     } else {
-      s += "(0:" + text::Decimal(row.number - 1) + ") event\r\n";
+      s += "(0:" + text::Decimal(CauseOfEvent(row.number)) + ") event\r\n";
     }
     for (int k = 0; k < 2; ++k, ++effect) {
       s += "(5:" + text::Decimal(effect % 92) + ")" + params + "\r\n";
@@ -57,7 +58,7 @@ inline std::string RichScript() {
     const std::int16_t n = condition.number;
     const auto& row = kEvents[static_cast<std::size_t>(n) % kEvents.size()];
     if (row.number == event::kTimerTick) continue;
-    s += "(0:" + text::Decimal(row.number - 1) + ") event\r\n";
+    s += "(0:" + text::Decimal(CauseOfEvent(row.number)) + ") event\r\n";
     s += "(1:" + text::Decimal(n) + ") " + ConditionParameters(condition.form) + "\r\n";
     s += "(5:7) {[message] [n]}\r\n";
   }

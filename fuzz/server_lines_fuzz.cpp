@@ -8,6 +8,7 @@
 #include "engine/engine_bot.h"
 #include "net/apply_events.h"
 #include "script/events.h"
+#include "script/trigger_line.h"
 #include "testing/platform_doubles.h"
 #include "text/text.h"
 
@@ -17,7 +18,8 @@ std::string EveryEventScript() {
   std::string script = "WSPK 01.00 Wyrel\r\n";
   for (const auto& row : wyrel::kEvents) {
     if (row.number == wyrel::event::kTimerTick) continue;
-    script += "(0:" + wyrel::text::Decimal(row.number - 1) + ") event\r\n(5:0) effect\r\n";
+    script += "(0:" + wyrel::text::Decimal(wyrel::CauseOfEvent(row.number)) +
+              ") event\r\n(5:0) effect\r\n";
   }
   return script + "*Endtriggers* 9999 *Endtriggers*\r\n";
 }

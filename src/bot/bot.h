@@ -33,8 +33,9 @@ namespace wyrel {
 class TriggerHandlers {
  public:
   virtual ~TriggerHandlers() = default;
+  // The line of (1:n) or (5:n), n as the script writes it; a handler may rewrite the line.
   virtual bool evaluateCondition(std::string& line, std::int16_t n) = 0;
-  virtual void executeEffect(std::string& line, std::int16_t number) = 0;
+  virtual void executeEffect(std::string& line, std::int16_t n) = 0;
 };
 
 // A socket that is never connected, so that sends are dropped until a host plugs in its own.

@@ -1,6 +1,7 @@
 #include "editor/explain_text.h"
 
 #include "script/events.h"
+#include "script/trigger_line.h"
 #include "text/text.h"
 
 namespace wyrel {
@@ -24,8 +25,8 @@ std::vector<std::string> ExplainLines(const ExplainedEvent& event, const Explain
   }
   std::vector<std::string> out;
   if (filtered && shown.empty()) return out;
-  std::string heading =
-      "event " + text::Decimal(event.event) + " (0:" + text::Decimal(event.event - 1) + ")";
+  std::string heading = "event " + text::Decimal(event.event) +
+                        " (0:" + text::Decimal(CauseOfEvent(event.event)) + ")";
   if (const std::string name = EventName(event.event); !name.empty()) heading += " " + name;
   if (event.triggers.empty()) heading += ": no trigger matched";
   out.push_back(heading);

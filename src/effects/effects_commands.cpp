@@ -1,4 +1,4 @@
-// Effects 4-8 and 17-68: ordinary game commands. Every effect is one row of kRows; a single
+// (5:3)-(5:7) and (5:16)-(5:67): ordinary game commands. Every effect is one row of kRows; a single
 // runner takes the row's parameters and hands them to its composer.
 #include <array>
 #include <cstddef>
@@ -39,7 +39,7 @@ enum class Send {
 };
 
 struct CommandEffect {
-  std::size_t number;
+  std::size_t number;  // n of (5:n)
   Gate gate;
   Take take;
   Send send;
@@ -51,74 +51,74 @@ constexpr Gate N = Gate::None;
 constexpr Gate M = Gate::ActiveMap;
 
 constexpr std::array kRows{
-    CommandEffect{4, N, Take::Nothing, Send::Raw, "sit"},
-    CommandEffect{5, N, Take::Nothing, Send::Raw, "stand"},
-    CommandEffect{6, N, Take::Nothing, Send::Raw, "lie"},
-    CommandEffect{7, N, Take::Nothing, Send::Raw, "get"},
-    CommandEffect{8, N, Take::Nothing, Send::Raw, "use"},
-    CommandEffect{17, N, Take::Nothing, Send::Raw, "gomap *"},
-    CommandEffect{18, N, Take::Nothing, Send::Raw, "gomap #"},
-    CommandEffect{19, N, Take::Nothing, Send::Raw, "gomap %"},
-    CommandEffect{20, N, Take::Nothing, Send::Raw, "gomap ("},
-    CommandEffect{21, N, Take::Nothing, Send::Raw, "goback"},
-    CommandEffect{22, N, Take::Nothing, Send::Raw, "who"},
-    CommandEffect{23, N, Take::Argument, Send::Moves},
-    CommandEffect{24, N, Take::Argument, Send::Composer, "", Command::Look},
-    CommandEffect{25, N, Take::Numbers, Send::LookAt},
-    CommandEffect{26, N, Take::Nothing, Send::Raw, "shield"},
-    CommandEffect{27, N, Take::Nothing, Send::Speech, "uploads-owner"},
-    CommandEffect{28, N, Take::Nothing, Send::Speech, "uploads-shared"},
-    CommandEffect{29, N, Take::Nothing, Send::Speech, "uploads-all"},
-    CommandEffect{30, N, Take::Nothing, Send::Speech, "pads-owner"},
-    CommandEffect{31, N, Take::Nothing, Send::Speech, "pads-shared"},
-    CommandEffect{32, N, Take::Nothing, Send::Speech, "pads-all"},
-    CommandEffect{33, N, Take::Argument, Send::Composer, "", Command::Share},
-    CommandEffect{34, N, Take::Player, Send::Composer, "", Command::Share},
-    CommandEffect{35, N, Take::Argument, Send::Composer, "", Command::Eject},
-    CommandEffect{36, N, Take::Player, Send::Composer, "", Command::Eject},
-    CommandEffect{37, N, Take::Argument, Send::Composer, "", Command::EntryText},
-    CommandEffect{38, N, Take::Argument, Send::EntryMusic},
-    CommandEffect{39, N, Take::Nothing, Send::Raw, "unload"},
-    CommandEffect{40, N, Take::Nothing, Send::Raw, "unload all"},
-    CommandEffect{41, N, Take::Argument, Send::Raw, "unload "},
-    CommandEffect{42, N, Take::BracesThenPlayer, Send::Composer, "", Command::Unshare},
-    CommandEffect{43, N, Take::Argument, Send::Composer, "", Command::Unshare},
-    CommandEffect{44, N, Take::Argument, Send::Composer, "", Command::Onln},
-    CommandEffect{45, N, Take::Argument, Send::Composer, "", Command::Join},
-    CommandEffect{46, N, Take::Player, Send::Composer, "", Command::Join},
-    CommandEffect{47, N, Take::Argument, Send::Composer, "", Command::Summon},
-    CommandEffect{48, N, Take::Player, Send::Composer, "", Command::Summon},
-    CommandEffect{49, N, Take::Nothing, Send::Raw, "parental"},
-    CommandEffect{50, N, Take::Nothing, Send::Speech, "desctags"},
-    CommandEffect{51, N, Take::Nothing, Send::Speech, "time"},
-    CommandEffect{52, N, Take::Nothing, Send::Speech, "=news"},
-    CommandEffect{53, N, Take::Nothing, Send::Speech, "=event"},
-    CommandEffect{54, M, Take::Numbers, Send::RollNumbers},
-    CommandEffect{55, M, Take::Numbers, Send::Roll},
-    CommandEffect{56, N, Take::Nothing, Send::Raw, "dragon"},
-    CommandEffect{57, N, Take::Nothing, Send::Raw, "phoenix"},
-    CommandEffect{58, N, Take::Nothing, Send::Raw, "gryffe"},
-    CommandEffect{59, N, Take::Nothing, Send::Raw, "eagle"},
-    CommandEffect{60, N, Take::Nothing, Send::Raw, "breath"},
-    CommandEffect{61, N, Take::Nothing, Send::Raw, "flame"},
-    CommandEffect{62, M, Take::Player, Send::MakeCookie},
-    CommandEffect{63, M, Take::Argument, Send::MakeCookie},
-    CommandEffect{64, M, Take::MessageToPlayer, Send::MakeCookie},
-    CommandEffect{65, M, Take::MessageTo, Send::MakeCookie},
-    CommandEffect{66, M, Take::Player, Send::Composer, "", Command::GiveCookie},
-    CommandEffect{67, M, Take::Argument, Send::Composer, "", Command::GiveCookie},
-    CommandEffect{68, N, Take::Nothing, Send::Speech, "eat-cookie"},
+    CommandEffect{3, N, Take::Nothing, Send::Raw, "sit"},
+    CommandEffect{4, N, Take::Nothing, Send::Raw, "stand"},
+    CommandEffect{5, N, Take::Nothing, Send::Raw, "lie"},
+    CommandEffect{6, N, Take::Nothing, Send::Raw, "get"},
+    CommandEffect{7, N, Take::Nothing, Send::Raw, "use"},
+    CommandEffect{16, N, Take::Nothing, Send::Raw, "gomap *"},
+    CommandEffect{17, N, Take::Nothing, Send::Raw, "gomap #"},
+    CommandEffect{18, N, Take::Nothing, Send::Raw, "gomap %"},
+    CommandEffect{19, N, Take::Nothing, Send::Raw, "gomap ("},
+    CommandEffect{20, N, Take::Nothing, Send::Raw, "goback"},
+    CommandEffect{21, N, Take::Nothing, Send::Raw, "who"},
+    CommandEffect{22, N, Take::Argument, Send::Moves},
+    CommandEffect{23, N, Take::Argument, Send::Composer, "", Command::Look},
+    CommandEffect{24, N, Take::Numbers, Send::LookAt},
+    CommandEffect{25, N, Take::Nothing, Send::Raw, "shield"},
+    CommandEffect{26, N, Take::Nothing, Send::Speech, "uploads-owner"},
+    CommandEffect{27, N, Take::Nothing, Send::Speech, "uploads-shared"},
+    CommandEffect{28, N, Take::Nothing, Send::Speech, "uploads-all"},
+    CommandEffect{29, N, Take::Nothing, Send::Speech, "pads-owner"},
+    CommandEffect{30, N, Take::Nothing, Send::Speech, "pads-shared"},
+    CommandEffect{31, N, Take::Nothing, Send::Speech, "pads-all"},
+    CommandEffect{32, N, Take::Argument, Send::Composer, "", Command::Share},
+    CommandEffect{33, N, Take::Player, Send::Composer, "", Command::Share},
+    CommandEffect{34, N, Take::Argument, Send::Composer, "", Command::Eject},
+    CommandEffect{35, N, Take::Player, Send::Composer, "", Command::Eject},
+    CommandEffect{36, N, Take::Argument, Send::Composer, "", Command::EntryText},
+    CommandEffect{37, N, Take::Argument, Send::EntryMusic},
+    CommandEffect{38, N, Take::Nothing, Send::Raw, "unload"},
+    CommandEffect{39, N, Take::Nothing, Send::Raw, "unload all"},
+    CommandEffect{40, N, Take::Argument, Send::Raw, "unload "},
+    CommandEffect{41, N, Take::BracesThenPlayer, Send::Composer, "", Command::Unshare},
+    CommandEffect{42, N, Take::Argument, Send::Composer, "", Command::Unshare},
+    CommandEffect{43, N, Take::Argument, Send::Composer, "", Command::Onln},
+    CommandEffect{44, N, Take::Argument, Send::Composer, "", Command::Join},
+    CommandEffect{45, N, Take::Player, Send::Composer, "", Command::Join},
+    CommandEffect{46, N, Take::Argument, Send::Composer, "", Command::Summon},
+    CommandEffect{47, N, Take::Player, Send::Composer, "", Command::Summon},
+    CommandEffect{48, N, Take::Nothing, Send::Raw, "parental"},
+    CommandEffect{49, N, Take::Nothing, Send::Speech, "desctags"},
+    CommandEffect{50, N, Take::Nothing, Send::Speech, "time"},
+    CommandEffect{51, N, Take::Nothing, Send::Speech, "=news"},
+    CommandEffect{52, N, Take::Nothing, Send::Speech, "=event"},
+    CommandEffect{53, M, Take::Numbers, Send::RollNumbers},
+    CommandEffect{54, M, Take::Numbers, Send::Roll},
+    CommandEffect{55, N, Take::Nothing, Send::Raw, "dragon"},
+    CommandEffect{56, N, Take::Nothing, Send::Raw, "phoenix"},
+    CommandEffect{57, N, Take::Nothing, Send::Raw, "gryffe"},
+    CommandEffect{58, N, Take::Nothing, Send::Raw, "eagle"},
+    CommandEffect{59, N, Take::Nothing, Send::Raw, "breath"},
+    CommandEffect{60, N, Take::Nothing, Send::Raw, "flame"},
+    CommandEffect{61, M, Take::Player, Send::MakeCookie},
+    CommandEffect{62, M, Take::Argument, Send::MakeCookie},
+    CommandEffect{63, M, Take::MessageToPlayer, Send::MakeCookie},
+    CommandEffect{64, M, Take::MessageTo, Send::MakeCookie},
+    CommandEffect{65, M, Take::Player, Send::Composer, "", Command::GiveCookie},
+    CommandEffect{66, M, Take::Argument, Send::Composer, "", Command::GiveCookie},
+    CommandEffect{67, N, Take::Nothing, Send::Speech, "eat-cookie"},
 };
 
 // Every number of the group exactly once, so that no row silently replaces another.
 constexpr bool CoversTheGroupOnce() {
-  std::array<int, 93> seen{};
+  std::array<int, kEffectCount> seen{};
   for (const auto& row : kRows) {
-    if (row.number > 92) return false;
+    if (row.number >= kEffectCount) return false;
     ++seen[row.number];
   }
-  for (std::size_t n = 1; n <= 92; ++n) {
-    const bool inGroup = (n >= 4 && n <= 8) || (n >= 17 && n <= 68);
+  for (std::size_t n = 0; n < kEffectCount; ++n) {
+    const bool inGroup = (n >= 3 && n <= 7) || (n >= 16 && n <= 67);
     if (seen[n] != (inGroup ? 1 : 0)) return false;
   }
   return true;

@@ -10,13 +10,13 @@ namespace wyrel {
 
 namespace {
 
-// 1: reconnect, only when the server has just closed and the bot was not sent away.
+// (5:0): reconnect, only when the server has just closed and the bot was not sent away.
 void Reconnect(EffectContext& c) {
   if (c.bot.script.currentEvent != event::kDisconnected || c.bot.game.stopped) return;
   c.bot.outbox->reconnect();
 }
 
-// 2: disconnect; an open server connection raises event 3 before this returns.
+// (5:1): disconnect; an open server connection raises event 3 before this returns.
 void Leave(EffectContext& c) {
   c.bot.outbox->disconnect();
 }
@@ -52,14 +52,14 @@ void EditList(EffectContext& c) {
 }  // namespace
 
 void InstallConnectionEffects(EffectTable& table) {
-  table[1] = {Gate::None, Reconnect};
-  table[2] = {Gate::None, Leave};
-  table[81] = {Gate::None, UseStandAlone};
-  table[82] = {Gate::None, UseClient};
-  table[83] = {Gate::None, EditList<AddName, &BotProfile::owners>, {EffectForm::A}};
-  table[84] = {Gate::None, EditList<RemoveName, &BotProfile::owners>, {EffectForm::A}};
-  table[85] = {Gate::None, EditList<AddName, &BotProfile::maps>, {EffectForm::A}};
-  table[86] = {Gate::None, EditList<RemoveName, &BotProfile::maps>, {EffectForm::A}};
+  table[0] = {Gate::None, Reconnect};
+  table[1] = {Gate::None, Leave};
+  table[80] = {Gate::None, UseStandAlone};
+  table[81] = {Gate::None, UseClient};
+  table[82] = {Gate::None, EditList<AddName, &BotProfile::owners>, {EffectForm::A}};
+  table[83] = {Gate::None, EditList<RemoveName, &BotProfile::owners>, {EffectForm::A}};
+  table[84] = {Gate::None, EditList<AddName, &BotProfile::maps>, {EffectForm::A}};
+  table[85] = {Gate::None, EditList<RemoveName, &BotProfile::maps>, {EffectForm::A}};
 }
 
 }  // namespace wyrel

@@ -1,4 +1,4 @@
-// Effects 74-80 and 92: a script's data files. A rewrite builds the whole new content and
+// (5:73)-(5:79) and (5:91): a script's data files. A rewrite builds the whole new content and
 // replaces the file in one step, so a failure leaves the old file as it was.
 #include <algorithm>
 #include <cstddef>
@@ -322,14 +322,14 @@ void InstallDataFileEffects(EffectTable& t) {
     return EffectParameters{
         .form = EffectForm::E, .pairs = n, .from = from, .file = file, .variable = variable};
   };
-  t[74] = {Gate::None, WriteKey, pairs(4, kFromSixth, 1, -1)};
-  t[75] = {Gate::None, ReadKey, pairs(4, kFromSixth, 1, 3)};
-  t[76] = {Gate::None, DeleteKey, pairs(3, kFromSixth, 1, -1)};
-  t[77] = {Gate::None, AddLine, pairs(3, kFromSixth, 2, -1)};
-  t[78] = {Gate::None, ReadSection, pairs(3, kEffectBraceFrom, 1, 2)};
-  t[79] = {Gate::None, RemoveLine, pairs(3, kFromSixth, 2, -1)};
-  t[80] = {Gate::None, DeleteSection, pairs(2, kFromFirst, 1, -1)};
-  t[92] = {Gate::None, RandomLine, pairs(3, kFromFirst, 1, 2)};
+  t[73] = {Gate::None, WriteKey, pairs(4, kFromSixth, 1, -1)};
+  t[74] = {Gate::None, ReadKey, pairs(4, kFromSixth, 1, 3)};
+  t[75] = {Gate::None, DeleteKey, pairs(3, kFromSixth, 1, -1)};
+  t[76] = {Gate::None, AddLine, pairs(3, kFromSixth, 2, -1)};
+  t[77] = {Gate::None, ReadSection, pairs(3, kEffectBraceFrom, 1, 2)};
+  t[78] = {Gate::None, RemoveLine, pairs(3, kFromSixth, 2, -1)};
+  t[79] = {Gate::None, DeleteSection, pairs(2, kFromFirst, 1, -1)};
+  t[91] = {Gate::None, RandomLine, pairs(3, kFromFirst, 1, 2)};
 }
 
 }  // namespace wyrel

@@ -1,4 +1,4 @@
-// Effects 3 and 9-16: the bot's own console message, speech, whispers, emits and description.
+// (5:2) and (5:8)-(5:15): the bot's own console message, speech, whispers, emits and description.
 #include "bot/bot.h"
 #include "effects/execute_effect.h"
 #include "effects/outgoing_commands.h"
@@ -29,15 +29,15 @@ void WhisperToPlayer(EffectContext& c) {
 void InstallMessageEffects(EffectTable& t) {
   constexpr EffectParameters kA{EffectForm::A};
   constexpr EffectParameters kB{EffectForm::B};
-  t[3] = {Gate::None, OneText<ShowBotMessage>, kA};
-  t[9] = {Gate::ActiveMap, OneText<SendSpeech>, kA};
-  t[10] = {Gate::ActiveMap, OneText<SendShout>, kA};
-  t[11] = {Gate::ActiveMap, OneText<SendEmote>, kA};
-  t[12] = {Gate::ActiveMap, WhisperTo, kB};
-  t[13] = {Gate::ActiveMap, WhisperToPlayer, kA};
-  t[14] = {Gate::ActiveMap, OneText<SendEmit>, kA};
-  t[15] = {Gate::ActiveMap, OneText<SendEmitLoud>, kA};
-  t[16] = {Gate::None, OneText<SendDesc>, kA};
+  t[2] = {Gate::None, OneText<ShowBotMessage>, kA};
+  t[8] = {Gate::ActiveMap, OneText<SendSpeech>, kA};
+  t[9] = {Gate::ActiveMap, OneText<SendShout>, kA};
+  t[10] = {Gate::ActiveMap, OneText<SendEmote>, kA};
+  t[11] = {Gate::ActiveMap, WhisperTo, kB};
+  t[12] = {Gate::ActiveMap, WhisperToPlayer, kA};
+  t[13] = {Gate::ActiveMap, OneText<SendEmit>, kA};
+  t[14] = {Gate::ActiveMap, OneText<SendEmitLoud>, kA};
+  t[15] = {Gate::None, OneText<SendDesc>, kA};
 }
 
 }  // namespace wyrel

@@ -1,4 +1,4 @@
-// Effects 69-73 and 89-91: setting, computing, resetting and deleting script variables.
+// (5:68)-(5:72) and (5:88)-(5:90): setting, computing, resetting and deleting script variables.
 #include "effects/effects_variables.h"
 
 #include <cmath>
@@ -173,14 +173,14 @@ void InstallVariableEffects(EffectTable& t) {
   constexpr EffectParameters kStore{.form = EffectForm::D, .variable = 0};
   constexpr EffectParameters kCompute{
       .form = EffectForm::E, .pairs = 2, .numbers = 0b10, .variable = 0};
-  t[69] = {Gate::None, SetVariable, kStore};
-  t[70] = {Gate::None, Compute<Op::Add>, kCompute};
-  t[71] = {Gate::None, Compute<Op::Subtract>, kCompute};
-  t[72] = {Gate::None, Compute<Op::Multiply>, kCompute};
-  t[73] = {Gate::None, Compute<Op::Divide>, kCompute};
-  t[89] = {Gate::None, ResetVariables};
-  t[90] = {Gate::None, ClearVariables};
-  t[91] = {Gate::None, DeleteVariable, {EffectForm::A}};
+  t[68] = {Gate::None, SetVariable, kStore};
+  t[69] = {Gate::None, Compute<Op::Add>, kCompute};
+  t[70] = {Gate::None, Compute<Op::Subtract>, kCompute};
+  t[71] = {Gate::None, Compute<Op::Multiply>, kCompute};
+  t[72] = {Gate::None, Compute<Op::Divide>, kCompute};
+  t[88] = {Gate::None, ResetVariables};
+  t[89] = {Gate::None, ClearVariables};
+  t[90] = {Gate::None, DeleteVariable, {EffectForm::A}};
 }
 
 }  // namespace wyrel

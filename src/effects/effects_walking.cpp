@@ -6,7 +6,7 @@ namespace wyrel {
 
 namespace {
 
-// 87: walk to {x} {y}. The bot stands on even x only, so an odd x is taken to the next one.
+// (5:86): walk to {x} {y}. The bot stands on even x only, so an odd x is taken to the next one.
 void WalkTo(EffectContext& c) {
   const auto p = FormC(c.line);
   if (!p) return;
@@ -17,7 +17,7 @@ void WalkTo(EffectContext& c) {
   c.bot.tmrMove->setEnabled(true);
 }
 
-// 88: stop walking; the target is kept.
+// (5:87): stop walking; the target is kept.
 void StopWalk(EffectContext& c) {
   c.bot.tmrMove->setEnabled(false);
 }
@@ -25,8 +25,8 @@ void StopWalk(EffectContext& c) {
 }  // namespace
 
 void InstallWalkingEffects(EffectTable& table) {
-  table[87] = {Gate::None, WalkTo, {.form = EffectForm::C, .numbers = 0b11}};
-  table[88] = {Gate::None, StopWalk};
+  table[86] = {Gate::None, WalkTo, {.form = EffectForm::C, .numbers = 0b11}};
+  table[87] = {Gate::None, StopWalk};
 }
 
 }  // namespace wyrel

@@ -17,9 +17,7 @@ class EngineHandlers : public TriggerHandlers {
   bool evaluateCondition(std::string& line, std::int16_t n) override {
     return EvaluateCondition(bot_, line, n);
   }
-  void executeEffect(std::string& line, std::int16_t number) override {
-    ExecuteEffect(bot_, line, number);
-  }
+  void executeEffect(std::string& line, std::int16_t n) override { ExecuteEffect(bot_, line, n); }
 
  private:
   Bot& bot_;

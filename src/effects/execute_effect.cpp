@@ -50,18 +50,23 @@ void NoteQuietMap(const Bot& bot) {
           "Add the map to Maps= in the profile to let the bot speak on it.");
 }
 
-void ExecuteEffect(Bot& bot, std::string& line, std::int16_t number) {
+const EffectRow* FindEffect(std::int16_t n) {
+  if (n < 0 || static_cast<std::size_t>(n) >= kEffectCount) return nullptr;
+  const EffectRow& row = Effects()[static_cast<std::size_t>(n)];
+  return row.run == nullptr ? nullptr : &row;
+}
+
+void ExecuteEffect(Bot& bot, std::string& line, std::int16_t n) {
   SubstituteInPlace(bot, line);
   const bool active = OnActiveMap(bot);
-  if (number < 1 || number > 92) return;
-  const EffectRow& row = Effects()[static_cast<std::size_t>(number)];
-  if (row.run == nullptr) return;
-  if (row.gate == Gate::ActiveMap && !active) {
+  const EffectRow* row = FindEffect(n);
+  if (row == nullptr) return;
+  if (row->gate == Gate::ActiveMap && !active) {
     if (bot.explainSink != nullptr) bot.explainSink->held(QuietMapReason(bot));
     return;
   }
-  EffectContext context{bot, line, number};
-  row.run(context);
+  EffectContext context{bot, line, n};
+  row->run(context);
 }
 
 namespace {

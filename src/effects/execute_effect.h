@@ -1,5 +1,5 @@
 // Effect lines (5:n): the preparation every line receives, the parameter forms, the map gate
-// and the dispatch over the effect numbers 1 to 92.
+// and the effect table, row n being (5:n).
 #pragma once
 
 #include <array>
@@ -13,9 +13,9 @@ namespace wyrel {
 
 class Bot;
 
-// The runner's entry: substitutes the line in place, computes the map gate and runs effect
-// `number` (the prefix's n + 1).
-void ExecuteEffect(Bot& bot, std::string& line, std::int16_t number);
+// The runner's entry: substitutes the line in place, computes the map gate and runs the row of
+// (5:n); nothing for a number that selects no effect.
+void ExecuteEffect(Bot& bot, std::string& line, std::int16_t n);
 
 // True when the current map is one of the profile's active maps.
 bool OnActiveMap(const Bot& bot);
@@ -40,7 +40,7 @@ std::optional<std::vector<std::string>> FormE(const std::string& line, std::size
 struct EffectContext {
   Bot& bot;
   const std::string& line;
-  std::int16_t number;
+  std::int16_t number;  // n of (5:n)
 };
 
 using EffectFn = void (*)(EffectContext&);
@@ -71,17 +71,20 @@ struct EffectRow {
 std::optional<std::vector<std::string>> EffectParameterTexts(const EffectParameters& p,
                                                              const std::string& line);
 
-// Effect numbers 1 to 92; an empty row does nothing.
-using EffectTable = std::array<EffectRow, 93>;
+// Row n is (5:n); an empty row does nothing.
+inline constexpr std::size_t kEffectCount = 92;
+using EffectTable = std::array<EffectRow, kEffectCount>;
 
 // Each group of effects fills its own rows.
-void InstallMessageEffects(EffectTable& table);     // 3, 9-16
-void InstallCommandEffects(EffectTable& table);     // 4-8, 17-68
-void InstallVariableEffects(EffectTable& table);    // 69-73, 89-91
-void InstallDataFileEffects(EffectTable& table);    // 74-80, 92
-void InstallConnectionEffects(EffectTable& table);  // 1, 2, 81-86
-void InstallWalkingEffects(EffectTable& table);     // 87, 88
+void InstallMessageEffects(EffectTable& table);     // (5:2), (5:8)-(5:15)
+void InstallCommandEffects(EffectTable& table);     // (5:3)-(5:7), (5:16)-(5:67)
+void InstallVariableEffects(EffectTable& table);    // (5:68)-(5:72), (5:88)-(5:90)
+void InstallDataFileEffects(EffectTable& table);    // (5:73)-(5:79), (5:91)
+void InstallConnectionEffects(EffectTable& table);  // (5:0), (5:1), (5:80)-(5:85)
+void InstallWalkingEffects(EffectTable& table);     // (5:86), (5:87)
 
 const EffectTable& Effects();
+// The row of (5:n); null for a number that selects no effect.
+const EffectRow* FindEffect(std::int16_t n);
 
 }  // namespace wyrel

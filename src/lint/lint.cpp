@@ -12,6 +12,7 @@
 #include "script/condition_table.h"
 #include "script/data_files.h"
 #include "script/evaluate_condition.h"
+#include "script/events.h"
 #include "script/match_cause.h"
 #include "script/substitute_variables.h"
 #include "script/trigger_line.h"
@@ -35,10 +36,10 @@ namespace {
 
 constexpr const char* kHeader = "WSPK 01.00 Wyrel";
 constexpr const char* kFooter = "*Endtriggers* 9999 *Endtriggers*";
-constexpr int kLastCause = 48;
+constexpr int kLastCause = CauseOfEvent(kEvents.back().number);
 const int kLastCondition = ConditionRows().back().number;
-constexpr int kLastEffect = 91;
-constexpr int kTimerCause = 45;
+constexpr int kLastEffect = static_cast<int>(kEffectCount) - 1;
+constexpr int kTimerCause = CauseOfEvent(event::kTimerTick);
 
 // A parameter that substitution may still change is not judged by how it is written.
 bool MaySubstitute(std::string_view s) {
@@ -186,7 +187,7 @@ class Linter {
       const std::string t = text::TrimBlanks(raw_[i]);
       const auto head = ReadTriggerLine(t);
       if (!head || head->category != 5 || head->number < 0 || head->number > kLastEffect) continue;
-      const EffectParameters& p = Effects()[static_cast<std::size_t>(head->number + 1)].parameters;
+      const EffectParameters& p = Effects()[static_cast<std::size_t>(head->number)].parameters;
       if (p.variable < 0) continue;
       const auto texts = EffectParameterTexts(p, t);
       if (!texts || static_cast<std::size_t>(p.variable) >= texts->size()) continue;
@@ -360,7 +361,7 @@ class Linter {
       names(l, {});
       return;
     }
-    const EffectRow& row = Effects()[static_cast<std::size_t>(n + 1)];
+    const EffectRow& row = Effects()[static_cast<std::size_t>(n)];
     if (options_.profile != nullptr && row.gate == Gate::ActiveMap &&
         options_.profile->maps.empty()) {
       add(rangeOf(l, 0, close + 1), Severity::Error, "gated",

@@ -3,6 +3,7 @@
 #include "script/events.h"
 #include "script/run_script.h"
 #include "script/substitute_variables.h"
+#include "script/trigger_line.h"
 #include "text/text.h"
 
 namespace wyrel {
@@ -30,8 +31,7 @@ bool TimerPeriodMatches(const std::string& line, int t) {
 bool MatchCause(Bot& bot, std::string& line, std::int16_t number, std::int16_t event) {
   SubstituteInPlace(bot, line);
   bot.script.currentEvent = event;
-  // number + 1 is taken without 16-bit wrap, so (0:32767) answers no event.
-  if (event != event::kTimerTick) return number != 32767 && event == number + 1;
+  if (event != event::kTimerTick) return event == EventOfCause(number);
   return TimerPeriodMatches(line, ScriptClockValue(bot));
 }
 

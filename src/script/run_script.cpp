@@ -199,7 +199,7 @@ void TimerCandidates(const CompiledScript& script, int t, std::vector<std::size_
 const std::vector<std::size_t>& CausesFor(const CompiledScript& script, std::int16_t event) {
   static const std::vector<std::size_t> none;
   if (event == event::kTimerTick) return script.causes;
-  const auto it = script.causesByNumber.find(event - 1);
+  const auto it = script.causesByNumber.find(CauseOfEvent(event));
   return it == script.causesByNumber.end() ? none : it->second;
 }
 
@@ -284,7 +284,7 @@ class Run {
   // The causes of the event whose triggers can fire by what their gates see now.
   void chooseGatedCauses(Cursor& causes) {
     if (event_ == event::kTimerTick || !fast_) return;
-    const auto it = script_.gatesByNumber.find(event_ - 1);
+    const auto it = script_.gatesByNumber.find(CauseOfEvent(event_));
     if (it == script_.gatesByNumber.end()) return;
     gates_ = &it->second;
     const CompiledScript::Gates& g = *gates_;
@@ -468,7 +468,7 @@ class Run {
   bool matches(std::size_t i, std::string* rewritten, std::int16_t number) {
     if (event_ != event::kTimerTick) {
       currentEvent_ = event_;
-      return number != 32767 && event_ == number + 1;
+      return event_ == EventOfCause(number);
     }
     std::optional<long long> period;
     if (rewritten != nullptr) {
@@ -553,7 +553,7 @@ class Run {
       if (category == 5) {
         std::string line = rewritten != nullptr ? *rewritten : script_.lines[k].trimmed;
         if (explain_ != nullptr) explain_->effectBegins(static_cast<int>(k) + 1, number);
-        bot_.handlers->executeEffect(line, text::SaturateInt16(number + 1));
+        bot_.handlers->executeEffect(line, number);
         if (explain_ != nullptr) explain_->effectEnds(line);
         ++generation_;
         i = k;

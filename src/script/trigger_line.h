@@ -7,6 +7,21 @@
 
 namespace wyrel {
 
+// A cause line (0:n) answers event n + 1: the causes count the events from 0. The sum is an int,
+// so (0:32767) answers no event.
+constexpr int EventOfCause(std::int16_t n) {
+  return n + 1;
+}
+// The cause number a script writes for an event.
+constexpr std::int16_t CauseOfEvent(std::int16_t event) {
+  return static_cast<std::int16_t>(event - 1);
+}
+// The number a trace shows for an effect line (5:n): its place in the effect list counted from
+// 1, held at 32,767.
+constexpr std::int16_t TracedEffectNumber(std::int16_t n) {
+  return n == 32767 ? n : static_cast<std::int16_t>(n + 1);
+}
+
 struct TriggerLineHead {
   int category;
   std::int16_t number;

@@ -246,8 +246,8 @@ class RecordingHandlers : public TriggerHandlers {
     answers.pop_front();
     return a;
   }
-  void executeEffect(std::string& line, std::int16_t number) override {
-    calls.push_back("E " + std::to_string(number) + " " + line);
+  void executeEffect(std::string& line, std::int16_t n) override {
+    calls.push_back("E " + std::to_string(n) + " " + line);
   }
   std::vector<std::string> calls;
   std::deque<bool> answers;

@@ -1,7 +1,7 @@
 #include "replay_doubles.h"
 
 #include "net/session_recorder.h"
-
+#include "script/trigger_line.h"
 #include "text/text.h"
 
 namespace wyrel::replay {
@@ -56,10 +56,10 @@ bool TracingHandlers::evaluateCondition(std::string& line, std::int16_t n) {
   return holds;
 }
 
-void TracingHandlers::executeEffect(std::string& line, std::int16_t number) {
-  trace_("effect " + text::Decimal(number) + " for event " +
+void TracingHandlers::executeEffect(std::string& line, std::int16_t n) {
+  trace_("effect " + text::Decimal(TracedEffectNumber(n)) + " for event " +
          text::Decimal(bot_.script.currentEvent) + ": " + line);
-  inner_.executeEffect(line, number);
+  inner_.executeEffect(line, n);
 }
 
 bool ReplayProcesses::start(const std::string& program, const std::vector<std::string>& arguments,

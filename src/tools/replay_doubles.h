@@ -91,7 +91,7 @@ class TracingHandlers : public TriggerHandlers {
   TracingHandlers(const Bot& bot, TriggerHandlers& inner, Output trace)
       : bot_(bot), inner_(inner), trace_(std::move(trace)) {}
   bool evaluateCondition(std::string& line, std::int16_t n) override;
-  void executeEffect(std::string& line, std::int16_t number) override;
+  void executeEffect(std::string& line, std::int16_t n) override;
 
  private:
   const Bot& bot_;

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 const std::string kRunning =
     "WSPK 01.00 Wyrel\r\n(0:0) When the script has been loaded or saved,\r\n"
     "     (5:2) show the message {started}.\r\n*Endtriggers* 9999 *Endtriggers*\r\n";
-const std::string kStarted = "E 3 (5:2) show the message {started}.";
+const std::string kStarted = "E 2 (5:2) show the message {started}.";
 
 class ScriptEditorTest : public ::testing::Test {
  protected:

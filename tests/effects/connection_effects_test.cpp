@@ -29,7 +29,7 @@ TEST(ConnectionEffects, ReconnectOnlyAfterTheServerClosedAndWhenNotSentAway) {
     Effects t;
     t.bot.script.currentEvent = c.event;
     t.bot.game.stopped = c.stopped;
-    t.run(1, "(5:0) reconnect.");
+    t.run(0, "(5:0) reconnect.");
     EXPECT_EQ(t.server.connects.size(), c.connects ? 1u : 0u)
         << "event " << c.event << " stopped " << c.stopped;
   }
@@ -44,7 +44,7 @@ TEST(ConnectionEffects, DisconnectRaisesTheClosedEventOnceWhileConnected) {
                  "*Endtriggers* 9999 *Endtriggers*", ""});
     if (connected) t.connectServer();
     t.connectClient();
-    t.run(2, "(5:1) disconnect.");
+    t.run(1, "(5:1) disconnect.");
     EXPECT_EQ(handlers.calls.size(), connected ? 1u : 0u);
     EXPECT_FALSE(t.server.connected());
     EXPECT_FALSE(t.client.connected());
@@ -60,7 +60,7 @@ TEST(ConnectionEffects, ReconnectInTheClosedEventConnectsAgainAtOnce) {
                  "*Endtriggers* 9999 *Endtriggers*", ""});
     t.connectServer();
     t.bot.game.stopped = stopped;
-    t.run(2, "(5:1) disconnect.");
+    t.run(1, "(5:1) disconnect.");
     EXPECT_EQ(t.server.connects.size(), stopped ? 0u : 1u) << "stopped " << stopped;
     EXPECT_EQ(t.shell.menu(MenuItem::Connect), stopped);
   }
@@ -75,7 +75,7 @@ TEST(ConnectionEffects, ReconnectInTheClosedEventKeepsTheClientItStarts) {
   t.bot.session.clientStarted = true;
   t.connectServer();
   t.connectClient();
-  t.run(2, "(5:1) disconnect.");
+  t.run(1, "(5:1) disconnect.");
   // The old client is ended; the one the reconnect started waits for its connection.
   EXPECT_EQ(t.processes.ends, 1);
   ASSERT_EQ(t.processes.starts.size(), 1u);
@@ -143,17 +143,17 @@ TEST(ConnectionEffects, ReconnectsAfterShortSessionsWaitLongerEachTime) {
 
 TEST(ConnectionEffects, ClientMode) {
   Effects t;
-  t.run(82, "(5:81) use the client.");
+  t.run(81, "(5:81) use the client.");
   EXPECT_EQ(t.bot.profile.connectClient, 1);
-  t.run(81, "(5:80) go alone.");
+  t.run(80, "(5:80) go alone.");
   EXPECT_EQ(t.bot.profile.connectClient, 0);
   EXPECT_FALSE(t.bot.profile.profileChanged);
 }
 
 TEST(ConnectionEffects, AddingNames) {
-  for (const std::int16_t number : {83, 85}) {
+  for (const std::int16_t number : {82, 84}) {
     Effects t;
-    std::string& list = number == 83 ? t.bot.profile.owners : t.bot.profile.maps;
+    std::string& list = number == 82 ? t.bot.profile.owners : t.bot.profile.maps;
     list.clear();
     t.run(number, "(5:82) add {Alice}");
     EXPECT_EQ(list, "Alice");
@@ -181,10 +181,10 @@ TEST(ConnectionEffects, RemovingNames) {
       {"Alice, Bob", "Ali", "Alice, Bob"},
       {"", "Alice", ""},
   };
-  for (const std::int16_t number : {84, 86}) {
+  for (const std::int16_t number : {83, 85}) {
     for (const auto& c : cases) {
       Effects t;
-      std::string& list = number == 84 ? t.bot.profile.owners : t.bot.profile.maps;
+      std::string& list = number == 83 ? t.bot.profile.owners : t.bot.profile.maps;
       list = c.list;
       t.run(number, std::string("(5:83) remove {") + c.name + "}");
       EXPECT_EQ(list, c.left) << number << ": " << c.name << " from " << c.list;
@@ -198,11 +198,11 @@ TEST(ConnectionEffects, RemovingTheCurrentMapEndsTheActiveMapGate) {
   t.bot.game.mapName = "Allegria Island";
   t.connectServer();
   EXPECT_TRUE(OnActiveMap(t.bot));
-  t.run(9, "(5:8) say {here}");
-  t.run(86, "(5:85) remove map {allegria|island}");
+  t.run(8, "(5:8) say {here}");
+  t.run(85, "(5:85) remove map {allegria|island}");
   EXPECT_EQ(t.bot.profile.maps, "Meovanni");
   EXPECT_FALSE(OnActiveMap(t.bot));
-  t.run(9, "(5:8) say {gone}");
+  t.run(8, "(5:8) say {gone}");
   EXPECT_EQ(t.server.sentText(), "\"here\n");
 }
 
@@ -210,8 +210,8 @@ TEST(ConnectionEffects, RunOffTheActiveMaps) {
   Effects t;
   t.bot.profile.maps = "Elsewhere";
   t.bot.game.mapName = "Here";
-  t.run(83, "(5:82) add {Zed}");
-  t.run(82, "(5:81) use the client.");
+  t.run(82, "(5:82) add {Zed}");
+  t.run(81, "(5:81) use the client.");
   EXPECT_EQ(t.bot.profile.owners, "Owner, Zed");
   EXPECT_EQ(t.bot.profile.connectClient, 1);
 }

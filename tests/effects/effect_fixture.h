@@ -11,18 +11,18 @@
 
 namespace wyrel::test {
 
-// "(5:n) " + rest for effect number n + 1.
-inline std::string EffectLine(int number, const std::string& rest) {
-  return "(5:" + std::to_string(number - 1) + ") " + rest;
+// "(5:n) " + rest.
+inline std::string EffectLine(int n, const std::string& rest) {
+  return "(5:" + std::to_string(n) + ") " + rest;
 }
 
 class EffectTest : public ::testing::Test {
  protected:
   EffectTest() { t.connectServer(); }
 
-  void Run(int number, const std::string& rest) {
-    std::string line = EffectLine(number, rest);
-    ExecuteEffect(t.bot, line, static_cast<std::int16_t>(number));
+  void Run(int n, const std::string& rest) {
+    std::string line = EffectLine(n, rest);
+    ExecuteEffect(t.bot, line, static_cast<std::int16_t>(n));
   }
   // Everything the server received, and forgets it.
   std::string Sent() {

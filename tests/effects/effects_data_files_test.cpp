@@ -30,7 +30,7 @@ class DataFileEffects : public test::EffectTest {
 };
 
 TEST_F(DataFileEffects, WriteKeyCreatesAMissingFileOfTwoLines) {
-  Run(74, "{Scores}{my/game:one}{12}{Ann}");
+  Run(73, "{Scores}{my/game:one}{12}{Ann}");
   EXPECT_EQ(Get("my_game_one.ini"), "[Scores]\r\nAnn=12\r\n");
   EXPECT_EQ(FileCount(), 1u);
 }
@@ -74,84 +74,84 @@ TEST_F(DataFileEffects, WriteKeyPlacesTheLine) {
       Put("f.ini", c.before);
     } else {
       fs::remove(t.folder.path() / "f.ini");
-      Run(74, "{s}{f}{1}{K}");
+      Run(73, "{s}{f}{1}{K}");
     }
-    Run(74, c.effect);
+    Run(73, c.effect);
     EXPECT_EQ(Get("f.ini"), c.after) << c.what;
   }
 }
 
 TEST_F(DataFileEffects, AnExistingFileIsFoundInOtherCapitals) {
   Put("Data.INI", "[a]\r\nk=1\r\n");
-  Run(74, "{a}{data}{2}{k}");
+  Run(73, "{a}{data}{2}{k}");
   EXPECT_EQ(Get("Data.INI"), "[a]\r\nk=2\r\n");
   EXPECT_EQ(FileCount(), 1u);
-  Run(75, "{A}{DATA}{K}{v}");
+  Run(74, "{A}{DATA}{K}{v}");
   EXPECT_EQ(Var("[v]"), "2");
 }
 
 TEST_F(DataFileEffects, ReadKey) {
   Put("f.ini", "top=0\r\n[a]\r\nk=1\r\n=x\r\n[b]\r\nk=2\r\n[A]\r\nK=3=4\r\n");
-  Run(75, "{a}{f}{k}{v}");
+  Run(74, "{a}{f}{k}{v}");
   EXPECT_EQ(Var("[v]"), "3=4") << "the last match of the file decides";
-  Run(75, "{}{f}{top}{[w}");
+  Run(74, "{}{f}{top}{[w}");
   EXPECT_EQ(Var("[w]"), "0");
 
   t.bot.variables.set("[v]", "kept");
-  Run(75, "{a}{f}{}{v}");  // "=x" has its "=" at the first character
-  Run(75, "{c}{f}{k}{v}");
-  Run(75, "{a}{f}{missing}{v}");
-  Run(75, "{a}{nofile}{k}{v}");
-  Run(75, "{a}{f}{k}");
+  Run(74, "{a}{f}{}{v}");  // "=x" has its "=" at the first character
+  Run(74, "{c}{f}{k}{v}");
+  Run(74, "{a}{f}{missing}{v}");
+  Run(74, "{a}{nofile}{k}{v}");
+  Run(74, "{a}{f}{k}");
   EXPECT_EQ(Var("[v]"), "kept");
   EXPECT_FALSE(Has("nofile.ini"));
 }
 
 TEST_F(DataFileEffects, DeleteKeyRemovesEveryMatchOfTheSection) {
   Put("f.ini", "\r\n[a]\r\nk=1\r\nK=2\r\nkk=3\r\n[k=4\r\n[b]\r\nk=5\r\n[a]\r\nk=6\r\n");
-  Run(76, "{A}{f}{k}");
+  Run(75, "{A}{f}{k}");
   EXPECT_EQ(Get("f.ini"), "[a]\r\nkk=3\r\n[k=4\r\n[b]\r\nk=5\r\n[a]\r\n");
-  Run(76, "{a}{nofile}{k}");
+  Run(75, "{a}{nofile}{k}");
   EXPECT_FALSE(Has("nofile.ini"));
 }
 
 TEST_F(DataFileEffects, AddLine) {
-  Run(77, "{first entry}{list}{f}");
+  Run(76, "{first entry}{list}{f}");
   EXPECT_EQ(Get("f.ini"), "[list]\r\nfirst entry\r\n");
-  Run(77, "{second}{LIST}{f}");
+  Run(76, "{second}{LIST}{f}");
   EXPECT_EQ(Get("f.ini"), "[list]\r\nsecond\r\nfirst entry\r\n");
-  Run(77, "{other}{more}{f}");
+  Run(76, "{other}{more}{f}");
   EXPECT_EQ(Get("f.ini"), "[list]\r\nsecond\r\nfirst entry\r\n[more]\r\nother\r\n");
   Put("g.ini", "\r\n");
-  Run(77, "{x}{s}{g}");
+  Run(76, "{x}{s}{g}");
   EXPECT_EQ(Get("g.ini"), "[s]\r\nx\r\n");
 }
 
 TEST_F(DataFileEffects, ReadSectionJoinsItsEntries) {
   Put("f.ini", "[a]\r\none\r\n\r\n[not a header\r\nk=v\r\n[b]\r\nx\r\n[A]\r\ntwo\r\n");
-  Run(78, "{a}{f}{list}");
+  Run(77, "{a}{f}{list}");
   EXPECT_EQ(Var("[list]"), "one, k=v, two");
   t.bot.variables.set("[list]", "kept");
-  Run(78, "{missing}{f}{list}");
+  Run(77, "{missing}{f}{list}");
   EXPECT_EQ(Var("[list]"), "");
   t.bot.variables.set("[list]", "kept");
-  Run(78, "{a}{nofile}{list}");
+  Run(77, "{a}{nofile}{list}");
   EXPECT_EQ(Var("[list]"), "kept");
 }
 
 TEST_F(DataFileEffects, RemoveLineComparesAsNames) {
   Put("f.ini", "[a]\r\nAnn Lee\r\nBo\r\n[Ann Lee]\r\n[b]\r\nAnn Lee\r\n");
-  Run(79, "{ann|lee}{a}{f}");
+  Run(78, "{ann|lee}{a}{f}");
   EXPECT_EQ(Get("f.ini"), "[a]\r\nBo\r\n[Ann Lee]\r\n[b]\r\nAnn Lee\r\n");
-  Run(79, "{x}{a}{nofile}");
+  Run(78, "{x}{a}{nofile}");
   EXPECT_FALSE(Has("nofile.ini"));
 }
 
 TEST_F(DataFileEffects, DeleteSectionRemovesEveryCopy) {
   Put("f.ini", "top\r\n[a]\r\n1\r\n[b]\r\n2\r\n[A]\r\n3\r\n[c]\r\n");
-  Run(80, "{a}{f}");
+  Run(79, "{a}{f}");
   EXPECT_EQ(Get("f.ini"), "top\r\n[b]\r\n2\r\n[c]\r\n");
-  Run(80, "{}{f}");
+  Run(79, "{}{f}");
   EXPECT_EQ(Get("f.ini"), "[b]\r\n2\r\n[c]\r\n");
 }
 
@@ -165,48 +165,48 @@ TEST_F(DataFileEffects, RandomLineChoosesEachEntryAlike) {
     // A row named without brackets would substitute its own name in the next line.
     t.bot.variables.clear();
     t.random.values.push_back(r);
-    Run(92, "{A}{f}{pick}");
+    Run(91, "{A}{f}{pick}");
     EXPECT_EQ(t.bot.variables.rows(), (std::vector<VariableRow>{{"pick", expected}})) << r;
   }
   // Only headers are left out: a line that merely begins with "[" is an entry.
   Put("g.ini", "[a]\r\n[not a header\r\n");
   t.bot.variables.clear();
-  Run(92, "{a}{g}{[pick]}");
+  Run(91, "{a}{g}{[pick]}");
   EXPECT_EQ(Var("[pick]"), "[not a header");
   t.bot.variables.clear();
   t.bot.variables.set("[pick]", "kept");
   t.random.values.push_back(0.5);
-  Run(92, "{a}{f}{[pick}");
+  Run(91, "{a}{f}{[pick}");
   EXPECT_EQ(Var("[pick"), "two") << "the name is used as written";
   EXPECT_EQ(Var("[pick]"), "kept");
   t.bot.variables.set("[pick", "three");
   t.random.values.push_back(0.5);
-  Run(92, "{empty}{f}{pick}");
-  Run(92, "{a}{nofile}{pick}");
+  Run(91, "{empty}{f}{pick}");
+  Run(91, "{a}{nofile}{pick}");
   EXPECT_EQ(Var("[pick"), "three");
   EXPECT_EQ(t.random.values.size(), 1u) << "no number is drawn for an empty section";
 }
 
 TEST_F(DataFileEffects, MissingBracesTouchNoFile) {
-  Run(74, "{a}{f}{1}");
-  Run(77, "{x}{a}");
+  Run(73, "{a}{f}{1}");
+  Run(76, "{x}{a}");
   EXPECT_EQ(FileCount(), 0u);
   Put("f.ini", "[a]\r\nk=1\r\n");
-  Run(76, "{a}{f}");
-  Run(79, "{k=1}{a}");
-  Run(80, "{a}");
-  Run(75, "{a}{f}{k}");
-  Run(78, "{a}{f}");
-  Run(92, "{a}{f}");
+  Run(75, "{a}{f}");
+  Run(78, "{k=1}{a}");
+  Run(79, "{a}");
+  Run(74, "{a}{f}{k}");
+  Run(77, "{a}{f}");
+  Run(91, "{a}{f}");
   EXPECT_EQ(Get("f.ini"), "[a]\r\nk=1\r\n");
   EXPECT_TRUE(t.bot.variables.empty());
 }
 
 TEST_F(DataFileEffects, ANameThatCannotBeAFileDoesNothing) {
   std::string line = std::string("(5:73) {a}{bad") + '\0' + "name}{1}{k}";
-  ExecuteEffect(t.bot, line, 74);
+  ExecuteEffect(t.bot, line, 73);
   line = std::string("(5:76) {x}{a}{bad") + '\0' + "name}";
-  ExecuteEffect(t.bot, line, 77);
+  ExecuteEffect(t.bot, line, 76);
   EXPECT_EQ(FileCount(), 0u);
   EXPECT_EQ(t.logs.size(), 1u) << "a name a player can repeat is logged once";
 }
@@ -232,13 +232,13 @@ TEST_F(DataFileEffects, TheProgramsOwnFilesAreNeverDataFiles) {
     const std::string before = c.existing ? Get(c.existing) : "";
     t.bot.variables.clear();
     const std::string n = c.name;
-    Run(74, "{notes}{" + n + "}{1}{k}");
-    Run(77, "{line}{notes}{" + n + "}");
-    Run(76, "{x}{" + n + "}{password}");
-    Run(80, "{x}{" + n + "}");
-    Run(75, "{}{" + n + "}{password}{v}");
-    Run(78, "{}{" + n + "}{w}");
-    Run(92, "{}{" + n + "}{[r]}");
+    Run(73, "{notes}{" + n + "}{1}{k}");
+    Run(76, "{line}{notes}{" + n + "}");
+    Run(75, "{x}{" + n + "}{password}");
+    Run(79, "{x}{" + n + "}");
+    Run(74, "{}{" + n + "}{password}{v}");
+    Run(77, "{}{" + n + "}{w}");
+    Run(91, "{}{" + n + "}{[r]}");
     EXPECT_TRUE(t.bot.variables.empty()) << n << ": nothing is read";
     if (c.existing) {
       EXPECT_EQ(Get(c.existing), before) << n;
@@ -251,10 +251,10 @@ TEST_F(DataFileEffects, TheProgramsOwnFilesAreNeverDataFiles) {
   }
   // The game client's proxy.ini is in its own folder: a data file of that name in the program
   // folder is an ordinary one.
-  Run(74, "{a}{proxy}{1}{k}");
+  Run(73, "{a}{proxy}{1}{k}");
   EXPECT_EQ(Get("proxy.ini"), "[a]\r\nk=1\r\n");
   t.bot.programFolder = t.folder.path() / "client";
-  Run(74, "{a}{proxy}{1}{k}");
+  Run(73, "{a}{proxy}{1}{k}");
   EXPECT_EQ(Get("client/proxy.ini"), "localhost 1234\r\n");
   // Once for each own file, however often a player asks.
   EXPECT_EQ(t.logs.size(), 4u);
@@ -265,25 +265,25 @@ TEST_F(DataFileEffects, TheProgramsOwnFilesAreNeverDataFiles) {
 
 TEST_F(DataFileEffects, TextWithACarriageReturnIsNotWritten) {
   Put("f.ini", "[a]\r\nk=1\r\n");
-  Run(74, "{a}{f}{2\r[admins]\rBo=yes}{k}");
-  Run(74, "{a\r}{f}{2}{k}");
-  Run(74, "{a}{f}{2}{k\rx}");
-  Run(77, "{x\ry}{a}{f}");
-  Run(77, "{x}{a\r}{f}");
-  Run(74, "{b}{new}{2\r}{k}");
+  Run(73, "{a}{f}{2\r[admins]\rBo=yes}{k}");
+  Run(73, "{a\r}{f}{2}{k}");
+  Run(73, "{a}{f}{2}{k\rx}");
+  Run(76, "{x\ry}{a}{f}");
+  Run(76, "{x}{a\r}{f}");
+  Run(73, "{b}{new}{2\r}{k}");
   EXPECT_EQ(Get("f.ini"), "[a]\r\nk=1\r\n");
   EXPECT_FALSE(Has("new.ini"));
   EXPECT_EQ(t.logs.size(), 6u);
-  Run(74, "{a}{f}{line\nfeed}{k}");
-  Run(75, "{a}{f}{k}{v}");
+  Run(73, "{a}{f}{line\nfeed}{k}");
+  Run(74, "{a}{f}{k}{v}");
   EXPECT_EQ(Var("[v]"), "line\nfeed") << "a lone LF stays part of its line";
 }
 
 // A folder where the file should be: the write fails and the folder stays.
 TEST_F(DataFileEffects, AFailedCreateLeavesWhatIsThere) {
   fs::create_directory(t.folder.path() / "f.ini");
-  Run(74, "{a}{f}{1}{k}");
-  Run(77, "{x}{a}{f}");
+  Run(73, "{a}{f}{1}{k}");
+  Run(76, "{x}{a}{f}");
   EXPECT_TRUE(fs::is_directory(t.folder.path() / "f.ini"));
   EXPECT_EQ(FileCount(), 1u) << "no temporary file is left behind";
   EXPECT_EQ(t.logs.size(), 2u);
@@ -300,11 +300,11 @@ TEST_F(DataFileEffects, AFailedRewriteKeepsTheOldContent) {
   const std::string old = "[a]\r\nk=1\r\n";
   Put(stem + ".ini", old);
   ASSERT_EQ(Get(stem + ".ini"), old);
-  const std::string effects[][2] = {{"74", "{a}{" + stem + "}{2}{k}"},
-                                    {"76", "{a}{" + stem + "}{k}"},
-                                    {"77", "{x}{a}{" + stem + "}"},
-                                    {"79", "{k=1}{a}{" + stem + "}"},
-                                    {"80", "{a}{" + stem + "}"}};
+  const std::string effects[][2] = {{"73", "{a}{" + stem + "}{2}{k}"},
+                                    {"75", "{a}{" + stem + "}{k}"},
+                                    {"76", "{x}{a}{" + stem + "}"},
+                                    {"78", "{k=1}{a}{" + stem + "}"},
+                                    {"79", "{a}{" + stem + "}"}};
   for (const auto& [number, rest] : effects) {
     t.logs.clear();
     Run(std::stoi(number), rest);
@@ -320,7 +320,7 @@ TEST_F(DataFileEffects, AFailedRewriteInAReadOnlyFolderKeepsTheOldContent) {
   const std::string old = "[a]\r\nk=1\r\n";
   Put("f.ini", old);
   fs::permissions(t.folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
-  Run(74, "{a}{f}{2}{k}");
+  Run(73, "{a}{f}{2}{k}");
   fs::permissions(t.folder.path(), fs::perms::owner_all);
   EXPECT_EQ(Get("f.ini"), old);
   EXPECT_EQ(t.logs.size(), 1u);
@@ -331,8 +331,8 @@ TEST_F(DataFileEffects, AnUnreadableFileIsNotReplaced) {
   const std::string old = "[a]\r\nk=1\r\n";
   Put("f.ini", old);
   fs::permissions(t.folder.path() / "f.ini", fs::perms::none);
-  Run(74, "{a}{f}{2}{k}");
-  Run(77, "{x}{a}{f}");
+  Run(73, "{a}{f}{2}{k}");
+  Run(76, "{x}{a}{f}");
   fs::permissions(t.folder.path() / "f.ini", fs::perms::owner_all);
   EXPECT_EQ(Get("f.ini"), old);
   EXPECT_EQ(t.logs.size(), 2u);
@@ -347,8 +347,8 @@ TEST_F(DataFileEffects, ADataFileLinkedOutsideTheProgramFolderIsNotWritten) {
   const fs::path victim = outside.write("victim.txt", "[a]\r\nk=1\r\n");
   fs::create_symlink(victim, t.folder.path() / "f.ini");
   fs::create_symlink(t.folder.path() / "f.ini", t.folder.path() / "g.ini");
-  Run(74, "{a}{f}{2}{k}");
-  Run(74, "{a}{g}{2}{k}");
+  Run(73, "{a}{f}{2}{k}");
+  Run(73, "{a}{g}{2}{k}");
   EXPECT_EQ(outside.read("victim.txt"), "[a]\r\nk=1\r\n");
   EXPECT_TRUE(fs::is_symlink(t.folder.path() / "f.ini"));
   EXPECT_TRUE(fs::is_symlink(t.folder.path() / "g.ini"));
@@ -357,7 +357,7 @@ TEST_F(DataFileEffects, ADataFileLinkedOutsideTheProgramFolderIsNotWritten) {
   // One inside the folder is a file of the folder like any other.
   Put("real.ini", "[a]\r\nk=1\r\n");
   fs::create_symlink(t.folder.path() / "real.ini", t.folder.path() / "h.ini");
-  Run(74, "{a}{h}{3}{k}");
+  Run(73, "{a}{h}{3}{k}");
   EXPECT_EQ(Get("h.ini"), "[a]\r\nk=3\r\n");
   EXPECT_EQ(t.logs.size(), 2u);
 }
@@ -368,9 +368,9 @@ TEST_F(DataFileEffects, ADataFileLinkedOutsideTheProgramFolderIsNotRead) {
   test::TempFolder outside;
   const fs::path victim = outside.write("secret.txt", "[a]\r\nk=secret\r\n");
   fs::create_symlink(victim, t.folder.path() / "host.ini");
-  Run(75, "{a}{host}{k}{v}");
-  Run(78, "{a}{host}{w}");
-  Run(92, "{a}{host}{[r]}");
+  Run(74, "{a}{host}{k}{v}");
+  Run(77, "{a}{host}{w}");
+  Run(91, "{a}{host}{[r]}");
   std::string ask = "(1:123) {k=secret} {a} {host}";
   EXPECT_FALSE(EvaluateCondition(t.bot, ask, 123));
   EXPECT_TRUE(t.bot.variables.empty());
@@ -387,8 +387,8 @@ TEST_F(DataFileEffects, ARewriteKeepsTheFilesMode) {
             fs::perms::others_read | fs::perms::others_write}) {
     Put("f.ini", "[a]\r\nk=1\r\n");
     fs::permissions(t.folder.path() / "f.ini", mode, fs::perm_options::replace);
-    for (const char* rest : {"{a}{f}{2}{k}", "{a}{f}{3}{k}"}) Run(74, rest);
-    Run(77, "{x}{a}{f}");
+    for (const char* rest : {"{a}{f}{2}{k}", "{a}{f}{3}{k}"}) Run(73, rest);
+    Run(76, "{x}{a}{f}");
     EXPECT_EQ(Get("f.ini"), "[a]\r\nx\r\nk=3\r\n");
     EXPECT_EQ(fs::status(t.folder.path() / "f.ini").permissions(), mode);
   }
@@ -398,7 +398,7 @@ TEST_F(DataFileEffects, ARewriteKeepsTheFilesMode) {
 TEST_F(DataFileEffects, ADataFilePastTheSizeLimitIsLeftAsItIs) {
   t.bot.settings.maxDataFileBytes = 10;
   Put("f.ini", "[a]\r\nk=1\r\nl=2\r\n");
-  Run(74, "{a}{f}{2}{k}");
+  Run(73, "{a}{f}{2}{k}");
   EXPECT_EQ(Get("f.ini"), "[a]\r\nk=1\r\nl=2\r\n");
   ASSERT_EQ(t.logs.size(), 1u);
   EXPECT_NE(t.logs[0].find("larger than 10 bytes"), std::string::npos) << t.logs[0];

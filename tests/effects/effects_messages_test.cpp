@@ -19,14 +19,14 @@ TEST_F(MessageEffects, EachSendsItsCommand) {
     const char* rest;
     const char* expected;
   } cases[] = {
-      {9, "say {Hello there}", "\"Hello there\n"},
-      {9, "say {a {b} c}", "\"a {b} c\n"},
-      {10, "shout {Hey!}", "-Hey!\n"},
-      {11, "emote {waves.}", ":waves.\n"},
-      {12, "whisper {good day} to {Ann Lee}", "wh Ann|Lee good day\n"},
-      {14, "emit {A bell rings.}", "\"emit A bell rings.\n"},
-      {15, "emitloud {THUNDER}", "\"emitloud THUNDER\n"},
-      {16, "set description {A bot.}", "desc A bot. [Tesrin Wyrel]\n"},
+      {8, "say {Hello there}", "\"Hello there\n"},
+      {8, "say {a {b} c}", "\"a {b} c\n"},
+      {9, "shout {Hey!}", "-Hey!\n"},
+      {10, "emote {waves.}", ":waves.\n"},
+      {11, "whisper {good day} to {Ann Lee}", "wh Ann|Lee good day\n"},
+      {13, "emit {A bell rings.}", "\"emit A bell rings.\n"},
+      {14, "emitloud {THUNDER}", "\"emitloud THUNDER\n"},
+      {15, "set description {A bot.}", "desc A bot. [Tesrin Wyrel]\n"},
   };
   for (const auto& c : cases) {
     Run(c.number, c.rest);
@@ -36,9 +36,9 @@ TEST_F(MessageEffects, EachSendsItsCommand) {
 
 TEST_F(MessageEffects, WithoutTheirBracesOrPhraseTheySendNothing) {
   const std::pair<int, const char*> cases[] = {
-      {9, "say hello"},       {10, "shout"},       {11, "emote }{"}, {12, "whisper {a} {b}"},
-      {12, "whisper {a} to"}, {13, "whisper"},     {14, "emit {"},   {15, "emitloud }"},
-      {16, "desc"},           {3, "show nothing"},
+      {8, "say hello"},       {9, "shout"},        {10, "emote }{"}, {11, "whisper {a} {b}"},
+      {11, "whisper {a} to"}, {12, "whisper"},     {13, "emit {"},   {14, "emitloud }"},
+      {15, "desc"},           {2, "show nothing"},
   };
   for (const auto& [number, rest] : cases) Run(number, rest);
   EXPECT_EQ(Sent(), "");
@@ -46,22 +46,22 @@ TEST_F(MessageEffects, WithoutTheirBracesOrPhraseTheySendNothing) {
 }
 
 TEST_F(MessageEffects, ABraceAtTheSixthCharacterIsNotFound) {
-  Run(9, "");
+  Run(8, "");
   std::string line = "(5:8){hi}";
-  ExecuteEffect(t.bot, line, 9);
+  ExecuteEffect(t.bot, line, 8);
   line = "(5:2){hi}";
-  ExecuteEffect(t.bot, line, 3);
+  ExecuteEffect(t.bot, line, 2);
   EXPECT_EQ(Sent(), "");
   EXPECT_TRUE(t.shell.console.empty());
 }
 
 TEST_F(MessageEffects, SpeechAndWhispersStayOffOtherMaps) {
   t.bot.game.mapName = "Meovanni";
-  for (int n : {9, 10, 11, 13, 14, 15}) Run(n, "x {text}");
-  Run(12, "{a} to {b}");
+  for (int n : {8, 9, 10, 12, 13, 14}) Run(n, "x {text}");
+  Run(11, "{a} to {b}");
   EXPECT_EQ(Sent(), "");
-  Run(16, "{desc}");
-  Run(3, "{shown}");
+  Run(15, "{desc}");
+  Run(2, "{shown}");
   EXPECT_EQ(Sent(), "desc desc [Tesrin Wyrel]\n");
   EXPECT_EQ(t.shell.console, std::vector<std::string>{"shown"});
 }
@@ -69,7 +69,7 @@ TEST_F(MessageEffects, SpeechAndWhispersStayOffOtherMaps) {
 TEST_F(MessageEffects, WhisperToThePlayerOfTheEvent) {
   t.bot.game.speakerName = "Ann|Lee";
   t.bot.script.currentEvent = 4;
-  Run(13, "whisper {hello [player]}");
+  Run(12, "whisper {hello [player]}");
   EXPECT_EQ(Sent(), "wh Ann|Lee hello Ann|Lee\n");
 }
 
@@ -86,20 +86,20 @@ TEST_F(MessageEffects, AParameterIsSubstitutedWithTheLineAndAgainOnItsWayOut) {
     const char* rest;
     const char* expected;
   } cases[] = {
-      {9, "say {[d]}", "\"[a]\n"},
-      {10, "shout {[d]}", "-[a]\n"},
-      {11, "emote {[d]}", ":[a]\n"},
-      {12, "whisper {[d]} to {[d]}", "wh [a] [a]\n"},
-      {13, "whisper {[d]}", "wh [player] [a]\n"},
-      {14, "emit {[d]}", "\"emit x\n"},
-      {15, "emitloud {[d]}", "\"emitloud x\n"},
-      {16, "set description {[d]}", "desc [a] [Tesrin Wyrel]\n"},
+      {8, "say {[d]}", "\"[a]\n"},
+      {9, "shout {[d]}", "-[a]\n"},
+      {10, "emote {[d]}", ":[a]\n"},
+      {11, "whisper {[d]} to {[d]}", "wh [a] [a]\n"},
+      {12, "whisper {[d]}", "wh [player] [a]\n"},
+      {13, "emit {[d]}", "\"emit x\n"},
+      {14, "emitloud {[d]}", "\"emitloud x\n"},
+      {15, "set description {[d]}", "desc [a] [Tesrin Wyrel]\n"},
   };
   for (const auto& c : cases) {
     Run(c.number, c.rest);
     EXPECT_EQ(Sent(), c.expected) << c.number << " " << c.rest;
   }
-  Run(3, "show {[d]}");
+  Run(2, "show {[d]}");
   EXPECT_EQ(t.shell.console, std::vector<std::string>{"[b]"});
 }
 
@@ -110,7 +110,7 @@ TEST_F(MessageEffects, ShowMessageReachesTheConsoleAndTheClient) {
   t.bot.game.wyrelGender = "g";
   t.bot.game.wyrelSpecies = "s";
   t.bot.game.wyrelMarkings = "m";
-  Run(3, "show {on [map]}");
+  Run(2, "show {on [map]}");
   EXPECT_EQ(t.shell.console, std::vector<std::string>{"on Vinca"});
   EXPECT_EQ(t.client.sentText(), "]-#Accccccccccgsm\n(Tesrin Wyrel: on Vinca\n");
   EXPECT_EQ(Sent(), "");

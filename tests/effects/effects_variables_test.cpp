@@ -62,23 +62,23 @@ TEST(VariableNames, AreBracketedOnce) {
 class VariableEffects : public test::EffectTest {};
 
 TEST_F(VariableEffects, SetKeepsTheFirstSpellingAndTheValueAsWritten) {
-  Run(69, "set {score} and store {  a {b} }");
+  Run(68, "set {score} and store {  a {b} }");
   EXPECT_EQ(t.bot.variables.rows(), (std::vector<VariableRow>{{"[score]", "  a {b} "}}));
-  Run(69, "set {[SCORE} and store {7}");
+  Run(68, "set {[SCORE} and store {7}");
   EXPECT_EQ(t.bot.variables.rows(), (std::vector<VariableRow>{{"[score]", "7"}}));
-  Run(69, "set {score} to {8}");
-  Run(69, "set score and store {8}");
+  Run(68, "set {score} to {8}");
+  Run(68, "set score and store {8}");
   EXPECT_EQ(Var("[score]"), "7");
 }
 
 TEST_F(VariableEffects, ABracketedNameIsSubstitutedFirst) {
-  Run(69, "set {[pet]} and store {cat}");
+  Run(68, "set {[pet]} and store {cat}");
   EXPECT_EQ(Var("[pet]"), "cat");
   // Now [pet] reads "cat", so the line names the variable [cat].
-  Run(69, "set {[pet]} and store {dog}");
+  Run(68, "set {[pet]} and store {dog}");
   EXPECT_EQ(Var("[pet]"), "cat");
   EXPECT_EQ(Var("[cat]"), "dog");
-  Run(69, "set {pet} and store {bird}");
+  Run(68, "set {pet} and store {bird}");
   EXPECT_EQ(Var("[pet]"), "bird");
 }
 
@@ -89,24 +89,24 @@ TEST_F(VariableEffects, Arithmetic) {
     const char* amount;
     const char* after;
   } cases[] = {
-      {70, "2.5", "1", "3.5"},
-      {70, nullptr, "4", "4"},
-      {70, "word", "3", "3"},
-      {70, "1", "0.1x", "1.1"},
-      {70, nullptr, "abc", "0"},
-      {71, "10", "2.5", "7.5"},
-      {71, nullptr, "3", "-3"},
-      {71, nullptr, "0", "0"},
-      {72, "1.5", "4", "6"},
-      {72, nullptr, "9", "0"},
-      {72, "1e10", "1e10", "1E+20"},
-      {73, "1", "3", "0.333333333333333"},
-      {73, nullptr, "2", "0"},
-      {73, nullptr, "0", "0"},
-      {73, "7", "0", "7"},
-      {73, "7", "none", "7"},
-      {72, "1e300", "1e300", "1e300"},
-      {71, "0", "0", "0"},
+      {69, "2.5", "1", "3.5"},
+      {69, nullptr, "4", "4"},
+      {69, "word", "3", "3"},
+      {69, "1", "0.1x", "1.1"},
+      {69, nullptr, "abc", "0"},
+      {70, "10", "2.5", "7.5"},
+      {70, nullptr, "3", "-3"},
+      {70, nullptr, "0", "0"},
+      {71, "1.5", "4", "6"},
+      {71, nullptr, "9", "0"},
+      {71, "1e10", "1e10", "1E+20"},
+      {72, "1", "3", "0.333333333333333"},
+      {72, nullptr, "2", "0"},
+      {72, nullptr, "0", "0"},
+      {72, "7", "0", "7"},
+      {72, "7", "none", "7"},
+      {71, "1e300", "1e300", "1e300"},
+      {70, "0", "0", "0"},
   };
   for (const auto& c : cases) {
     t.bot.variables.clear();
@@ -120,32 +120,32 @@ TEST_F(VariableEffects, Arithmetic) {
 
 TEST_F(VariableEffects, UnchangedResultsAreLogged) {
   t.bot.variables.set("[v]", "7");
-  Run(73, "{v} {0}");
-  Run(72, "{v} {1e300}");
-  Run(72, "{v} {1e300}");
+  Run(72, "{v} {0}");
+  Run(71, "{v} {1e300}");
+  Run(71, "{v} {1e300}");
   EXPECT_EQ(Var("[v]"), "7E+300") << "the first multiplication still fits";
   EXPECT_EQ(t.logs.size(), 2u);
 }
 
 TEST_F(VariableEffects, ArithmeticNeedsBothPairs) {
-  for (int n : {70, 71, 72, 73}) Run(n, "{v} 3");
+  for (int n : {69, 70, 71, 72}) Run(n, "{v} 3");
   EXPECT_TRUE(t.bot.variables.empty());
 }
 
 TEST_F(VariableEffects, ResetClearAndDelete) {
-  Run(89, "");
+  Run(88, "");
   EXPECT_TRUE(t.bot.variables.empty());
   t.bot.variables.set("[a]", "1");
   t.bot.variables.set("[b]", "x");
   t.bot.variables.set("[c]", "");
-  Run(89, "reset");
+  Run(88, "reset");
   EXPECT_EQ(t.bot.variables.rows(),
             (std::vector<VariableRow>{{"[a]", "0"}, {"[b]", "0"}, {"[c]", "0"}}));
-  Run(91, "delete {B}");
-  Run(91, "delete {missing}");
-  Run(91, "delete a");
+  Run(90, "delete {B}");
+  Run(90, "delete {missing}");
+  Run(90, "delete a");
   EXPECT_EQ(t.bot.variables.rows(), (std::vector<VariableRow>{{"[a]", "0"}, {"[c]", "0"}}));
-  Run(90, "clear");
+  Run(89, "clear");
   EXPECT_TRUE(t.bot.variables.empty());
 }
 

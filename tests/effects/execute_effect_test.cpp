@@ -64,30 +64,30 @@ class ExecuteEffectTest : public EffectTest {};
 TEST_F(ExecuteEffectTest, TheActiveMapGateFollowsTheMapListAtEveryLine) {
   t.bot.profile.maps = "Allegria Island, The|Vinca";
   t.bot.game.mapName = "Meovanni";
-  Run(9, "say {hi}");
+  Run(8, "say {hi}");
   EXPECT_EQ(Sent(), "");
   for (const char* map : {"the vinca", "ALLEGRIA|ISLAND", "The Vinca"}) {
     t.bot.game.mapName = map;
-    Run(9, "say {hi}");
+    Run(8, "say {hi}");
     EXPECT_EQ(Sent(), "\"hi\n") << map;
   }
   t.bot.profile.maps = "";
   t.bot.game.mapName = "";
-  Run(9, "say {hi}");
+  Run(8, "say {hi}");
   EXPECT_EQ(Sent(), "");
   EXPECT_FALSE(OnActiveMap(t.bot));
 }
 
 TEST_F(ExecuteEffectTest, UngatedEffectsRunOnAnyMap) {
-  Run(4, "sit");
-  Run(3, "show {note}");
+  Run(3, "sit");
+  Run(2, "show {note}");
   EXPECT_EQ(Sent(), "sit\n");
   EXPECT_EQ(t.shell.console, std::vector<std::string>{"note"});
 }
 
 TEST_F(ExecuteEffectTest, NumbersOutsideTheTableDoNothingButTheLineIsSubstituted) {
   t.bot.variables.set("[v]", "1");
-  for (std::int16_t n : {0, -1, 93, 32767}) {
+  for (std::int16_t n : {-1, -32768, 92, 32767}) {
     std::string line = "(5:3) [v] {x}";
     ExecuteEffect(t.bot, line, n);
     EXPECT_EQ(line, "(5:3) 1 {x}");
@@ -101,10 +101,10 @@ TEST_F(ExecuteEffectTest, BracesSearchTheSubstitutedLine) {
   t.bot.profile.maps = "Vinca";
   t.bot.game.mapName = "Vinca";
   t.bot.variables.set("[braced]", "{inner}");
-  Run(9, "say [braced]");
+  Run(8, "say [braced]");
   EXPECT_EQ(Sent(), "\"inner\n");
   t.bot.variables.set("[word]", "{left} to {right}");
-  Run(12, "whisper [word]");
+  Run(11, "whisper [word]");
   EXPECT_EQ(Sent(), "wh right left\n");
 }
 
@@ -135,8 +135,8 @@ TEST_F(ExecuteEffectTest, OddLinesAreSafeForEveryEffectOfTheseGroups) {
       "(5:1) {" + std::string(300, 'x') + "}{" + std::string(300, 'y') + "}{v}{k}",
       "(5:1) {1e999}{-1e999}{nan}{inf}",
   };
-  for (int n = 3; n <= 92; ++n) {
-    if (n >= 81 && n <= 88) continue;  // connection, profile lists and walking
+  for (int n = 2; n <= 91; ++n) {
+    if (n >= 80 && n <= 87) continue;  // connection, profile lists and walking
     for (const auto& l : lines) {
       std::string line = l;
       ExecuteEffect(t.bot, line, static_cast<std::int16_t>(n));

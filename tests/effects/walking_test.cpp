@@ -24,7 +24,7 @@ struct Walker : test::TestBot {
   }
   void walkTo(const std::string& x, const std::string& y) {
     std::string line = "(5:86) walk to {" + x + "} {" + y + "}";
-    ExecuteEffect(bot, line, 87);
+    ExecuteEffect(bot, line, 86);
   }
   // The step sent by one tick, or "" when nothing was sent.
   std::string tick() {
@@ -52,7 +52,7 @@ TEST(WalkEffect, SetsTheTargetOnAnEvenColumnAndStartsTheTimer) {
 TEST(WalkEffect, WithoutBracesDoesNothing) {
   Walker w;
   std::string line = "(5:86) walk somewhere";
-  ExecuteEffect(w.bot, line, 87);
+  ExecuteEffect(w.bot, line, 86);
   EXPECT_FALSE(w.bot.tmrMove->enabled());
 }
 
@@ -60,7 +60,7 @@ TEST(WalkEffect, StopKeepsTheTarget) {
   Walker w;
   w.walkTo("20", "8");
   std::string line = "(5:87) stop walking.";
-  ExecuteEffect(w.bot, line, 88);
+  ExecuteEffect(w.bot, line, 87);
   EXPECT_FALSE(w.bot.tmrMove->enabled());
   EXPECT_EQ(w.bot.walker.walkTargetX, 20);
   EXPECT_EQ(w.bot.walker.walkTargetY, 8);
@@ -79,7 +79,7 @@ TEST(WalkEffect, ReadsTheFirstAndLastBracePairAsRoundedNumbers) {
   for (const auto& c : cases) {
     Walker w;
     std::string line = c.line;
-    ExecuteEffect(w.bot, line, 87);
+    ExecuteEffect(w.bot, line, 86);
     EXPECT_EQ(w.bot.walker.walkTargetX, c.tx) << c.line;
     EXPECT_EQ(w.bot.walker.walkTargetY, c.ty) << c.line;
     EXPECT_TRUE(w.bot.tmrMove->enabled()) << c.line;
@@ -94,7 +94,7 @@ TEST(WalkEffect, RunsOffTheActiveMap) {
   EXPECT_TRUE(w.bot.tmrMove->enabled());
   EXPECT_EQ(w.bot.walker.walkTargetX, 20);
   std::string line = "(5:87) stop walking.";
-  ExecuteEffect(w.bot, line, 88);
+  ExecuteEffect(w.bot, line, 87);
   EXPECT_FALSE(w.bot.tmrMove->enabled());
 }
 
@@ -126,7 +126,7 @@ TEST(MoveTimer, ALaterWalkKeepsTheWalkingInterval) {
   w.walkTo("20", "10");
   EXPECT_EQ(w.tick(), "m 3\n");
   std::string stop = "(5:87) stop walking.";
-  ExecuteEffect(w.bot, stop, 88);
+  ExecuteEffect(w.bot, stop, 87);
   w.walkTo("30", "10");
   EXPECT_TRUE(w.bot.tmrMove->enabled());
   EXPECT_EQ(w.bot.tmrMove->interval(), 675);

@@ -120,7 +120,7 @@ TEST_F(ProfileFileTest, SavedProfileReadsBackWithEveryFieldAndTheIgnoreListInOrd
   // The profile's script is loaded and its start event has run.
   const std::string withoutLastBreak(kScript, std::string(kScript).size() - 2);
   EXPECT_EQ(other.bot.script.scriptText(), withoutLastBreak);
-  EXPECT_EQ(otherHandlers.calls, std::vector<std::string>{"E 3 (5:2) show the message {loaded}."});
+  EXPECT_EQ(otherHandlers.calls, std::vector<std::string>{"E 2 (5:2) show the message {loaded}."});
 }
 
 struct KeyCase {

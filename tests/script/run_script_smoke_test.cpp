@@ -13,7 +13,7 @@ TEST(RunScriptSmoke, AFiredTriggerReachesItsEffect) {
   t.setScript({"WSPK 01.00 Wyrel", "(0:0) When the script starts,", "(5:2) show {hello}",
                "*Endtriggers* 9999 *Endtriggers*", ""});
   RunScript(t.bot, 1);
-  EXPECT_EQ(handlers.calls, std::vector<std::string>{"E 3 (5:2) show {hello}"});
+  EXPECT_EQ(handlers.calls, std::vector<std::string>{"E 2 (5:2) show {hello}"});
 }
 
 }  // namespace

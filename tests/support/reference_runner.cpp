@@ -57,7 +57,7 @@ void ReferenceRunScript(Bot& bot, std::int16_t event) {
         break;
       }
       if (effect.category == 5) {
-        bot.handlers->executeEffect(line, text::SaturateInt16(effect.number + 1));
+        bot.handlers->executeEffect(line, effect.number);
         i = k;
       }
     }
