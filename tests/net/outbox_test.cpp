@@ -66,11 +66,11 @@ TEST_F(OutboxTest, TheBotsOwnRepliesAreCommandsAndRequests) {
 TEST_F(OutboxTest, EffectsSendAndAskThroughTheOutboxInTheirOrder) {
   t.bot.profile.logo = false;
   t.bot.script.currentEvent = event::kDisconnected;
-  Effect(16, "{a bot}");  // the description
-  Effect(1, "");          // reconnect, after the server closed
-  Effect(2, "");          // disconnect
+  Effect(15, "{a bot}");  // the description
+  Effect(0, "");          // reconnect, after the server closed
+  Effect(1, "");          // disconnect
   t.bot.script.currentEvent = event::kSpeech;
-  Effect(3, "{hello}");  // the console and the game client
+  Effect(2, "{hello}");  // the console and the game client
   ASSERT_EQ(outbox.got.size(), 4u);
   EXPECT_EQ(outbox.got[0], "S: desc a bot [Tesrin Wyrel]\n");
   EXPECT_EQ(outbox.got[1], "reconnect");
