@@ -171,6 +171,7 @@ Console::Console(QPlainTextEdit* view, Prompter& prompter, QWidget* parent)
 
 Console::~Console() {
   // Lines still queued at the end are not lost from the log.
+  releaseHeld();
   writeLog(pending_);
 }
 
@@ -180,23 +181,43 @@ QString Console::shown(const QString& line, ConsoleKind kind, qint64 at) const {
   return text;
 }
 
-void Console::append(const QString& line, ConsoleKind kind) {
+qint64 Console::stamp() {
   // The wall clock is asked once per batch: asking it for every line of a burst costs more
   // than the line (the local time zone is looked up each time).
-  if (pending_.empty() || sinceClock_.elapsed() >= 1000) {
+  if ((pending_.empty() && held_.empty()) || !sinceClock_.isValid() ||
+      sinceClock_.elapsed() >= 1000) {
     const QDateTime clock = now();
     clockAt_ = clock.toMSecsSinceEpoch() + 1000LL * clock.offsetFromUtc();
     sinceClock_.start();
   }
-  pending_.push_back({line, kind, clockAt_ + sinceClock_.elapsed()});
+  return clockAt_ + sinceClock_.elapsed();
+}
+
+void Console::append(const QString& line, ConsoleKind kind) {
+  pending_.push_back({line, kind, stamp()});
   if (!flushTimer_.isActive()) flushTimer_.start(kFlushDelayMs);
 }
 
+void Console::hold(const QString& line, ConsoleKind kind) {
+  held_.push_back({line, kind, stamp()});
+  if (!flushTimer_.isActive()) flushTimer_.start(kFlushDelayMs);
+}
+
+void Console::releaseHeld() {
+  if (held_.empty()) return;
+  pending_.insert(pending_.end(), std::make_move_iterator(held_.begin()),
+                  std::make_move_iterator(held_.end()));
+  held_.clear();
+}
+
 void Console::flush() {
+  releaseHeld();
   writeQueued(pending_.size());
 }
 
 void Console::writeQueued(std::size_t most) {
+  // Nothing is held back past the turn it came in.
+  releaseHeld();
   if (pending_.empty()) return;
   QElapsedTimer clock;
   clock.start();
@@ -377,6 +398,7 @@ void Console::rewrite() {
 
 void Console::clear() {
   pending_.clear();
+  held_.clear();
   view_->document()->clear();
 }
 

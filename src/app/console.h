@@ -47,6 +47,9 @@ class Console : public QObject {
 
   // Queues the line; it reaches the view when the event loop next comes round (or at flush()).
   void append(const QString& line, ConsoleKind kind = ConsoleKind::Received);
+  // Keeps the line back until releaseHeld(): the bot's answer waits for the line that caused it.
+  void hold(const QString& line, ConsoleKind kind);
+  void releaseHeld();
   // Writes what is queued into the view now.
   void flush();
   void clear();
@@ -121,7 +124,9 @@ class Console : public QObject {
   QLineEdit* txtFind_ = nullptr;
   QLabel* lblFind_ = nullptr;
   QMenu* contextMenu_ = nullptr;
+  qint64 stamp();
   std::vector<Pending> pending_;
+  std::vector<Pending> held_;
   QTimer flushTimer_;
   qint64 clockAt_ = 0;
   QElapsedTimer sinceClock_;

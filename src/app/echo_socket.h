@@ -17,6 +17,13 @@ class EchoSocket : public ForwardingSocket {
   std::function<void(const std::string&)> sentLine;
 
   void send(const std::string& bytes) override;
+  // The server's close, told apart in the console from the bot's own (the user's Disconnect,
+  // the script's, a boot).
+  void onClose() override {
+    closedByServer = true;
+    ForwardingSocket::onClose();
+  }
+  bool closedByServer = false;
 };
 
 }  // namespace wyrel::app

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -54,6 +55,32 @@
 #include "text/text.h"
 
 namespace wyrel::app {
+
+// Tells the window where one input ends and the next begins, so that an answer is shown after
+// the line that caused it.
+class frmWyrel::LineOrder : public InputObserver {
+ public:
+  explicit LineOrder(frmWyrel& window) : window_(window) {}
+  void serverLine(const std::string& line) override {
+    window_.serverLineBegins(line);
+    if (window_.previousObserver_) window_.previousObserver_->serverLine(line);
+  }
+  void clientLine(const std::string& line) override {
+    window_.otherInput();
+    if (window_.previousObserver_) window_.previousObserver_->clientLine(line);
+  }
+  void scriptTick() override {
+    window_.otherInput();
+    if (window_.previousObserver_) window_.previousObserver_->scriptTick();
+  }
+  void moveTick() override {
+    window_.otherInput();
+    if (window_.previousObserver_) window_.previousObserver_->moveTick();
+  }
+
+ private:
+  frmWyrel& window_;
+};
 
 namespace {
 
@@ -171,12 +198,22 @@ frmWyrel::frmWyrel(Bot& bot, Prompter& prompter, AppOptions options, QWidget* pa
   buildConsole();
   orderTabs();
   echo_->sentLine = [this](const std::string& line) {
-    console_->append(MaskedCommand(ToQ(line)), ConsoleKind::Sent);
+    // An answer shows after the line that caused it, which the session echoes last.
+    const QString shown = MaskedCommand(ToQ(line));
+    if (echoExpected_) {
+      console_->hold(shown, ConsoleKind::Sent);
+    } else {
+      console_->append(shown, ConsoleKind::Sent);
+    }
   };
+  lineOrder_ = std::make_unique<LineOrder>(*this);
+  previousObserver_ = bot_.observer;
+  bot_.observer = lineOrder_.get();
 
   statusBar()->setObjectName(QStringLiteral("sbWyrel"));
   statusBar()->setSizeGripEnabled(false);
-  panels_[0] = new QLabel(QStringLiteral("Wyrel Name"), this);
+  // The bot's name once the game has told it; no placeholder before.
+  panels_[0] = new QLabel(this);
   panels_[0]->setObjectName(QStringLiteral("sbWyrel_1"));
   panels_[1] = new QLabel(QStringLiteral("Disconnected"), this);
   panels_[1]->setObjectName(QStringLiteral("sbWyrel_2"));
@@ -202,6 +239,7 @@ frmWyrel::~frmWyrel() {
   bot_.ownFiles.clear();
   if (bot_.shell == this) bot_.shell = previousShell_;
   if (bot_.sckServer == echo_.get()) bot_.sckServer = &echo_->inner();
+  if (bot_.observer == lineOrder_.get()) bot_.observer = previousObserver_;
   monitor_->detach();
   if (trayIcon_) trayIcon_->hide();
 }
@@ -228,7 +266,6 @@ void frmWyrel::buildMenus() {
   file->addSeparator()->setObjectName(QStringLiteral("mnuSepRecord"));
   mnuRecord_ =
       item(file, "mnuRecord", "&Record Session...", QKeySequence(), [this] { mnuRecord_Click(); });
-  mnuRecord_->setCheckable(true);
   file->addSeparator()->setObjectName(QStringLiteral("mnuSep0"));
   item(file, "mnuExit", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
 
@@ -388,12 +425,25 @@ void frmWyrel::buildConsole() {
   txtView_->setObjectName(QStringLiteral("txtView"));
   txtView_->setReadOnly(true);
   txtView_->setFixedHeight(90);
+  txtView_->setPlaceholderText(QStringLiteral("Click a console line to read it whole here."));
+  auto* lblView = new QLabel(QStringLiteral("Selected &line:"), console);
+  lblView->setObjectName(QStringLiteral("lblView"));
+  lblView->setBuddy(txtView_);
+  auto* lblSend = new QLabel(QStringLiteral("&Say or do:"), console);
+  lblSend->setObjectName(QStringLiteral("lblSend"));
+  lblSend->setBuddy(txtSend_);
+  txtSend_->setPlaceholderText(
+      QStringLiteral("Speech; :emote, -shout, /name whisper, `raw command; Enter sends"));
   applyConsoleColours();
 
   auto* right = new QVBoxLayout;
   right->addWidget(lstView_, 1);
   right->addWidget(console_->findBar());
-  right->addWidget(txtSend_);
+  auto* sendRow = new QHBoxLayout;
+  sendRow->addWidget(lblSend);
+  sendRow->addWidget(txtSend_, 1);
+  right->addLayout(sendRow);
+  right->addWidget(lblView);
   right->addWidget(txtView_);
 
   grid->addLayout(left, 0, 0);
@@ -408,8 +458,17 @@ QWidget* frmWyrel::buildControlPanel(QWidget* parent) {
   tsControls_ = new QTabBar(panel);
   tsControls_->setObjectName(QStringLiteral("tsControls"));
   tsControls_->setExpanding(true);
-  for (const char* caption : {"A", "B", "C", "D", "E"}) {
-    tsControls_->addTab(QString::fromLatin1(caption));
+  // Named for what their buttons do (the pages were once lettered A to E).
+  const char* const tabs[][2] = {
+      {"&Moves", "Stand, sit, lie down, turn, step, get and use"},
+      {"&Travel", "Smileys for the line, and the main maps"},
+      {"T&ools", "The game's player editor and configuration, and the bot's configuration"},
+      {"&Actions", "Wings, dragon, breath, phoenix, flame and portrait"},
+      {"&Flight", "Gryffe and eagle"},
+  };
+  for (const auto& [caption, words] : tabs) {
+    const int at = tsControls_->addTab(QString::fromLatin1(caption));
+    tsControls_->setTabToolTip(at, QString::fromLatin1(words));
   }
   column->addWidget(tsControls_);
   auto* pages = new QGridLayout;
@@ -672,7 +731,6 @@ void frmWyrel::mnuRecord_Click() {
 
 void frmWyrel::showRecording() {
   const bool on = recorder_ && recorder_->recording();
-  mnuRecord_->setChecked(on);
   mnuRecord_->setText(on ? QStringLiteral("Stop &Recording")
                          : QStringLiteral("&Record Session..."));
   sbRecording_->setVisible(on);
@@ -904,16 +962,65 @@ void frmWyrel::cmdHelp_Click() {
 void frmWyrel::consoleAppend(const std::string& line) {
   console_->setScrollback(bot_.settings.consoleScrollback);
   console_->append(ToQ(line));
+  if (echoExpected_ && line == echoOfLine_) {
+    echoExpected_ = false;
+    console_->releaseHeld();
+  }
+}
+
+void frmWyrel::serverLineBegins(const std::string& line) {
+  console_->releaseHeld();
+  // A text line is echoed after whatever it made the bot do.
+  echoExpected_ = !line.empty() && line[0] == '(';
+  if (echoExpected_) echoOfLine_ = text::ReplaceAll(line.substr(1), "|", " ");
+}
+
+void frmWyrel::otherInput() {
+  echoExpected_ = false;
+  console_->releaseHeld();
 }
 
 void frmWyrel::consoleClear() {
-  console_->clear();
+  // A new connection keeps what the last one showed; tellConnection() marks where it begins.
+}
+
+QString frmWyrel::serverText() const {
+  if (bot_.profile.connectClient == 1) return QStringLiteral("the game server through the client");
+  return ToQ(StandAloneAddress(bot_)) + QStringLiteral(" port ") + ToQ(StandAlonePort(bot_));
+}
+
+void frmWyrel::tellConnection(const std::string& status) {
+  const std::string before = connectionStatus_;
+  connectionStatus_ = status;
+  if (status == before) return;
+  if (status == kStatusConnecting) {
+    echo_->closedByServer = false;
+    if (console_->count() > 0) {
+      console_->append(
+          QStringLiteral("\u2500\u2500\u2500\u2500\u2500\u2500 ") +
+              QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) +
+              QStringLiteral(" \u2500\u2500\u2500\u2500\u2500\u2500"),
+          ConsoleKind::Notice);
+    }
+    console_->append(QStringLiteral("Connecting to ") + serverText() + QStringLiteral("…"),
+                     ConsoleKind::Notice);
+  } else if (status == kStatusConnected) {
+    echo_->closedByServer = false;
+    console_->append(QStringLiteral("Connected to ") + serverText() + QStringLiteral("."),
+                     ConsoleKind::Notice);
+  } else if (status == kStatusDisconnected &&
+             (before == kStatusConnected || before == kStatusConnecting)) {
+    console_->append(echo_->closedByServer ? QStringLiteral("The server closed the connection.")
+                                           : QStringLiteral("Disconnected."),
+                     ConsoleKind::Notice);
+  }
 }
 
 void frmWyrel::setStatusPanel(int panel, const std::string& text) {
   if (panel < 1 || panel > 2) return;
   QString shown = ToQ(text);
   if (panel == 2) {
+    tellConnection(text);
     // The engine's texts are 8-bit; the window writes the ellipsis as one character.
     if (shown.endsWith(QStringLiteral("..."))) shown = shown.chopped(3) + QChar(0x2026);
     if (trayIcon_) trayIcon_->setToolTip(trayToolTip(shown));

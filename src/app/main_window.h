@@ -28,6 +28,7 @@ class QSettings;
 
 namespace wyrel {
 class Bot;
+class InputObserver;
 namespace record {
 class SessionRecorder;
 }
@@ -110,6 +111,12 @@ class frmWyrel : public QMainWindow, public Shell {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  class LineOrder;
+  void serverLineBegins(const std::string& line);
+  void otherInput();
+  // Tells the console of a connection made, lost or ended, once per change.
+  void tellConnection(const std::string& status);
+  QString serverText() const;
   void buildMenus();
   // File > Record Session...: starts a recording, or stops the one running.
   void mnuRecord_Click();
@@ -154,6 +161,11 @@ class frmWyrel : public QMainWindow, public Shell {
   bool shownOnce_ = false;
   static constexpr int kPlacingMs = 1500;
   Shell* previousShell_ = nullptr;
+  std::unique_ptr<LineOrder> lineOrder_;
+  InputObserver* previousObserver_ = nullptr;
+  bool echoExpected_ = false;
+  std::string echoOfLine_;
+  std::string connectionStatus_ = "Disconnected";
 
   QPlainTextEdit* lstView_ = nullptr;
   QLineEdit* txtSend_ = nullptr;

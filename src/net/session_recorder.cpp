@@ -315,6 +315,8 @@ bool SessionRecorder::begin(const fs::path& file, std::string& error, bool repla
   bot_.sckClient = client_.get();
   bot_.shell = shell_.get();
   bot_.random = random_.get();
+  // Whoever watched before goes on being told.
+  previousObserver_ = bot_.observer;
   bot_.observer = this;
   return true;
 }
@@ -405,24 +407,28 @@ void SessionRecorder::menu(const std::string& which) {
 }
 
 void SessionRecorder::serverLine(const std::string& line) {
+  if (previousObserver_) previousObserver_->serverLine(line);
   const bool continues = lineReception_[0] == receptions_[0];
   lineReception_[0] = receptions_[0];
   step(LineStep('<', continues, line));
 }
 
 void SessionRecorder::clientLine(const std::string& line) {
+  if (previousObserver_) previousObserver_->clientLine(line);
   const bool continues = lineReception_[1] == receptions_[1];
   lineReception_[1] = receptions_[1];
   step(LineStep('>', continues, WithoutPassword(line)));
 }
 
 void SessionRecorder::scriptTick() {
+  if (previousObserver_) previousObserver_->scriptTick();
   if (!recording()) return;
   if (pendingMoves_ > 0) flushTimers();
   ++pendingTicks_;
 }
 
 void SessionRecorder::moveTick() {
+  if (previousObserver_) previousObserver_->moveTick();
   if (!recording()) return;
   if (pendingTicks_ > 0) flushTimers();
   ++pendingMoves_;
@@ -478,7 +484,7 @@ void SessionRecorder::stop(const std::string& why) {
 }
 
 void SessionRecorder::uninstall() {
-  if (bot_.observer == this) bot_.observer = nullptr;
+  if (bot_.observer == this) bot_.observer = previousObserver_;
   if (server_) {
     if (bot_.sckServer == server_.get()) bot_.sckServer = &server_->inner();
     server_->giveBackListener();

@@ -107,6 +107,8 @@ class SessionRecorder : public InputObserver {
   unsigned long lineReception_[2] = {0, 0};
   long pendingTicks_ = 0;
   long pendingMoves_ = 0;
+  // The observer the recording stands in front of (the desktop's console keeps its order there).
+  InputObserver* previousObserver_ = nullptr;
   std::unique_ptr<Socket> server_;
   std::unique_ptr<Socket> client_;
   std::unique_ptr<Shell> shell_;

@@ -16,6 +16,7 @@
 
 #include "app/console.h"
 #include "effects/outgoing_commands.h"
+#include "net/session.h"
 #include "window_rig.h"
 
 using wyrel::app::Console;
@@ -89,6 +90,43 @@ class ConsoleTest : public QObject {
     QCOMPARE(s.console().count(), 2000);
     QCOMPARE(s.console().rawText(0), QStringLiteral("Speaker: line 28002"));
     QCOMPARE(s.console().rawText(1999), QStringLiteral("Visitor: one more"));
+  }
+
+  // The console tells the session's story in order: where it connected, the answer after what
+  // caused it, who ended it, and the last session above a separator when a new one begins.
+  void theSessionReadsInOrderAndIsKeptAcrossConnects() {
+    Shown s;
+    wyrel::Bot& bot = s.rig.bot;
+    bot.script.setScriptText(
+        "WSPK 01.00 Wyrel\r\n(0:3) When someone says something,\r\n"
+        "(1:2) and the message is {ping},\r\n(5:3) sit down.\r\n"
+        "*Endtriggers* 9999 *Endtriggers*\r\n");
+    wyrel::AttachSession(bot);
+    bot.session.selectedAddress = "127.0.0.1";
+    bot.session.selectedPort = "28294";
+    auto connect = [&] {
+      bot.shell->setStatusPanel(2, "Connecting...");
+      s.rig.server.setState(wyrel::SocketState::Connected);
+      wyrel::sckServer_Connect(bot);
+    };
+    connect();
+    s.rig.server.deliver("(Visitor: ping\n");
+    s.rig.server.setState(wyrel::SocketState::Closed);
+    s.rig.server.listener()->onClose();
+    const QStringList first{"* Connecting to 127.0.0.1 port 28294\u2026",
+                            "* Connected to 127.0.0.1 port 28294.", "Visitor: ping", "> sit",
+                            "* The server closed the connection."};
+    QCOMPARE(Texts(s.console()), first);
+
+    connect();
+    s.rig.find<QAction>(QStringLiteral("mnuDisconnect"))->trigger();
+    const QStringList all = Texts(s.console());
+    QCOMPARE(all.mid(0, first.size()), first);
+    QVERIFY2(all.value(first.size()).startsWith(QStringLiteral("* \u2500")),
+             qPrintable(all.join('|')));
+    QCOMPARE(all.mid(first.size() + 1),
+             (QStringList{"* Connecting to 127.0.0.1 port 28294\u2026",
+                          "* Connected to 127.0.0.1 port 28294.", "* Disconnected."}));
   }
 
   void longLinesWrapInsteadOfEnding() {

@@ -254,7 +254,7 @@ class MainWindowTest : public QObject {
         {"cmdHelp", "Help"},
         {"fmeControls", "Control Panel"},
         {"cmdExit", "E&xit"},
-        {"sbWyrel_1", "Wyrel Name"},
+        {"sbWyrel_1", ""},
         {"sbWyrel_2", "Disconnected"},
         {"cmdA_0", ""},
         {"cmdA_1", "Sit"},
@@ -283,6 +283,24 @@ class MainWindowTest : public QObject {
     QVERIFY(control);
     const char* property = control->inherits("QGroupBox") ? "title" : "text";
     QCOMPARE(control->property(property).toString(), caption);
+  }
+
+  // Every box the user types in or reads from says what it is, and a screen reader hears it.
+  void theConsoleBoxesAreLabelled_data() {
+    QTest::addColumn<QString>("box");
+    QTest::newRow("send box") << "txtSend";
+    QTest::newRow("view box") << "txtView";
+  }
+  void theConsoleBoxesAreLabelled() {
+    QFETCH(QString, box);
+    Rig rig;
+    QWidget* target = rig.find<QWidget>(box);
+    bool labelled = false;
+    for (QLabel* label : rig.window->findChildren<QLabel*>()) {
+      if (label->buddy() == target && !label->text().isEmpty()) labelled = true;
+    }
+    QVERIFY(labelled);
+    QVERIFY(!target->property("placeholderText").toString().isEmpty());
   }
 
   void statusBarStartsDisconnected() {
@@ -364,7 +382,9 @@ class MainWindowTest : public QObject {
     rig.window->show();
     auto* strip = rig.find<QTabBar>(QStringLiteral("tsControls"));
     QCOMPARE(strip->count(), 5);
-    QCOMPARE(strip->tabText(tab), QString(QChar('A' + tab)));
+    const QStringList names{"&Moves", "&Travel", "T&ools", "&Actions", "&Flight"};
+    QCOMPARE(strip->tabText(tab), names[tab]);
+    QVERIFY(!strip->tabToolTip(tab).isEmpty());
     // Start from another page so that every click changes the page.
     strip->setCurrentIndex((tab + 1) % 5);
     QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(tab).center());

@@ -39,18 +39,20 @@ class RecordSessionTest : public QObject {
     QCOMPARE(rig.prompter.boxes.size(), std::size_t{1});
     QCOMPARE(rig.prompter.boxes[0].title, QStringLiteral("Record Session"));
     QVERIFY(rig.prompter.files.empty());
-    QVERIFY(!record->isChecked());
+    // A command, not an option: it never shows as ticked.
+    QVERIFY(!record->isCheckable());
+    QCOMPARE(record->text(), QStringLiteral("&Record Session..."));
     rig.server.setState(wyrel::SocketState::Closed);
 
     const QString path = rig.folder() + QStringLiteral("/session");
     rig.prompter.fileAnswers.push_back(path);
     wyrel::Socket* server = rig.bot.sckServer;
+    wyrel::InputObserver* watching = rig.bot.observer;
     record->trigger();
-    QVERIFY(record->isChecked());
     QCOMPARE(record->text(), QStringLiteral("Stop &Recording"));
     QVERIFY(!indicator->isHidden());
     QVERIFY(indicator->toolTip().endsWith(QStringLiteral("session.txt")));
-    QVERIFY(rig.bot.observer != nullptr);
+    QVERIFY(rig.bot.observer != watching);
 
     rig.server.setState(wyrel::SocketState::Connected);
     rig.server.listener()->onConnect();
@@ -58,10 +60,10 @@ class RecordSessionTest : public QObject {
     rig.find<QAction>(QStringLiteral("mnuDisconnect"))->trigger();
 
     record->trigger();
-    QVERIFY(!record->isChecked());
+    QCOMPARE(record->text(), QStringLiteral("&Record Session..."));
     QVERIFY(indicator->isHidden());
     QCOMPARE(rig.bot.sckServer, server);
-    QVERIFY(rig.bot.observer == nullptr);
+    QVERIFY(rig.bot.observer == watching);
     const QByteArray text = Read(path + QStringLiteral(".txt"));
     QVERIFY2(text.startsWith("# Tesrin Wyrel 0.9.23 (tesrin-wyrel): a session recorded on "),
              text.constData());
