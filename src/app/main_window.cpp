@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
@@ -15,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -641,6 +644,9 @@ void frmWyrel::Form_Load() {
   profileFiles_->captionChanged = [this] {
     const std::string& caption = profileFiles_->caption;
     setWindowTitle(QString::fromLocal8Bit(caption.data(), static_cast<qsizetype>(caption.size())));
+    // The caption follows the current profile's file: a new file is the moment to look whether
+    // another copy of the program runs it.
+    QTimer::singleShot(0, this, [this] { watchProfile(); });
   };
   // 4. The caption.
   profileFiles_->setCaption(ProductCaption());
@@ -762,12 +768,70 @@ WindowPosition frmWyrel::windowPosition() const {
   return position;
 }
 
+bool frmWyrel::confirmQuit() {
+  const bool live = bot_.sckServer->state() != SocketState::Closed || bot_.sckClient->connected();
+  if (!live) return true;
+  const auto settings = userSettings();
+  if (settings && !settings->value(QStringLiteral("ask/quitWhileConnected"), true).toBool()) {
+    return true;
+  }
+  bool dontAskAgain = false;
+  const BoxAnswer answer = prompter_.askOnce(
+      isVisible() ? this : nullptr,
+      QStringLiteral("The bot is connected. Quit Tesrin Wyrel and end its session?"),
+      QStringLiteral("Quit"), dontAskAgain);
+  if (answer != BoxAnswer::Yes) return false;
+  if (dontAskAgain && settings) {
+    settings->setValue(QStringLiteral("ask/quitWhileConnected"), false);
+  }
+  return true;
+}
+
+void frmWyrel::watchProfile() {
+  const std::string& file = profileFileDialog.FileName;
+  const QString path = QString::fromLocal8Bit(file.data(), static_cast<qsizetype>(file.size()));
+  if (path == lockedProfile_ || shutDown_) return;
+  lockedProfile_ = path;
+  profileLock_.reset();
+  if (path.isEmpty()) return;
+  const QFileInfo info(path);
+  const QString canonical = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+  const QByteArray key =
+      QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+  auto lock = std::make_unique<QLockFile>(
+      QDir(QDir::tempPath()).filePath(QStringLiteral("tesrin-wyrel-%1.lock").arg(key)));
+  // Held for as long as the profile is open; only a copy that has ended leaves it behind.
+  lock->setStaleLockTime(0);
+  if (lock->tryLock(0)) {
+    profileLock_ = std::move(lock);
+    return;
+  }
+  if (lock->error() != QLockFile::LockFailedError) return;
+  qint64 pid = 0;
+  QString host, program;
+  lock->getLockInfo(&pid, &host, &program);
+  prompter_.messageBox(
+      isVisible() ? this : nullptr,
+      QStringLiteral("Another copy of Tesrin Wyrel (process %1) is running the profile %2. Two "
+                     "bots on one profile log in as the same character and answer everything "
+                     "twice.")
+          .arg(pid)
+          .arg(QDir::toNativeSeparators(path)),
+      BoxButtons::Ok, BoxIcon::Exclamation, QStringLiteral("Tesrin Wyrel"));
+}
+
 void frmWyrel::closeEvent(QCloseEvent* event) {
   if (shutDown_) {
     event->accept();
     return;
   }
+  // A live bot ends only when the user says so.
+  if (!confirmQuit()) {
+    event->ignore();
+    return;
+  }
   shutDown_ = true;
+  profileLock_.reset();
   if (profileFiles_) {
     SaveAtShutdown(bot_, *profileFiles_, windowPosition());
   } else {

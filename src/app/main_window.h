@@ -24,6 +24,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSystemTrayIcon;
 class QTabBar;
+class QLockFile;
 class QSettings;
 
 namespace wyrel {
@@ -112,6 +113,10 @@ class frmWyrel : public QMainWindow, public Shell {
 
  private:
   class LineOrder;
+  // Asks before a connected bot is ended; false: the user keeps it running.
+  bool confirmQuit();
+  // Holds the current profile's lock, and warns when another copy of the program holds it.
+  void watchProfile();
   void serverLineBegins(const std::string& line);
   void otherInput();
   // Tells the console of a connection made, lost or ended, once per change.
@@ -162,6 +167,8 @@ class frmWyrel : public QMainWindow, public Shell {
   static constexpr int kPlacingMs = 1500;
   Shell* previousShell_ = nullptr;
   std::unique_ptr<LineOrder> lineOrder_;
+  std::unique_ptr<QLockFile> profileLock_;
+  QString lockedProfile_;
   InputObserver* previousObserver_ = nullptr;
   bool echoExpected_ = false;
   std::string echoOfLine_;

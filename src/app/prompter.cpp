@@ -1,5 +1,6 @@
 #include "app/prompter.h"
 
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -9,7 +10,22 @@ namespace wyrel::app {
 
 BoxAnswer QtPrompter::messageBox(QWidget* parent, const QString& text, BoxButtons buttons,
                                  BoxIcon icon, const QString& title) {
+  return showBox(parent, text, buttons, icon, title, nullptr);
+}
+
+BoxAnswer QtPrompter::askOnce(QWidget* parent, const QString& text, const QString& title,
+                              bool& dontAskAgain) {
+  return showBox(parent, text, BoxButtons::YesNo, BoxIcon::Question, title, &dontAskAgain);
+}
+
+BoxAnswer QtPrompter::showBox(QWidget* parent, const QString& text, BoxButtons buttons,
+                              BoxIcon icon, const QString& title, bool* dontAskAgain) {
   QMessageBox box(parent);
+  QCheckBox* again = nullptr;
+  if (dontAskAgain) {
+    again = new QCheckBox(QStringLiteral("&Don't ask again"), &box);
+    box.setCheckBox(again);
+  }
   box.setWindowTitle(title);
   box.setText(text);
   switch (icon) {
@@ -40,7 +56,9 @@ BoxAnswer QtPrompter::messageBox(QWidget* parent, const QString& text, BoxButton
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
       break;
   }
-  switch (box.exec()) {
+  const int answer = box.exec();
+  if (again) *dontAskAgain = again->isChecked();
+  switch (answer) {
     case QMessageBox::Yes:
       return BoxAnswer::Yes;
     case QMessageBox::No:

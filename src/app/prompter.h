@@ -33,6 +33,9 @@ class Prompter {
   virtual ~Prompter() = default;
   virtual BoxAnswer messageBox(QWidget* parent, const QString& text, BoxButtons buttons,
                                BoxIcon icon, const QString& title) = 0;
+  // A Yes/No question with a "Don't ask again" box, whose state comes back in `dontAskAgain`.
+  virtual BoxAnswer askOnce(QWidget* parent, const QString& text, const QString& title,
+                            bool& dontAskAgain) = 0;
   // nullopt when the user cancels.
   virtual std::optional<QString> inputBox(QWidget* parent, const QString& prompt,
                                           const QString& title, const QString& defaultText) = 0;
@@ -47,10 +50,16 @@ class QtPrompter : public Prompter {
  public:
   BoxAnswer messageBox(QWidget* parent, const QString& text, BoxButtons buttons, BoxIcon icon,
                        const QString& title) override;
+  BoxAnswer askOnce(QWidget* parent, const QString& text, const QString& title,
+                    bool& dontAskAgain) override;
   std::optional<QString> inputBox(QWidget* parent, const QString& prompt, const QString& title,
                                   const QString& defaultText) override;
   std::optional<QString> chooseFile(const FileRequest& request) override;
   void openUrl(const QUrl& url) override;
+
+ private:
+  static BoxAnswer showBox(QWidget* parent, const QString& text, BoxButtons buttons, BoxIcon icon,
+                           const QString& title, bool* dontAskAgain);
 };
 
 }  // namespace wyrel::app

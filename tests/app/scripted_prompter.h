@@ -32,6 +32,12 @@ class ScriptedPrompter : public app::Prompter {
     }
     return buttons == BoxButtons::Ok ? BoxAnswer::Ok : BoxAnswer::No;
   }
+  BoxAnswer askOnce(QWidget* parent, const QString& text, const QString& title,
+                    bool& dontAskAgain) override {
+    dontAskAgain = !dontAskAnswers.empty() && dontAskAnswers.front();
+    if (!dontAskAnswers.empty()) dontAskAnswers.pop_front();
+    return messageBox(parent, text, BoxButtons::YesNo, BoxIcon::Question, title);
+  }
   std::optional<QString> inputBox(QWidget*, const QString& prompt, const QString& title,
                                   const QString&) override {
     inputs.push_back(title + QStringLiteral(": ") + prompt);
@@ -46,6 +52,7 @@ class ScriptedPrompter : public app::Prompter {
   std::vector<Box> boxes;
   std::vector<QWidget*> boxParents;  // the window each box was shown over
   std::deque<BoxAnswer> answers;
+  std::deque<bool> dontAskAnswers;  // what the user leaves in "Don't ask again"
   QStringList inputs;
   std::deque<std::optional<QString>> inputAnswers;
   std::vector<app::FileRequest> files;
