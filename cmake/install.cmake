@@ -8,6 +8,7 @@ set(wyrel_app_id org.example.TesrinWyrel)
 set(wyrel_docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/tesrin-wyrel)
 
 install(TARGETS wyrel-replay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+include(${CMAKE_CURRENT_LIST_DIR}/man_pages.cmake)
 foreach(program tesrin-wyrel wyrel-headless wyrel-lint wyrel-sim)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -58,8 +59,10 @@ trigger language of causes, conditions and effects. The bot goes into the\n\
 game between the game's own client and the server, or alone.\n\n\
 This package holds the desktop program tesrin-wyrel, wyrel-headless for a\n\
 bot without a window (with an example systemd user unit), wyrel-replay,\n\
-which tries a script offline against a transcript of server lines, and\n\
-wyrel-sim, a small local game world to try a bot in, by scenario or by hand.")
+which tries a script offline against a transcript of server lines,\n\
+wyrel-lint, which checks scripts without running them, and wyrel-sim, a\n\
+small local game world to try a bot in, by scenario or by hand. Each has a\n\
+manual page.")
 # Not "games": that section is for the games themselves, in /usr/games.
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -32,12 +32,36 @@ QString ChooseProgramFolder(const QString& own, bool ownWritable, const QString&
   return data;
 }
 
+bool IsInstalled(const QString& own, const QString& shipped) {
+  const QString folder = QDir::cleanPath(QFileInfo(own).absoluteFilePath());
+  if (!shipped.isEmpty() && QDir::cleanPath(shipped) != folder && QFileInfo(shipped).isDir()) {
+    return true;
+  }
+#if defined(Q_OS_WIN)
+  for (const char* variable : {"ProgramFiles", "ProgramFiles(x86)", "ProgramW6432"}) {
+    const QString root = QDir::cleanPath(qEnvironmentVariable(variable));
+    if (!root.isEmpty() && (folder.compare(root, Qt::CaseInsensitive) == 0 ||
+                            folder.startsWith(root + QLatin1Char('/'), Qt::CaseInsensitive))) {
+      return true;
+    }
+  }
+  return false;
+#else
+  for (const char* root : {"/usr", "/opt", "/bin", "/sbin", "/snap", "/app"}) {
+    const QString r = QString::fromLatin1(root);
+    if (folder == r || folder.startsWith(r + QLatin1Char('/'))) return true;
+  }
+  return false;
+#endif
+}
+
 std::string ProgramFolder() {
   const QString own = QCoreApplication::applicationDirPath();
-  return ChooseProgramFolder(
-             own, QFileInfo(own).isWritable(),
-             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
-             QDir::cleanPath(QDir(own).filePath(QStringLiteral(WYREL_SHIPPED_FROM_BIN))))
+  const QString shipped =
+      QDir::cleanPath(QDir(own).filePath(QStringLiteral(WYREL_SHIPPED_FROM_BIN)));
+  return ChooseProgramFolder(own, QFileInfo(own).isWritable() && !IsInstalled(own, shipped),
+                             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+                             shipped)
       .toLocal8Bit()
       .toStdString();
 }

@@ -14,7 +14,15 @@ namespace wyrel::qt {
 QString ChooseProgramFolder(const QString& own, bool ownWritable, const QString& data,
                             const QString& shipped = QString());
 
-// ChooseProgramFolder for the running executable and the application's per-user data folder,
+// Whether the executable's folder `own` belongs to an installation rather than a portable copy:
+// the install layout (`shipped`, share/tesrin-wyrel beside bin/, exists) or a system folder
+// (/usr, /opt, ..., Program Files). An installed program never writes into its own folder,
+// even where it could (run as root or as an administrator): its files would lie among the
+// system's, outside any package, and be left behind on removal.
+bool IsInstalled(const QString& own, const QString& shipped);
+
+// ChooseProgramFolder for the running executable (its own folder only when it is writable and
+// not installed) and the application's per-user data folder,
 // in the system's 8-bit form the engine hands to the file system. Needs the application object
 // and its name.
 std::string ProgramFolder();

@@ -54,6 +54,24 @@ TEST(ProgramFolder, APrefixInstallSeedsTheUserFolderFromItsDataFolder) {
   EXPECT_EQ(base.read("per/user/settings.ini"), "beside\r\n");
 }
 
+// Installed, the program keeps out of its own folder even where it may write there (root, an
+// administrator); a portable copy, a build tree among them, keeps its files beside it.
+TEST(ProgramFolder, AnInstalledProgramIsToldFromAPortableCopy) {
+  test::TempFolder prefix;
+  prefix.write("share/tesrin-wyrel/settings.ini", "installed\r\n");
+  prefix.write("bin/tesrin-wyrel", "");
+  prefix.write("portable/tesrin-wyrel", "");
+  EXPECT_TRUE(IsInstalled(Q(prefix.path() / "bin"), Q(prefix.path() / "share/tesrin-wyrel")));
+  EXPECT_FALSE(IsInstalled(Q(prefix.path() / "portable"), Q(prefix.path() / "share/nothing")));
+  EXPECT_FALSE(IsInstalled(Q(prefix.path() / "portable"), QString()));
+#if !defined(_WIN32)
+  for (const char* system : {"/usr/bin", "/usr/local/bin", "/opt/tesrin-wyrel", "/usr"}) {
+    EXPECT_TRUE(IsInstalled(QString::fromLatin1(system), QString())) << system;
+  }
+  EXPECT_FALSE(IsInstalled(QStringLiteral("/usrx/bin"), QString()));
+#endif
+}
+
 TEST(ProgramFolder, NothingShippedLeavesAnEmptyUserFolder) {
   test::TempFolder own;
   test::TempFolder base;
