@@ -180,6 +180,31 @@ TEST(Headless, ControlCharactersFromTheServerReachATerminalVisibly) {
 }
 #endif
 
+// Off the active maps speech stays quiet: the console and the log say so once, in words, and
+// --explain says why each held effect sent nothing.
+TEST(Headless, SaysOnceWhereTheBotStaysQuietAndExplainsWhy) {
+  Headless h({test::kLoggedIn, "send ;acropoli.map",
+              "send ([ Sample|Owner whispers, \"say hi\" to you. ]", "send ;acropoli.map",
+              test::kPause, "disconnect"});
+  h.start({"--address", "127.0.0.1", "--port", std::to_string(h.game.port()), "--explain=0:6"});
+  ASSERT_TRUE(h.ended()) << h.err();
+  EXPECT_EQ(h.process.exitCode(), 0) << h.err();
+  const std::string out = h.out(), err = h.err();
+  const std::string notice =
+      "The bot is on the map Acropolis, but it is not one of the profile's active maps "
+      "(Maps=Allegria|Island, Vinca): say, shout, emote, whisper, emit and cookie effects stay "
+      "quiet here. Add the map to Maps= in the profile to let the bot speak on it.";
+  const auto first = out.find(notice + "\n");
+  ASSERT_NE(first, std::string::npos) << out;
+  EXPECT_EQ(out.find(notice, first + 1), std::string::npos) << "once: " << out;
+  EXPECT_NE(err.find("warning: wyrel-headless: " + notice), std::string::npos) << err;
+  EXPECT_NE(err.find("[explain]       not sent: map Acropolis is not an active map "
+                     "(Maps=Allegria|Island, Vinca)\n"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(h.received(0).find("\"hi"), std::string::npos) << h.received(0);
+}
+
 TEST(Headless, ExplainsWhatTheScriptMadeOfEachEvent) {
   Headless h({test::kLoggedIn, "send ([ Sample|Owner whispers, \"sit\" to you. ]",
               test::Awaits("sit"), "disconnect"});

@@ -34,11 +34,15 @@ esac
 EDIT
 chmod +x "$work/editor"
 
-# The owner whispers the order the README promises the bot obeys.
+# The owner whispers the orders the README promises the bot obeys, on a map of the profile's
+# (wyrel-sim's own, Allegria Island), where the bot speaks.
 cat >"$work/recipe.txt" <<'SCENARIO'
 player Recipe|Owner
 Recipe|Owner whispers sit
 expect the bot sends "sit" within 10s
+Recipe|Owner whispers hello
+expect the bot whispers Recipe|Owner "Hello, Recipe|Owner!" within 10s
+expect the bot says "Hello, everyone!" within 10s
 SCENARIO
 "$server" --record "$work/received" "$work/recipe.txt" >"$work/server.out" 2>"$work/server.err" &
 server_pid=$!
