@@ -7,6 +7,7 @@
 #include "script/substitute_variables.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string_view>
 #include <unordered_set>
@@ -55,10 +56,12 @@ class Substitution {
   void operator()(std::string_view name, long long value) {
     if (!cut_ && holds(name)) replace(name, text::Decimal(value));
   }
-  // The value is made only when the name is present (the clock is read only then).
+  // The value is made only when the name is present (the clock is read only then); a name
+  // without a value (nullopt) stays as written.
   template <typename F>
   void lazy(std::string_view name, F&& value) {
-    if (!cut_ && holds(name)) replace(name, value());
+    if (cut_ || !holds(name)) return;
+    if (const std::optional<std::string> v = value()) replace(name, *v);
   }
 
  private:
@@ -108,61 +111,6 @@ class Substitution {
 
 std::string Pair(long long x, long long y) {
   return "(" + text::Decimal(x) + "," + text::Decimal(y) + ")";
-}
-
-void PlayerVariables(Substitution& r, const GameState& g, int event) {
-  auto name = [&](const std::string& value) {
-    r("[player]", value);
-    r("[player.name]", value);
-  };
-  auto looks = [&](const std::string& colors, const std::string& gender, const std::string& species,
-                   const std::string& markings, const std::string& desc) {
-    r("[player.colors]", colors);
-    r("[player.gender]", gender);
-    r("[player.species]", species);
-    r("[player.markings]", markings);
-    r("[player.desc]", desc);
-  };
-  const EventInfo* row = FindEvent(static_cast<std::int16_t>(event));
-  switch (row ? row->player : EventPlayer::None) {
-    case EventPlayer::Speaker:
-      name(g.speakerName);
-      looks(g.portraitColors, g.portraitGender, g.portraitSpecies, g.portraitMarkings,
-            g.speakerDesc);
-      break;
-    case EventPlayer::OwnAvatar:
-      name(g.wyrelName);
-      looks(g.wyrelColors, g.wyrelGender, g.wyrelSpecies, g.wyrelMarkings, g.wyrelDesc);
-      break;
-    case EventPlayer::Looked:
-      name(g.lookName);
-      break;
-    case EventPlayer::Arrived:
-      name(g.arrivedName);
-      break;
-    case EventPlayer::Stayed:
-      name(g.stayedName);
-      break;
-    case EventPlayer::Departed:
-      name(g.departedName);
-      break;
-    case EventPlayer::Actor:
-      name(g.actorName);
-      break;
-    case EventPlayer::Online:
-      name(g.onlineName);
-      break;
-    case EventPlayer::CookieFirst:
-      name(g.cookieFirstName);
-      r("[cookiename]", g.cookieSecondName);
-      break;
-    case EventPlayer::CookieSecond:
-      name(g.cookieSecondName);
-      r("[cookiename]", g.cookieFirstName);
-      break;
-    case EventPlayer::None:
-      break;
-  }
 }
 
 // K of a word "[" + prefix + K + "]", K written as Decimal writes it (no sign, no leading
@@ -233,108 +181,251 @@ void Dice(Substitution& r, const GameState& g) {
   }
 }
 
-void BuiltIn(Substitution& r, const Bot& bot) {
+// --- The built-in names, in the order substitution replaces them.
+
+using Value = std::optional<std::string> (*)(const Bot& bot);
+
+template <const std::string GameState::*kField>
+std::optional<std::string> Text(const Bot& bot) {
+  return bot.game.*kField;
+}
+
+template <std::int16_t GameState::*kField>
+std::optional<std::string> Number(const Bot& bot) {
+  return text::Decimal(bot.game.*kField);
+}
+
+template <std::int16_t GameState::*kX, std::int16_t GameState::*kY>
+std::optional<std::string> Position(const Bot& bot) {
+  return Pair(bot.game.*kX, bot.game.*kY);
+}
+
+EventPlayer PlayerOf(const Bot& bot) {
+  const EventInfo* row = FindEvent(bot.script.currentEvent);
+  return row ? row->player : EventPlayer::None;
+}
+
+// The name of the event's player; nullopt (the name stays) for an event without one.
+std::optional<std::string> PlayerName(const Bot& bot) {
   const GameState& g = bot.game;
-  PlayerVariables(r, g, bot.script.currentEvent);
-  if (!r.open()) return;
-  MessageWords(r, g.messageText);
-  if (!r.open()) return;
+  switch (PlayerOf(bot)) {
+    case EventPlayer::Speaker:
+      return g.speakerName;
+    case EventPlayer::OwnAvatar:
+      return g.wyrelName;
+    case EventPlayer::Looked:
+      return g.lookName;
+    case EventPlayer::Arrived:
+      return g.arrivedName;
+    case EventPlayer::Stayed:
+      return g.stayedName;
+    case EventPlayer::Departed:
+      return g.departedName;
+    case EventPlayer::Actor:
+      return g.actorName;
+    case EventPlayer::Online:
+      return g.onlineName;
+    case EventPlayer::CookieFirst:
+      return g.cookieFirstName;
+    case EventPlayer::CookieSecond:
+      return g.cookieSecondName;
+    case EventPlayer::None:
+      break;
+  }
+  return std::nullopt;
+}
 
-  r("[wyrel.name]", g.wyrelName);
-  r("[wyrel.desc]", g.wyrelDesc);
-  r("[wyrel.badge]", g.wyrelBadge);
-  r("[wyrel.colors]", g.wyrelColors);
-  r("[wyrel.gender]", g.wyrelGender);
-  r("[wyrel.markings]", g.wyrelMarkings);
-  r("[wyrel.species]", g.wyrelSpecies);
-  r("[wyrel.owners]", bot.profile.owners);
-  r.lazy("[wyrel.into]", [&] { return Pair(g.wyrelIntoX, g.wyrelIntoY); });
-  r.lazy("[wyrel.from]", [&] { return Pair(g.wyrelFromX, g.wyrelFromY); });
-  r("[wyrel.into.x]", g.wyrelIntoX);
-  r("[wyrel.into.y]", g.wyrelIntoY);
-  r("[wyrel.from.x]", g.wyrelFromX);
-  r("[wyrel.from.y]", g.wyrelFromY);
-  if (!r.open()) return;
+// The looks of the speaker's portrait, or of the bot itself for its own echoes; nullopt for
+// any other event.
+template <const std::string GameState::*kSpeaker, const std::string GameState::*kOwn>
+std::optional<std::string> PlayerLooks(const Bot& bot) {
+  switch (PlayerOf(bot)) {
+    case EventPlayer::Speaker:
+      return bot.game.*kSpeaker;
+    case EventPlayer::OwnAvatar:
+      return bot.game.*kOwn;
+    default:
+      return std::nullopt;
+  }
+}
 
-  // The clock is read anew for each variable, as the time may move on between them.
-  const Clock& clock = *bot.clock;
-  r.lazy("[date]", [&] { return clock.dateText(); });
-  r.lazy("[time]", [&] { return clock.timeText(); });
-  r.lazy("[hour]", [&] { return text::Decimal(clock.now().hour); });
-  r.lazy("[minute]", [&] { return text::Decimal(clock.now().minute); });
-  r.lazy("[second]", [&] { return text::Decimal(clock.now().second); });
-  r.lazy("[median]", [&] { return text::Right(clock.timeText(), 2); });
-  if (!r.open()) return;
+// The other name of a cookie message.
+std::optional<std::string> CookieName(const Bot& bot) {
+  switch (PlayerOf(bot)) {
+    case EventPlayer::CookieFirst:
+      return bot.game.cookieSecondName;
+    case EventPlayer::CookieSecond:
+      return bot.game.cookieFirstName;
+    default:
+      return std::nullopt;
+  }
+}
 
-  const auto fst = [&] {
-    return text::Decimal(g.fstHour) + ":" + text::Decimal(g.fstMinute) + ":" +
-           text::Decimal(g.fstSecond) + " " + g.fstMedian;
-  };
-  r.lazy("[fst]", fst);
-  r.lazy("[fst.time]", fst);
-  r("[fst.hour]", g.fstHour);
-  r("[fst.minute]", g.fstMinute);
-  r("[fst.second]", g.fstSecond);
-  r("[fst.median]", g.fstMedian);
-  if (!r.open()) return;
+std::optional<std::string> Owners(const Bot& bot) {
+  return bot.profile.owners;
+}
 
-  r("[move.colors]", g.moveColors);
-  r("[move.from.x]", g.moveFromX);
-  r("[move.from.y]", g.moveFromY);
-  r("[move.frame]", g.moveFrame);
-  r("[move.into.x]", g.moveIntoX);
-  r("[move.into.y]", g.moveIntoY);
-  r.lazy("[move.into]", [&] { return Pair(g.moveIntoX, g.moveIntoY); });
-  r.lazy("[move.from]", [&] { return Pair(g.moveFromX, g.moveFromY); });
-  if (!r.open()) return;
+// The clock is read anew for each variable, as the time may move on between them.
+std::optional<std::string> Date(const Bot& bot) {
+  return bot.clock->dateText();
+}
+std::optional<std::string> Time(const Bot& bot) {
+  return bot.clock->timeText();
+}
+std::optional<std::string> Hour(const Bot& bot) {
+  return text::Decimal(bot.clock->now().hour);
+}
+std::optional<std::string> Minute(const Bot& bot) {
+  return text::Decimal(bot.clock->now().minute);
+}
+std::optional<std::string> Second(const Bot& bot) {
+  return text::Decimal(bot.clock->now().second);
+}
+std::optional<std::string> Median(const Bot& bot) {
+  return text::Right(bot.clock->timeText(), 2);
+}
 
-  r("[look.name]", g.lookName);
-  r("[look.colors]", g.lookColors);
-  r("[look.gender]", g.lookGender);
-  r("[look.species]", g.lookSpecies);
-  r("[look.markings]", g.lookMarkings);
-  r("[look.badge]", g.lookBadge);
-  r("[look.desc]", g.lookDesc);
-  if (!r.open()) return;
+std::optional<std::string> StandardTime(const Bot& bot) {
+  const GameState& g = bot.game;
+  return text::Decimal(g.fstHour) + ":" + text::Decimal(g.fstMinute) + ":" +
+         text::Decimal(g.fstSecond) + " " + g.fstMedian;
+}
 
-  r("[dsbot.from.x]", g.dsbotFromX);
-  r("[dsbot.from.y]", g.dsbotFromY);
-  r("[dsbot.into.x]", g.dsbotIntoX);
-  r("[dsbot.into.y]", g.dsbotIntoY);
-  r("[dsbot.trigger]", g.dsbotTrigger);
-  r("[dsbot.trigger.x]", g.dsbotTriggerX);
-  r("[dsbot.trigger.y]", g.dsbotTriggerY);
-  r("[ds.from.x]", g.dsFromX);
-  r("[ds.from.y]", g.dsFromY);
-  r("[ds.into.x]", g.dsIntoX);
-  r("[ds.into.y]", g.dsIntoY);
-  r("[ds.trigger]", g.dsTrigger);
-  r("[ds.trigger.x]", g.dsTriggerX);
-  r("[ds.trigger.y]", g.dsTriggerY);
-  if (!r.open()) return;
+enum class Kind : std::uint8_t {
+  Fixed,  // `name` stands for `value`
+  Words,  // "[wordK]" and "[startingwordK]", K from 1, from the message
+  Dice,   // "[dieK]", K from 1, from the last roll
+};
 
-  r("[breath.x]", g.breathX);
-  r("[breath.y]", g.breathY);
-  r("[flame.x]", g.flameX);
-  r("[flame.y]", g.flameY);
+struct Builtin {
+  std::string_view name;  // the name, or for a family the part before its number
+  Value value = nullptr;
+  Kind kind = Kind::Fixed;
+};
 
-  r("[dream.name]", g.dreamName);
-  r("[dream.x]", g.dreamX);
-  r("[dream.y]", g.dreamY);
-  if (!r.open()) return;
+using G = GameState;
 
-  r("[message]", g.messageText);
-  r("[visitors]", g.visitors);
-  r("[visitorcount]", g.visitorCount);
-  r("[map]", g.mapName);
-  r("[previousmap]", g.previousMapName);
-  if (!r.open()) return;
+constexpr Builtin kBuiltins[] = {
+    {"[player]", PlayerName},
+    {"[player.name]", PlayerName},
+    {"[player.colors]", PlayerLooks<&G::portraitColors, &G::wyrelColors>},
+    {"[player.gender]", PlayerLooks<&G::portraitGender, &G::wyrelGender>},
+    {"[player.species]", PlayerLooks<&G::portraitSpecies, &G::wyrelSpecies>},
+    {"[player.markings]", PlayerLooks<&G::portraitMarkings, &G::wyrelMarkings>},
+    {"[player.desc]", PlayerLooks<&G::speakerDesc, &G::wyrelDesc>},
+    {"[cookiename]", CookieName},
+    {"[word", nullptr, Kind::Words},
+    {"[startingword", nullptr, Kind::Words},
+    {"[wyrel.name]", Text<&G::wyrelName>},
+    {"[wyrel.desc]", Text<&G::wyrelDesc>},
+    {"[wyrel.badge]", Text<&G::wyrelBadge>},
+    {"[wyrel.colors]", Text<&G::wyrelColors>},
+    {"[wyrel.gender]", Text<&G::wyrelGender>},
+    {"[wyrel.markings]", Text<&G::wyrelMarkings>},
+    {"[wyrel.species]", Text<&G::wyrelSpecies>},
+    {"[wyrel.owners]", Owners},
+    {"[wyrel.into]", Position<&G::wyrelIntoX, &G::wyrelIntoY>},
+    {"[wyrel.from]", Position<&G::wyrelFromX, &G::wyrelFromY>},
+    {"[wyrel.into.x]", Number<&G::wyrelIntoX>},
+    {"[wyrel.into.y]", Number<&G::wyrelIntoY>},
+    {"[wyrel.from.x]", Number<&G::wyrelFromX>},
+    {"[wyrel.from.y]", Number<&G::wyrelFromY>},
+    {"[date]", Date},
+    {"[time]", Time},
+    {"[hour]", Hour},
+    {"[minute]", Minute},
+    {"[second]", Second},
+    {"[median]", Median},
+    {"[fst]", StandardTime},
+    {"[fst.time]", StandardTime},
+    {"[fst.hour]", Number<&G::fstHour>},
+    {"[fst.minute]", Number<&G::fstMinute>},
+    {"[fst.second]", Number<&G::fstSecond>},
+    {"[fst.median]", Text<&G::fstMedian>},
+    {"[move.colors]", Text<&G::moveColors>},
+    {"[move.from.x]", Number<&G::moveFromX>},
+    {"[move.from.y]", Number<&G::moveFromY>},
+    {"[move.frame]", Number<&G::moveFrame>},
+    {"[move.into.x]", Number<&G::moveIntoX>},
+    {"[move.into.y]", Number<&G::moveIntoY>},
+    {"[move.into]", Position<&G::moveIntoX, &G::moveIntoY>},
+    {"[move.from]", Position<&G::moveFromX, &G::moveFromY>},
+    {"[look.name]", Text<&G::lookName>},
+    {"[look.colors]", Text<&G::lookColors>},
+    {"[look.gender]", Text<&G::lookGender>},
+    {"[look.species]", Text<&G::lookSpecies>},
+    {"[look.markings]", Text<&G::lookMarkings>},
+    {"[look.badge]", Text<&G::lookBadge>},
+    {"[look.desc]", Text<&G::lookDesc>},
+    {"[dsbot.from.x]", Number<&G::dsbotFromX>},
+    {"[dsbot.from.y]", Number<&G::dsbotFromY>},
+    {"[dsbot.into.x]", Number<&G::dsbotIntoX>},
+    {"[dsbot.into.y]", Number<&G::dsbotIntoY>},
+    {"[dsbot.trigger]", Number<&G::dsbotTrigger>},
+    {"[dsbot.trigger.x]", Number<&G::dsbotTriggerX>},
+    {"[dsbot.trigger.y]", Number<&G::dsbotTriggerY>},
+    {"[ds.from.x]", Number<&G::dsFromX>},
+    {"[ds.from.y]", Number<&G::dsFromY>},
+    {"[ds.into.x]", Number<&G::dsIntoX>},
+    {"[ds.into.y]", Number<&G::dsIntoY>},
+    {"[ds.trigger]", Number<&G::dsTrigger>},
+    {"[ds.trigger.x]", Number<&G::dsTriggerX>},
+    {"[ds.trigger.y]", Number<&G::dsTriggerY>},
+    {"[breath.x]", Number<&G::breathX>},
+    {"[breath.y]", Number<&G::breathY>},
+    {"[flame.x]", Number<&G::flameX>},
+    {"[flame.y]", Number<&G::flameY>},
+    {"[dream.name]", Text<&G::dreamName>},
+    {"[dream.x]", Number<&G::dreamX>},
+    {"[dream.y]", Number<&G::dreamY>},
+    {"[message]", Text<&G::messageText>},
+    {"[visitors]", Text<&G::visitors>},
+    {"[visitorcount]", Number<&G::visitorCount>},
+    {"[map]", Text<&G::mapName>},
+    {"[previousmap]", Text<&G::previousMapName>},
+    {"[die", nullptr, Kind::Dice},
+    {"[dice.total]", Number<&G::diceTotal>},
+    {"[dice.amount]", Number<&G::diceAmount>},
+    {"[dice.sides]", Number<&G::diceSides>},
+};
 
-  Dice(r, g);
+constexpr std::size_t Count(Kind kind) {
+  std::size_t n = 0;
+  for (const auto& b : kBuiltins) n += b.kind == kind ? 1 : 0;
+  return n;
+}
 
-  r("[dice.total]", g.diceTotal);
-  r("[dice.amount]", g.diceAmount);
-  r("[dice.sides]", g.diceSides);
+template <bool kFixed, std::size_t N>
+constexpr std::array<std::string_view, N> Names() {
+  std::array<std::string_view, N> out{};
+  std::size_t k = 0;
+  for (const auto& b : kBuiltins) {
+    if ((b.kind == Kind::Fixed) == kFixed) out[k++] = b.name;
+  }
+  return out;
+}
+
+constexpr auto kFixedNames = Names<true, Count(Kind::Fixed)>();
+constexpr auto kFamilies = Names<false, std::size(kBuiltins) - Count(Kind::Fixed)>();
+
+void BuiltIn(Substitution& r, const Bot& bot) {
+  bool words = false;
+  for (const Builtin& b : kBuiltins) {
+    if (!r.open()) return;
+    switch (b.kind) {
+      case Kind::Fixed:
+        r.lazy(b.name, [&] { return b.value(bot); });
+        break;
+      case Kind::Words:
+        // Both word families are replaced together, number by number.
+        if (!words) MessageWords(r, bot.game.messageText);
+        words = true;
+        break;
+      case Kind::Dice:
+        Dice(r, bot.game);
+        break;
+    }
+  }
 }
 
 }  // namespace
@@ -352,103 +443,20 @@ std::string SubstituteVariables(const Bot& bot, const std::string& input) {
   return text;
 }
 
-// Kept beside the substitution that replaces them; a test holds the two together.
-constexpr std::string_view kBuiltinNames[] = {
-    "[player]",
-    "[player.name]",
-    "[player.colors]",
-    "[player.gender]",
-    "[player.species]",
-    "[player.markings]",
-    "[player.desc]",
-    "[cookiename]",
-    "[wyrel.name]",
-    "[wyrel.desc]",
-    "[wyrel.badge]",
-    "[wyrel.colors]",
-    "[wyrel.gender]",
-    "[wyrel.markings]",
-    "[wyrel.species]",
-    "[wyrel.owners]",
-    "[wyrel.into]",
-    "[wyrel.from]",
-    "[wyrel.into.x]",
-    "[wyrel.into.y]",
-    "[wyrel.from.x]",
-    "[wyrel.from.y]",
-    "[date]",
-    "[time]",
-    "[hour]",
-    "[minute]",
-    "[second]",
-    "[median]",
-    "[fst]",
-    "[fst.time]",
-    "[fst.hour]",
-    "[fst.minute]",
-    "[fst.second]",
-    "[fst.median]",
-    "[move.colors]",
-    "[move.from.x]",
-    "[move.from.y]",
-    "[move.frame]",
-    "[move.into.x]",
-    "[move.into.y]",
-    "[move.into]",
-    "[move.from]",
-    "[look.name]",
-    "[look.colors]",
-    "[look.gender]",
-    "[look.species]",
-    "[look.markings]",
-    "[look.badge]",
-    "[look.desc]",
-    "[dsbot.from.x]",
-    "[dsbot.from.y]",
-    "[dsbot.into.x]",
-    "[dsbot.into.y]",
-    "[dsbot.trigger]",
-    "[dsbot.trigger.x]",
-    "[dsbot.trigger.y]",
-    "[ds.from.x]",
-    "[ds.from.y]",
-    "[ds.into.x]",
-    "[ds.into.y]",
-    "[ds.trigger]",
-    "[ds.trigger.x]",
-    "[ds.trigger.y]",
-    "[breath.x]",
-    "[breath.y]",
-    "[flame.x]",
-    "[flame.y]",
-    "[dream.name]",
-    "[dream.x]",
-    "[dream.y]",
-    "[message]",
-    "[visitors]",
-    "[visitorcount]",
-    "[map]",
-    "[previousmap]",
-    "[dice.total]",
-    "[dice.amount]",
-    "[dice.sides]",
-};
-constexpr std::string_view kNumberedFamilies[] = {"[word", "[startingword", "[die"};
-
 std::span<const std::string_view> BuiltinVariableNames() {
-  return kBuiltinNames;
+  return kFixedNames;
 }
 
 std::span<const std::string_view> NumberedVariableFamilies() {
-  return kNumberedFamilies;
+  return kFamilies;
 }
 
 bool IsBuiltinVariableName(std::string_view name) {
-  for (const auto fixed : kBuiltinNames) {
+  for (const auto fixed : kFixedNames) {
     if (fixed == name) return true;
   }
   if (name.size() < 3 || name.back() != ']') return false;
-  for (const auto family : kNumberedFamilies) {
+  for (const auto family : kFamilies) {
     if (!name.starts_with(family)) continue;
     const auto digits = name.substr(family.size(), name.size() - family.size() - 1);
     if (digits.empty() || digits.size() > 9 || digits[0] == '0') continue;
