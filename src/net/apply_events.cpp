@@ -287,6 +287,14 @@ Next Apply(Bot& bot, const Cookie& e) {
   return Next::Go;
 }
 
+// Joined or summoned; once more as the answer to the bot's own request when one was accepted.
+void Together(Bot& bot, std::int16_t event, std::int16_t afterRequest) {
+  RunScript(bot, event);
+  if (!bot.game.requestAccepted) return;
+  bot.game.requestAccepted = false;
+  RunScript(bot, afterRequest);
+}
+
 Next Apply(Bot& bot, const Company& e) {
   GameState& g = bot.game;
   Set(g.actorName, e.actor);
@@ -298,18 +306,10 @@ Next Apply(Bot& bot, const Company& e) {
       g.requestAccepted = true;
       break;
     case CompanyKind::Joins:
-      RunScript(bot, event::kJoined);
-      if (g.requestAccepted) {
-        g.requestAccepted = false;
-        RunScript(bot, event::kJoinedAfterRequest);
-      }
+      Together(bot, event::kJoined, event::kJoinedAfterRequest);
       break;
     case CompanyKind::Summons:
-      RunScript(bot, event::kSummoned);
-      if (g.requestAccepted) {
-        g.requestAccepted = false;
-        RunScript(bot, event::kSummonedAfterRequest);
-      }
+      Together(bot, event::kSummoned, event::kSummonedAfterRequest);
       break;
     case CompanyKind::JoinRequest:
       RunScript(bot, event::kJoinRequest);
