@@ -44,6 +44,7 @@
 #include "app/qt_text.h"
 #include "app/script_window.h"
 #include "app/tray_icon.h"
+#include "app/try_offline.h"
 #include "app/update_check.h"
 #include "app/window_place.h"
 #include "bot/bot.h"
@@ -300,6 +301,9 @@ void frmWyrel::buildMenus() {
   });
   mnuDisconnect_->setEnabled(false);
   mnuSAM_->setEnabled(false);
+  run->addSeparator()->setObjectName(QStringLiteral("mnuSepOffline"));
+  item(run, "mnuTryOffline", "Try &Offline...", QKeySequence(),
+       [this] { TryOffline::Of(bot_, prompter_, this).ask(); });
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("mnuHelp"));
