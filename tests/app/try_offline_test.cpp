@@ -14,6 +14,7 @@
 #include "app/main_window.h"
 #include "app/try_offline.h"
 #include "bot/bot.h"
+#include "engine/engine_bot.h"
 #include "bot/settings_file.h"
 #include "net/session.h"
 #include "qt/platform.h"
@@ -68,7 +69,7 @@ class TryOfflineTest : public QObject {
       QString path;
       ~Back() { QDir::setCurrent(path); }
     } back{before};
-    wyrel::Bot bot;
+    wyrel::EngineBot bot;
     bot.programFolder = folder.path().toLocal8Bit().toStdString();
     bot.currentDirectory = folder.path().toLocal8Bit().toStdString();
     wyrel::ReadSettings(bot);
@@ -123,7 +124,7 @@ class TryOfflineTest : public QObject {
 
   void aWorldThatCannotStartIsSaidSo() {
     QTemporaryDir folder;
-    wyrel::Bot bot;
+    wyrel::EngineBot bot;
     bot.programFolder = folder.path().toLocal8Bit().toStdString();
     wyrel::qt::Platform platform;
     platform.Install(bot);
