@@ -420,7 +420,8 @@ void frmWyrel::buildConsole() {
 
   lstView_ = new QPlainTextEdit(console);
   lstView_->setObjectName(QStringLiteral("lstView"));
-  lstView_->setMinimumSize(420, 260);
+  // Small enough that the window, the monitor beside it, fits a laptop screen at 150 %.
+  lstView_->setMinimumSize(300, 150);
   lstView_->viewport()->installEventFilter(this);
   console_ = std::make_unique<Console>(lstView_, prompter_, console);
   console_->setScrollback(bot_.settings.consoleScrollback);
@@ -656,6 +657,9 @@ void frmWyrel::Form_Load() {
   profileFiles_->setCaption(ProductCaption());
   // 5. The settings file, which loads the last profile.
   readSettingsFile();
+  // The size, the maximized state, the monitor and the editor's place, beside the settings
+  // file, which keeps its four lines.
+  restoreWindowState();
   // 6. The configuration dialog, hidden.
   configuration();
   // The desktop choices: the console's options and the stand-alone server last chosen.
@@ -837,6 +841,7 @@ void frmWyrel::closeEvent(QCloseEvent* event) {
   shutDown_ = true;
   profileLock_.reset();
   if (profileFiles_) {
+    saveWindowState();
     SaveAtShutdown(bot_, *profileFiles_, windowPosition());
   } else {
     WriteWindowSettings(bot_, profileFileDialog.FileName, windowPosition());
@@ -869,10 +874,43 @@ void frmWyrel::showEvent(QShowEvent* event) {
   QTimer::singleShot(kPlacingMs, this, [this] {
     placeOnScreen();
     placing_ = false;
+    FitOnScreen(this);
   });
 }
 
+QString frmWyrel::windowStatePath() const {
+  return QDir(QString::fromLocal8Bit(bot_.programFolder.string().c_str()))
+      .filePath(QStringLiteral("tWyrel-window.ini"));
+}
+
+void frmWyrel::restoreWindowState() {
+  // The place is the settings file's (Top=, Left=); this file adds what that one cannot hold.
+  QSettings file(windowStatePath(), QSettings::IniFormat);
+  const QSize size = file.value(QStringLiteral("main/size")).toSize();
+  const QByteArray docks = file.value(QStringLiteral("main/docks")).toByteArray();
+  const QByteArray editor = file.value(QStringLiteral("editor/geometry")).toByteArray();
+  if (size.isValid()) resize(size.expandedTo(minimumSizeHint()));
+  if (!docks.isEmpty()) restoreState(docks);
+  if (ws_ && !editor.isEmpty()) ws_->restoreGeometry(editor);
+  FitOnScreen(this);
+  if (ws_) FitOnScreen(ws_.get());
+  if (file.value(QStringLiteral("main/maximized"), false).toBool()) {
+    setWindowState(windowState() | Qt::WindowMaximized);
+  }
+}
+
+void frmWyrel::saveWindowState() {
+  QSettings file(windowStatePath(), QSettings::IniFormat);
+  const bool maximized = isMaximized();
+  file.setValue(QStringLiteral("main/size"), maximized ? normalGeometry().size() : size());
+  file.setValue(QStringLiteral("main/maximized"), maximized);
+  file.setValue(QStringLiteral("main/docks"), saveState());
+  if (ws_) file.setValue(QStringLiteral("editor/geometry"), ws_->saveGeometry());
+}
+
 void frmWyrel::placeOnScreen() {
+  // A maximized window is where the system puts it.
+  if (isMaximized()) return;
   QList<QRect> screens;
   if (const QScreen* primary = QGuiApplication::primaryScreen()) {
     screens << primary->availableGeometry();

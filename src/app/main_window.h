@@ -144,6 +144,9 @@ class frmWyrel : public QMainWindow, public Shell {
   double twipsPerPixelX() const;
   double twipsPerPixelY() const;
   void placeOnScreen();
+  QString windowStatePath() const;
+  void restoreWindowState();
+  void saveWindowState();
   void applyConsoleColours();
   // The tray's tip: the product and version, and what the connection is doing.
   QString trayToolTip(const QString& connection) const;

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QWidget>
 
+#include "app/window_place.h"
 #include "bot/version.h"
 
 namespace wyrel::app {
@@ -15,6 +16,8 @@ void HideWindow(QWidget* window) {
 void RestoreWindow(QWidget* window) {
   window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
   window->show();
+  // Wholly on its screen, whatever the scale or a screen that went away.
+  FitOnScreen(window);
   window->raise();
   window->activateWindow();
 }

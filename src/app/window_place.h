@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 
 namespace wyrel::app {
 
@@ -13,5 +14,19 @@ namespace wyrel::app {
 // screen; otherwise the frame goes onto the nearest screen, as far inside as it fits, its top
 // edge never above it.
 QPoint OntoNearestScreen(const QRect& frame, const QList<QRect>& screens);
+
+// The size a window of `size` takes on `screen` (an available area): no larger than the area,
+// never smaller than `least`.
+QSize WithinScreen(const QSize& size, const QSize& least, const QRect& screen);
+
+}  // namespace wyrel::app
+
+class QWidget;
+
+namespace wyrel::app {
+
+// Makes a top-level window fit the available area of its screen and puts it where a grip of its
+// title bar can be reached, whatever the scale; a maximized window is left to the system.
+void FitOnScreen(QWidget* window);
 
 }  // namespace wyrel::app
