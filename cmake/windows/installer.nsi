@@ -41,16 +41,26 @@ UninstPage instfiles
   WriteRegStr HKCU "Software\Classes\${CLASS}\shell\open\command" "" '"$INSTDIR\tesrin-wyrel.exe" "%1"'
 !macroend
 
+; $R0 the extension, $R1 our class: the type goes back to what it was before the install.
+Function un.Dissociate
+  DeleteRegKey HKCU "Software\Classes\$R1"
+  ReadRegStr $0 HKCU "Software\Classes\$R0" ""
+  StrCmp $0 $R1 0 done
+  ReadRegStr $1 HKCU "Software\Classes\$R0" "TesrinWyrel.Previous"
+  DeleteRegValue HKCU "Software\Classes\$R0" "TesrinWyrel.Previous"
+  StrCmp $1 "" 0 restore
+  DeleteRegValue HKCU "Software\Classes\$R0" ""
+  DeleteRegKey /ifempty HKCU "Software\Classes\$R0"
+  Goto done
+restore:
+  WriteRegStr HKCU "Software\Classes\$R0" "" $1
+done:
+FunctionEnd
+
 !macro Dissociate EXT CLASS
-  DeleteRegKey HKCU "Software\Classes\${CLASS}"
-  ReadRegStr $0 HKCU "Software\Classes\${EXT}" ""
-  StrCmp $0 "${CLASS}" 0 +6
-  ReadRegStr $1 HKCU "Software\Classes\${EXT}" "TesrinWyrel.Previous"
-  DeleteRegValue HKCU "Software\Classes\${EXT}" "TesrinWyrel.Previous"
-  StrCmp $1 "" +3
-  WriteRegStr HKCU "Software\Classes\${EXT}" "" "$1"
-  Goto +2
-  DeleteRegKey /ifempty HKCU "Software\Classes\${EXT}"
+  StrCpy $R0 "${EXT}"
+  StrCpy $R1 "${CLASS}"
+  Call un.Dissociate
 !macroend
 
 ; The uninstaller may remove the whole folder: only an empty folder, or one holding an earlier

@@ -30,6 +30,9 @@ constexpr const char* kDetails =
     "installed in a system folder, otherwise in the per-user folder\n"
     "(~/.local/share/Tesrin Wyrel).\n"
     "\n"
+    "FILE, a bot profile (.twm) or a script (.ws), is opened as File > Open and the script\n"
+    "editor open it (the Windows installer opens these file types with the program).\n"
+    "\n"
     "Qt's own options (-platform NAME, -style NAME, ...) are passed on to Qt.\n"
     "\n"
     "Exit status:\n"
@@ -46,7 +49,7 @@ std::optional<int> ReadCommandLine(int argc, char** argv) {
     if (argument.rfind("--", 0) == 0 || argument == "-h") ours.push_back(argument);
   }
   wyrel::cli::CommandLine line({"tesrin-wyrel",
-                                {"[--help] [--version] [QT-OPTIONS]"},
+                                {"[--help] [--version] [QT-OPTIONS] [FILE]"},
                                 "The desktop program of Tesrin Wyrel, a bot-making client for "
                                 "the online game Furcadia.",
                                 kDetails});
@@ -85,6 +88,13 @@ int Run(int argc, char** argv) {
   bot.noticeSink = [&window](const std::string& m) { window.consoleAppend(m); };
   window.Form_Load();
   if (window.shutDown()) return 0;
+  // What is left once Qt has taken its own options.
+  const QStringList arguments = QCoreApplication::arguments();
+  for (qsizetype i = 1; i < arguments.size(); ++i) {
+    if (!arguments[i].startsWith(QLatin1Char('-'))) {
+      window.openStartFile(arguments[i].toLocal8Bit().toStdString());
+    }
+  }
   window.show();
   return app.exec();
 }

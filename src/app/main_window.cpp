@@ -54,6 +54,7 @@
 #include "net/session.h"
 #include "net/session_recorder.h"
 #include "platform/files.h"
+#include "profile/profile_file.h"
 #include "profile/startup_file.h"
 #include "script/run_script.h"
 #include "text/text.h"
@@ -751,6 +752,17 @@ void frmWyrel::showRecording() {
   sbRecording_->setToolTip(on ? QStringLiteral("Recording the session to ") +
                                     QFile::decodeName(recorder_->file().string().c_str())
                               : QString());
+}
+
+void frmWyrel::openStartFile(const std::string& path) {
+  const std::string lower = text::ToLower(path);
+  if (lower.size() > 3 && lower.compare(lower.size() - 3, 3, ".ws") == 0) {
+    if (!ws_) return;
+    ws_->LoadScriptFile(path);
+    mnuScript_Click();
+    return;
+  }
+  if (profileFiles_) LoadProfile(bot_, *profileFiles_, path);
 }
 
 void frmWyrel::profileFlow(void (*flow)(Bot&, ProfileFiles&)) {

@@ -64,6 +64,9 @@ class frmWyrel : public QMainWindow, public Shell {
   // Startup, in order: tray icon, profile dialog, editor and script dialog, caption, settings
   // file (and its last profile), configuration dialog, the running flag, the update check.
   void Form_Load();
+  // A file the program was started with, as the desktop's file manager opens one: a bot
+  // profile (.twm) loads as File > Open loads it, a script (.ws) opens in the script editor.
+  void openStartFile(const std::string& path);
 
   // Shell.
   void consoleAppend(const std::string& line) override;

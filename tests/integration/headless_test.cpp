@@ -11,6 +11,7 @@
 #include <functional>
 #include <sstream>
 
+#include "console_text.h"
 #include "doubles.h"
 #include "qt_wait.h"
 #include "raw_world.h"
@@ -75,8 +76,8 @@ struct Headless {
   bool ended(int milliseconds = 20000) {
     return WaitFor([&] { return process.state() == QProcess::NotRunning; }, milliseconds);
   }
-  std::string out() { return process.readAllStandardOutput().toStdString(); }
-  std::string err() { return process.readAllStandardError().toStdString(); }
+  std::string out() { return test::ConsoleText(process.readAllStandardOutput()); }
+  std::string err() { return test::ConsoleText(process.readAllStandardError()); }
   std::string received(std::size_t i) const {
     const auto all = game.received();
     return i < all.size() ? all[i] : std::string();

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "console_text.h"
 #include "doubles.h"
 #include "qt_wait.h"
 #include "raw_world.h"
@@ -79,8 +80,8 @@ struct Recording {
     p.start(program, args);
     EXPECT_TRUE(p.waitForStarted());
     EXPECT_TRUE(WaitFor([&] { return p.state() == QProcess::NotRunning; }, 30000));
-    out = p.readAllStandardOutput().toStdString();
-    err = p.readAllStandardError().toStdString();
+    out = test::ConsoleText(p.readAllStandardOutput());
+    err = test::ConsoleText(p.readAllStandardError());
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
   }
   void record() {

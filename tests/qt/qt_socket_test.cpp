@@ -373,7 +373,13 @@ TEST_P(QtSocketOn, SendingToAPeerThatHasGoneTellsItsCloseOnce) {
   t.server.send("dropped\n");
   Settle(50);
   EXPECT_EQ(t.r.count("close"), 1);
+#if defined(_WIN32)
+  // Winsock reports the reset under the send as an error of its own (WSAECONNRESET), as the
+  // Winsock control did, before the close.
+  EXPECT_LE(t.r.count("error"), 1);
+#else
   EXPECT_EQ(t.r.count("error"), 0);
+#endif
 }
 
 TEST(QtSocket, WinsockNumbers) {
