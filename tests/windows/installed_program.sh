@@ -9,7 +9,7 @@ set -euo pipefail
 build=$1
 installer=$2
 screenshot=${3:-}
-fake_server="$build/tests/integration/wyrel-fake-server.exe"
+world="$build/src/sim/wyrel-sim.exe"
 # A Windows of its own, new each run, so that what an earlier run left cannot hide (or fake)
 # what this install and uninstall leave.
 . "$(dirname "$0")/../../scripts/windows-env" "$build"
@@ -71,25 +71,26 @@ for type in '.twm TesrinWyrel.Profile' '.ws TesrinWyrel.Script'; do
 done
 echo "installed_program: installed in $instdir_win, Start menu entry and file types in place"
 
-# 2. The local test server: it waits for the login, whispers as the owner and waits for the
-# bot's answer, then holds the connection until the program closes it.
-cat >"$work/server.script" <<'SCRIPT'
-(Welcome to the local test server.
-<wait>desc 
-([ Sample|Owner whispers, "sit" to you. ]
-<wait>sit
-(The owner saw the bot sit down.
-<wait>never
-SCRIPT
-"$build/wine-run" "$fake_server" --script "$(windows_path "$work/server.script")" \
-  --record "$(windows_path "$work/received")" --connections 1 >"$work/server.out" 2>"$work/server.err" &
+# 2. The local game world (wyrel-sim): the owner comes by and whispers an order, the bot must
+# obey; the world stays a while after, for the picture.
+cat >"$work/world.txt" <<'SCENARIO'
+timeout 2m
+player Sample|Owner
+Sample|Owner arrives
+Sample|Owner says Hello, bot!
+Sample|Owner whispers sit
+expect the bot sends "sit" within 30s
+wait 10s
+SCENARIO
+"$build/wine-run" "$world" --record "$(windows_path "$work/received")" \
+  "$(windows_path "$work/world.txt")" >"$work/world.out" 2>"$work/world.err" &
 server_pid=$!
 port_of_server() {
-  [ -f "$work/server.out" ] || return 1
-  port="$(tr -d '\r' <"$work/server.out" 2>/dev/null | sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p')"
+  [ -f "$work/world.out" ] || return 1
+  port="$(tr -d '\r' <"$work/world.out" | sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p')"
   [ -n "$port" ]
 }
-wait_for "the local test server" 150 port_of_server
+wait_for "the local game world" 150 port_of_server
 
 # The installed program's settings: this server's port among the ones offered, and no update
 # check leaving the machine.
@@ -132,11 +133,10 @@ sleep 1
 # Run > Connect (F2): the profile is a stand-alone one.
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool key --window "$window" F2
-logged_in() { grep -q '^connect Sample|Bot ' "$work/received.1" 2>/dev/null; }
-if [ -n "$screenshot" ]; then xwd -silent -root | xwdtopnm 2>/dev/null | pnmtopng >"$work/before-login.png"; fi
+logged_in() { grep -q ' connect Sample|Bot ' "$work/received" 2>/dev/null; }
 wait_for "the login" 150 logged_in
-answered() { grep -qx 'sit' "$work/received.1" 2>/dev/null; }
-wait_for "the answer to the whisper" 150 answered
+answered() { tr -d '\r' <"$work/received" 2>/dev/null | grep -qE '^[0-9.]+ sit$'; }
+wait_for "the answer to the whisper" 200 answered
 echo "installed_program: logged in to 127.0.0.1:$port and answered the owner's whisper"
 sleep 1
 if [ -n "$screenshot" ]; then
@@ -144,6 +144,13 @@ if [ -n "$screenshot" ]; then
   xwd -silent -id "$window" | xwdtopnm 2>/dev/null | pnmtopng >"$screenshot"
   echo "installed_program: screenshot $screenshot"
 fi
+
+world_done() { ! kill -0 "$server_pid" 2>/dev/null; }
+wait_for "the world's end" 300 world_done
+world_status=0
+wait "$server_pid" || world_status=$?
+server_pid=""
+[ "$world_status" -eq 0 ] || { cat "$work/world.out" >&2; fail "the world's expectations did not hold"; }
 
 # Closed as a user closes it: File > Exit (Ctrl+Q).
 xdotool windowfocus --sync "$window" 2>/dev/null || true
