@@ -19,11 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   AttachSession(t.bot);
   t.bot.script.setScriptText(script);
   t.client.setState(SocketState::Listening);
-  sckClient_ConnectionRequest(t.bot, 1);
+  OnClientConnectionRequest(t.bot, 1);
   const bool serverFirst = in.ConsumeBool();
   if (serverFirst) {
     t.connectServer();
-    sckServer_Connect(t.bot);
+    OnServerConnected(t.bot);
   }
   while (in.remaining_bytes() > 0) {
     const bool fromServer = in.ConsumeIntegralInRange<int>(0, 7) == 0;
@@ -37,11 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The server connection is made some time after the client spoke first.
     if (!t.server.connected() && in.ConsumeBool()) {
       t.connectServer();
-      sckServer_Connect(t.bot);
+      OnServerConnected(t.bot);
     }
     if (!t.client.connected()) {
       t.client.setState(SocketState::Listening);
-      sckClient_ConnectionRequest(t.bot, 1);
+      OnClientConnectionRequest(t.bot, 1);
     }
     t.server.sent.clear();
     t.client.sent.clear();

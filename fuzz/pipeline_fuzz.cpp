@@ -26,21 +26,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     t.client.setState(SocketState::Connected);
   }
   t.connectServer();
-  sckServer_Connect(t.bot);
+  OnServerConnected(t.bot);
   while (in.remaining_bytes() > 0) {
     const auto cut = in.ConsumeIntegralInRange<std::size_t>(1, 300);
     const std::string bytes = in.ConsumeBytesAsString(cut);
     t.server.deliver(bytes);
     const auto ticks = in.ConsumeIntegralInRange<int>(0, 3);
     for (int k = 0; k < ticks; ++k) {
-      if (t.bot.tmrScript->enabled()) TmrScriptTick(t.bot);
-      if (t.bot.tmrMove->enabled()) TmrMoveTick(t.bot);
+      if (t.bot.tmrScript->enabled()) OnScriptTimer(t.bot);
+      if (t.bot.tmrMove->enabled()) OnMoveTimer(t.bot);
     }
-    if (t.bot.tmrReconnect->enabled()) TmrReconnectTick(t.bot);
+    if (t.bot.tmrReconnect->enabled()) OnReconnectTimer(t.bot);
     // A script that left the game comes back, so that the rest of the input is still read.
     if (!t.server.connected()) {
       t.connectServer();
-      sckServer_Connect(t.bot);
+      OnServerConnected(t.bot);
     }
     t.server.sent.clear();
     t.client.sent.clear();

@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 3:
       t.folder.write("Tess.ini", content);
       t.connectServer();
-      sckServer_Connect(t.bot);
+      OnServerConnected(t.bot);
       break;
     case 4:
       t.folder.write(kCommandListFile, content);

@@ -261,7 +261,7 @@ frmCfg::frmCfg(Bot& bot, Prompter& prompter, QWidget* parent)
   const std::string start = BrowseStartFolder();
   for (QtFileDialog* cd : {&clientFileDialog, &characterFileDialog}) {
     cd->setParentWidget(this);
-    cd->InitDir = start;
+    cd->initialFolder = start;
   }
   for (QGroupBox* page : fmeCfg_) lstCfg_->addItem(page->title());
   lstCfg_->setCurrentRow(0);
@@ -467,19 +467,20 @@ void frmCfg::cmdDel_Map_Click() {
   deleteSelected(cmbMaps_);
 }
 
-void frmCfg::browse(clsCD& cd, const char* title, const char* filter, bool client) {
+void frmCfg::browse(FileDialog& cd, const char* title, const char* filter, bool client) {
   const BotProfile& profile = bot_.profile;
   const std::string& path = client ? profile.furcadiaClient() : profile.furcadiaCharacter();
   const std::string& file = client ? profile.furcadiaClientFile() : profile.furcadiaCharacterFile();
-  cd.DialogTitle = title;
-  cd.FileName = path;
-  cd.FileTitle.clear();
-  cd.Filter = filter;
-  cd.FilterIndex = 1;
-  if (!path.empty()) cd.InitDir = path.substr(0, path.size() - std::min(file.size(), path.size()));
-  cd.ShowOpen();
+  cd.title = title;
+  cd.fileName = path;
+  cd.fileTitle.clear();
+  cd.filter = filter;
+  cd.filterIndex = 1;
+  if (!path.empty())
+    cd.initialFolder = path.substr(0, path.size() - std::min(file.size(), path.size()));
+  cd.showOpen();
   bot_.profile.profileChanged = true;
-  (client ? txtClient_ : txtINI_)->setText(ToQ(cd.FileName));
+  (client ? txtClient_ : txtINI_)->setText(ToQ(cd.fileName));
 }
 
 void frmCfg::cmdClient_Click() {

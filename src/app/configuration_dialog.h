@@ -64,7 +64,7 @@ class frmCfg : public QDialog {
   void fillList(QComboBox* box, const std::string& joined);
   void addName(QComboBox* box, const char* prompt, const char* title, const char* suffix);
   void deleteSelected(QComboBox* box);
-  void browse(clsCD& cd, const char* title, const char* filter, bool client);
+  void browse(FileDialog& cd, const char* title, const char* filter, bool client);
   std::string joined(const QComboBox* box) const;
   void showPage(int index);
   void publishSelection();

@@ -624,20 +624,20 @@ void frmWyrel::Form_Load() {
   const std::string programFolder = bot_.programFolder.string();
   // 2. The profile file dialog.
   profileFileDialog.setParentWidget(this);
-  profileFileDialog.Filter = kProfileFilter;
-  profileFileDialog.FilterIndex = 1;
-  profileFileDialog.InitDir = programFolder;
+  profileFileDialog.filter = kProfileFilter;
+  profileFileDialog.filterIndex = 1;
+  profileFileDialog.initialFolder = programFolder;
   // 3. The script editor, hidden, and its file dialog.
   ws_ = std::make_unique<frmWS>(bot_, prompter_);
   QtFileDialog& scripts = ws_->scriptFileDialog();
   scripts.setParentWidget(ws_.get());
-  scripts.Filter = kScriptFilter;
-  scripts.FilterIndex = 1;
-  scripts.InitDir = programFolder;
+  scripts.filter = kScriptFilter;
+  scripts.filterIndex = 1;
+  scripts.initialFolder = programFolder;
   profileFiles_ = std::make_unique<ProfileFiles>(profileFileDialog, ws_->editor());
   // No script's data file may stand for the open profile, script or the desktop choices.
-  bot_.ownFiles = {[this] { return profileFileDialog.FileName; },
-                   [this] { return ws_ ? ws_->scriptFileDialog().FileName : std::string(); },
+  bot_.ownFiles = {[this] { return profileFileDialog.fileName; },
+                   [this] { return ws_ ? ws_->scriptFileDialog().fileName : std::string(); },
                    [this] {
                      return options_.userFolder.isEmpty()
                                 ? std::string()
@@ -856,7 +856,7 @@ void frmWyrel::closeEvent(QCloseEvent* event) {
     saveWindowState();
     SaveAtShutdown(bot_, *profileFiles_, windowPosition());
   } else {
-    WriteWindowSettings(bot_, profileFileDialog.FileName, windowPosition());
+    WriteWindowSettings(bot_, profileFileDialog.fileName, windowPosition());
   }
   if (ws_) {
     ws_->mainWindowRunning = false;

@@ -1,5 +1,5 @@
 // The file dialog object on the system's Open and Save dialogs, shown through the program's
-// Prompter. `Parent` holds the owner window's QWidget pointer.
+// Prompter. `parent` holds the owner window's QWidget pointer.
 #pragma once
 
 #include <QWidget>
@@ -14,12 +14,12 @@ namespace wyrel::app {
 
 class Prompter;
 
-class QtFileDialog : public clsCD {
+class QtFileDialog : public FileDialog {
  public:
   explicit QtFileDialog(Prompter& prompter) : prompter_(prompter) {}
 
-  void setParentWidget(QWidget* parent) { Parent = reinterpret_cast<std::intptr_t>(parent); }
-  QWidget* parentWidget() const { return reinterpret_cast<QWidget*>(Parent); }
+  void setParentWidget(QWidget* widget) { parent = reinterpret_cast<std::intptr_t>(widget); }
+  QWidget* parentWidget() const { return reinterpret_cast<QWidget*>(parent); }
 
  protected:
   std::optional<std::string> pick(const Request& request) override;

@@ -297,7 +297,7 @@ frmWS::~frmWS() {
 
 void frmWS::showEditorState() {
   showing_ = true;
-  const QString shown = ShownText(editor_.txtScript);
+  const QString shown = ShownText(editor_.scriptText);
   const QString old = BoxText(txtScript_);
   if (old != shown) {
     const qsizetype common = std::min(old.size(), shown.size());
@@ -319,7 +319,7 @@ void frmWS::showEditorState() {
   }
   QTextCursor cursor = txtScript_->textCursor();
   cursor.setPosition(
-      std::min(ShownCaret(editor_.txtScript, editor_.caret), static_cast<int>(shown.size())));
+      std::min(ShownCaret(editor_.scriptText, editor_.caret), static_cast<int>(shown.size())));
   txtScript_->setTextCursor(cursor);
   setWindowTitle(ToQ(editor_.caption));
   showModified();

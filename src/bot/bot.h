@@ -100,7 +100,7 @@ class Bot {
   Shell* shell;
   Timer* tmrScript;
   Timer* tmrMove;
-  // Fires once for a reconnect that waits (TmrReconnectTick).
+  // Fires once for a reconnect that waits (OnReconnectTimer).
   Timer* tmrReconnect;
   Processes* processes;
   Clock* clock;

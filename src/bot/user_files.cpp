@@ -40,31 +40,31 @@ bool WriteUserFile(const Bot& bot, const std::string& path, const std::string& b
   return false;
 }
 
-bool OpenThroughDialog(const Bot& bot, clsCD& dialog, const std::string& title,
+bool OpenThroughDialog(const Bot& bot, FileDialog& dialog, const std::string& title,
                        const std::function<bool(const std::string&)>& read) {
-  const std::string oldName = dialog.FileName;
-  const std::string oldTitle = dialog.FileTitle;
-  dialog.DialogTitle = title;
-  dialog.ShowOpen();
-  if (dialog.OpenErr) return false;
-  const std::string path = dialog.FileName;
-  if (UserFileMatches(bot, path, dialog.FileTitle) && read(path)) return true;
-  dialog.FileName = oldName;
-  dialog.FileTitle = oldTitle;
+  const std::string oldName = dialog.fileName;
+  const std::string oldTitle = dialog.fileTitle;
+  dialog.title = title;
+  dialog.showOpen();
+  if (dialog.openFailed) return false;
+  const std::string path = dialog.fileName;
+  if (UserFileMatches(bot, path, dialog.fileTitle) && read(path)) return true;
+  dialog.fileName = oldName;
+  dialog.fileTitle = oldTitle;
   return false;
 }
 
-void SaveAsThroughDialog(clsCD& dialog, const std::string& title,
+void SaveAsThroughDialog(FileDialog& dialog, const std::string& title,
                          const std::function<void()>& write) {
-  dialog.DialogTitle = title;
-  dialog.ShowSave();
-  if (dialog.SaveErr || dialog.FileName.empty()) return;
+  dialog.title = title;
+  dialog.showSave();
+  if (dialog.saveFailed || dialog.fileName.empty()) return;
   write();
 }
 
-void SaveThroughDialog(clsCD& dialog, const std::string& saveAsTitle,
+void SaveThroughDialog(FileDialog& dialog, const std::string& saveAsTitle,
                        const std::function<void()>& write) {
-  if (dialog.FileName.empty()) {
+  if (dialog.fileName.empty()) {
     SaveAsThroughDialog(dialog, saveAsTitle, write);
     return;
   }

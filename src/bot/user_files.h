@@ -9,7 +9,7 @@
 namespace wyrel {
 
 class Bot;
-class clsCD;
+class FileDialog;
 
 // A relative path means a file below the current working folder.
 std::filesystem::path UserPath(const Bot& bot, const std::string& path);
@@ -31,14 +31,14 @@ bool WriteUserFile(const Bot& bot, const std::string& path, const std::string& b
 //
 // Open: the chosen file is read by `read`. A name that leads nowhere, or a file that cannot be
 // read, puts the previous name back, so that a later Save never writes to it. True when read.
-bool OpenThroughDialog(const Bot& bot, clsCD& dialog, const std::string& title,
+bool OpenThroughDialog(const Bot& bot, FileDialog& dialog, const std::string& title,
                        const std::function<bool(const std::string&)>& read);
 // Save As: the dialog chooses the file and `write` writes it; nothing when cancelled.
-void SaveAsThroughDialog(clsCD& dialog, const std::string& title,
+void SaveAsThroughDialog(FileDialog& dialog, const std::string& title,
                          const std::function<void()>& write);
 // Save: the current file when there is one, else Save As — also after an earlier Save As was
 // cancelled, so the work is never silently left unsaved.
-void SaveThroughDialog(clsCD& dialog, const std::string& saveAsTitle,
+void SaveThroughDialog(FileDialog& dialog, const std::string& saveAsTitle,
                        const std::function<void()>& write);
 
 }  // namespace wyrel

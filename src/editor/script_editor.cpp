@@ -27,9 +27,9 @@ bool ReadIntoEditor(Bot& bot, ScriptEditor& editor, const std::string& path) {
   std::string content;
   if (!ReadUserFile(bot, path, content)) return false;
   std::string script = ScriptFromFile(content);
-  editor.scriptFileDialog.FileName = path;
-  editor.scriptFileDialog.FileTitle = files::FileNamePart(path);
-  editor.txtScript = script;
+  editor.scriptFileDialog.fileName = path;
+  editor.scriptFileDialog.fileTitle = files::FileNamePart(path);
+  editor.scriptText = script;
   editor.caret = 0;
   editor.scriptChanged = false;
   editor.caption = CaptionFor(path);
@@ -40,21 +40,21 @@ bool ReadIntoEditor(Bot& bot, ScriptEditor& editor, const std::string& path) {
 }
 
 void WriteScript(Bot& bot, ScriptEditor& editor) {
-  clsCD& dialog = editor.scriptFileDialog;
-  if (text::ToLower(text::Right(dialog.FileName, 3)) != ".ws") {
-    dialog.FileName += ".ws";
-    dialog.FileTitle += ".ws";
+  FileDialog& dialog = editor.scriptFileDialog;
+  if (text::ToLower(text::Right(dialog.fileName, 3)) != ".ws") {
+    dialog.fileName += ".ws";
+    dialog.fileTitle += ".ws";
   }
-  const std::string script = editor.txtScript;
-  if (!WriteUserFile(bot, dialog.FileName, ScriptFileBytes(script))) {
+  const std::string script = editor.scriptText;
+  if (!WriteUserFile(bot, dialog.fileName, ScriptFileBytes(script))) {
     // The running script and the changed flag stay as they were: nothing was saved.
-    bot.shell->messageBox("The script could not be saved to " + dialog.FileName + ".",
+    bot.shell->messageBox("The script could not be saved to " + dialog.fileName + ".",
                           BoxButtons::Ok, BoxIcon::Critical, "Save Script");
     return;
   }
   bot.script.setScriptText(script);
   editor.scriptChanged = false;
-  editor.caption = CaptionFor(dialog.FileName);
+  editor.caption = CaptionFor(dialog.fileName);
   editor.notify();
   RunScript(bot, event::kScriptLoaded);
 }
@@ -86,8 +86,8 @@ bool LoadScriptFile(Bot& bot, ScriptEditor& editor, const std::string& path) {
 }
 
 void NewScript(ScriptEditor& editor) {
-  editor.scriptFileDialog.FileName.clear();
-  editor.scriptFileDialog.FileTitle.clear();
+  editor.scriptFileDialog.fileName.clear();
+  editor.scriptFileDialog.fileTitle.clear();
   editor.caption = kEditorCaption;
   // A change of the text box like any other: the new text counts as unsaved.
   editor.userEdited(NewScriptText(), 0);
@@ -104,20 +104,20 @@ namespace {
 // The profile names its script by the dialog's path ("Script="): a script saved under another
 // name leaves the profile with something to save, which the exit then asks about.
 void MarkProfileWhenRenamed(Bot& bot, const ScriptEditor& editor, const std::string& before) {
-  const std::string& now = editor.scriptFileDialog.FileName;
+  const std::string& now = editor.scriptFileDialog.fileName;
   if (!now.empty() && now != before) bot.profile.profileChanged = true;
 }
 
 }  // namespace
 
 void SaveScript(Bot& bot, ScriptEditor& editor) {
-  const std::string before = editor.scriptFileDialog.FileName;
+  const std::string before = editor.scriptFileDialog.fileName;
   SaveThroughDialog(editor.scriptFileDialog, kSaveAsTitle, [&] { WriteScript(bot, editor); });
   MarkProfileWhenRenamed(bot, editor, before);
 }
 
 void SaveScriptAs(Bot& bot, ScriptEditor& editor) {
-  const std::string before = editor.scriptFileDialog.FileName;
+  const std::string before = editor.scriptFileDialog.fileName;
   SaveAsThroughDialog(editor.scriptFileDialog, kSaveAsTitle, [&] { WriteScript(bot, editor); });
   MarkProfileWhenRenamed(bot, editor, before);
 }
@@ -136,9 +136,9 @@ bool InsertCommand(ScriptEditor& editor, const std::string& nodeText, bool hasCh
   if (hasChildren || text::Left(nodeText, 1) != "(") return false;
   const std::size_t indent =
       nodeText.size() >= 2 && text::IsDigit(nodeText[1]) ? std::size_t(nodeText[1] - '0') : 0;
-  const std::size_t at = std::min(editor.caret, editor.txtScript.size());
+  const std::size_t at = std::min(editor.caret, editor.scriptText.size());
   std::string inserted = std::string(indent, ' ') + nodeText + "\r\n";
-  std::string updated = editor.txtScript.substr(0, at) + inserted + editor.txtScript.substr(at);
+  std::string updated = editor.scriptText.substr(0, at) + inserted + editor.scriptText.substr(at);
   editor.userEdited(std::move(updated), at + inserted.size());
   editor.notify();
   return true;

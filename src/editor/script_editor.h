@@ -14,7 +14,7 @@
 namespace wyrel {
 
 class Bot;
-class clsCD;
+class FileDialog;
 
 inline constexpr const char* kEditorCaption = "WyrelSpeak Script Editor";
 inline constexpr const char* kScriptFilter = "WyrelSpeak Script (*.ws) | *.ws";
@@ -25,12 +25,12 @@ std::string NewScriptText();
 
 class ScriptEditor {
  public:
-  explicit ScriptEditor(clsCD& scriptFileDialog) : scriptFileDialog(scriptFileDialog) {}
+  explicit ScriptEditor(FileDialog& scriptFileDialog) : scriptFileDialog(scriptFileDialog) {}
 
-  // Its FileName is the current script's path ("" when there is none).
-  clsCD& scriptFileDialog;
+  // Its fileName is the current script's path ("" when there is none).
+  FileDialog& scriptFileDialog;
 
-  std::string txtScript = NewScriptText();
+  std::string scriptText = NewScriptText();
   // Characters before the caret.
   std::size_t caret = 0;
   std::string caption = kEditorCaption;
@@ -39,7 +39,7 @@ class ScriptEditor {
 
   // The user changed the text box's content or typed into it.
   void userEdited(std::string text, std::size_t newCaret) {
-    txtScript = std::move(text);
+    scriptText = std::move(text);
     caret = newCaret;
     scriptChanged = true;
   }

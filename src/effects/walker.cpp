@@ -165,7 +165,7 @@ int WalkStep(Bot& bot) {
   return w.walkDirection;
 }
 
-void TmrMoveTick(Bot& bot) {
+void OnMoveTimer(Bot& bot) {
   if (bot.observer) bot.observer->moveTick();
   bot.tmrMove->setInterval(kTickInterval);
   if (Position(bot) == Cell{bot.walker.walkTargetX, bot.walker.walkTargetY}) {

@@ -9,7 +9,7 @@ namespace wyrel {
 class Bot;
 
 // The move timer's tick: stops at the target, otherwise sends one step.
-void TmrMoveTick(Bot& bot);
+void OnMoveTimer(Bot& bot);
 
 struct Cell {
   std::int16_t x = 0, y = 0;

@@ -336,8 +336,8 @@ Host::Host(const Options& options, std::ostream& out, std::ostream& err)
   }
   AttachSession(bot_);
   // No script's data file may stand for the profile or the script this run uses.
-  bot_.ownFiles = {[this] { return files_->profileDialog.FileName; },
-                   [this] { return files_->editor.scriptFileDialog.FileName; },
+  bot_.ownFiles = {[this] { return files_->profileDialog.fileName; },
+                   [this] { return files_->editor.scriptFileDialog.fileName; },
                    [this] { return options_.profile; }};
   watch_ = std::make_unique<ServerWatch>(*this, platform_.sckServer.listener());
   platform_.sckServer.setListener(watch_.get());
@@ -407,7 +407,7 @@ std::optional<int> Host::start() {
   // The window would open the profile without its script and leave the user to pick one; a
   // bot without a window would log in and do nothing, which nobody who named a script wants.
   const std::string script = ScriptNamedIn(bot_, options_.profile);
-  if (!script.empty() && files_->editor.scriptFileDialog.FileName.empty()) {
+  if (!script.empty() && files_->editor.scriptFileDialog.fileName.empty()) {
     std::string content, why = "no such file";
     const auto path = UserPath(bot_, script);
     if (files::Exists(path)) {
@@ -529,7 +529,7 @@ void Host::watchStartedClient() {
 
 void Host::reload() {
   if (done_) return;
-  const std::string path = files_->editor.scriptFileDialog.FileName;
+  const std::string path = files_->editor.scriptFileDialog.fileName;
   if (path.empty()) {
     log_.write(Level::Warning, "wyrel-headless: the profile names no script to reload");
     return;

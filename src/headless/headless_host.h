@@ -114,7 +114,7 @@ class StreamShell : public Shell {
 };
 
 // A file dialog that nobody answers.
-class NoDialog : public clsCD {
+class NoDialog : public FileDialog {
  protected:
   std::optional<std::string> pick(const Request&) override { return std::nullopt; }
 };

@@ -161,7 +161,7 @@ void ReconnectFromScript(Bot& bot) {
                            (wait == 1 ? " second." : " seconds."));
 }
 
-void TmrReconnectTick(Bot& bot) {
+void OnReconnectTimer(Bot& bot) {
   bot.tmrReconnect->setEnabled(false);
   if (bot.game.stopped) return;
   Connect(bot);

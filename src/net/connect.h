@@ -45,7 +45,7 @@ int ReconnectWaitSeconds(int shortSessions);
 // cancels it.
 void ReconnectFromScript(Bot& bot);
 // tmrReconnect fired: the waiting reconnect is made.
-void TmrReconnectTick(Bot& bot);
+void OnReconnectTimer(Bot& bot);
 // The server connection is established: the session's length is measured from now.
 void NoteSessionStarted(Bot& bot);
 

@@ -213,12 +213,12 @@ void ResumeReading(Bot& bot) {
   if (s.server.paused && !MustWait(*bot.sckServer, s.server, *bot.sckClient, bound)) {
     s.server.paused = false;
     bot.sckServer->setReading(true);
-    sckServer_DataArrival(bot);
+    OnServerData(bot);
   }
   if (s.client.paused && !MustWait(*bot.sckClient, s.client, *bot.sckServer, bound)) {
     s.client.paused = false;
     bot.sckClient->setReading(true);
-    sckClient_DataArrival(bot);
+    OnClientData(bot);
   }
 }
 
@@ -305,32 +305,32 @@ class SessionListener : public SocketListener {
  public:
   SessionListener(Bot& bot, bool server) : bot_(bot), server_(server) {}
   void onConnectionRequest(long requestId) override {
-    if (!server_) sckClient_ConnectionRequest(bot_, requestId);
+    if (!server_) OnClientConnectionRequest(bot_, requestId);
   }
   void onConnect() override {
-    if (server_) sckServer_Connect(bot_);
+    if (server_) OnServerConnected(bot_);
   }
   void onDataArrival() override {
     if (server_) {
-      sckServer_DataArrival(bot_);
+      OnServerData(bot_);
     } else {
-      sckClient_DataArrival(bot_);
+      OnClientData(bot_);
     }
   }
   void onBytesWritten() override { ResumeReading(bot_); }
   void onClose() override {
     if (server_) {
-      sckServer_Close(bot_);
+      OnServerClosed(bot_);
     } else {
-      sckClient_Close(bot_);
+      OnClientClosed(bot_);
     }
   }
   void onError(int number, const std::string& description, long code,
                const std::string& source) override {
     if (server_) {
-      sckServer_Error(bot_, number, description, code, source);
+      OnServerError(bot_, number, description, code, source);
     } else {
-      sckClient_Error(bot_, number, description, code, source);
+      OnClientError(bot_, number, description, code, source);
     }
   }
 
@@ -387,7 +387,7 @@ void CloseClientWindow(Bot& bot) {
   bot.session.clientStarted = false;
 }
 
-void sckServer_Connect(Bot& bot) {
+void OnServerConnected(Bot& bot) {
   ResetGameState(bot.game);
   bot.script.scriptClockSeconds = 0;
   bot.script.scriptClockMinutes = 0;
@@ -402,10 +402,10 @@ void sckServer_Connect(Bot& bot) {
   // What the game client sent while this connection was being made goes now, handled as
   // every client line is.
   ResumeReading(bot);
-  sckClient_DataArrival(bot);
+  OnClientData(bot);
 }
 
-void sckServer_DataArrival(Bot& bot) {
+void OnServerData(Bot& bot) {
   Receive(*bot.sckServer, bot.session.server, *bot.sckClient, bot.session.client,
           bot.settings.backlogBytes, [&bot](const std::string& line) {
             if (bot.observer) bot.observer->serverLine(line);
@@ -414,7 +414,7 @@ void sckServer_DataArrival(Bot& bot) {
           });
 }
 
-void sckServer_Close(Bot& bot) {
+void OnServerClosed(Bot& bot) {
   SetMenus(bot, true, false, false);
   bot.shell->setStatusPanel(2, kStatusDisconnected);
   ForgetLines(bot.session.server);
@@ -472,8 +472,8 @@ std::string ServerFailureText(const Bot& bot, int number, const std::string& des
          (remedy.find("address") != std::string::npos ? where : std::string()) + ".";
 }
 
-void sckServer_Error(Bot& bot, int number, const std::string& description, long code,
-                     const std::string& source) {
+void OnServerError(Bot& bot, int number, const std::string& description, long code,
+                   const std::string& source) {
   bot.sckServer->close();
   ForgetLines(bot.session.server);
   // No session is left to end, so Connect is offered again; Disconnect stays only while a game
@@ -487,7 +487,7 @@ void sckServer_Error(Bot& bot, int number, const std::string& description, long 
   ResumeReading(bot);
 }
 
-void sckClient_ConnectionRequest(Bot& bot, long requestId) {
+void OnClientConnectionRequest(Bot& bot, long requestId) {
   // One client per session: once accepted, the socket holds it and is no longer listening.
   if (bot.sckClient->connected()) return;
   bot.sckClient->close();
@@ -503,7 +503,7 @@ void sckClient_ConnectionRequest(Bot& bot, long requestId) {
   bot.sckServer->connect(bot.settings.serverAddresses.front(), bot.profile.port);
 }
 
-void sckClient_DataArrival(Bot& bot) {
+void OnClientData(Bot& bot) {
   Receive(*bot.sckClient, bot.session.client, *bot.sckServer, bot.session.server,
           bot.settings.backlogBytes, [&bot](const std::string& line) {
             if (bot.observer) bot.observer->clientLine(line);
@@ -511,15 +511,15 @@ void sckClient_DataArrival(Bot& bot) {
           });
 }
 
-void sckClient_Close(Bot& bot) {
+void OnClientClosed(Bot& bot) {
   bot.shell->setMenuEnabled(MenuItem::StandAloneMode, false);
   ForgetLines(bot.session.client);
   CloseClientWindow(bot);
   ResumeReading(bot);
 }
 
-void sckClient_Error(Bot& bot, int number, const std::string& description, long code,
-                     const std::string& source) {
+void OnClientError(Bot& bot, int number, const std::string& description, long code,
+                   const std::string& source) {
   bot.shell->consoleAppend(ErrorLine("Client", number, description, code, source));
   CloseClientWindow(bot);
 }

@@ -31,19 +31,19 @@ void SendToPeer(Bot& bot, Peer peer, const std::string& bytes);
 void CloseClientWindow(Bot& bot);
 
 // Socket notifications.
-void sckServer_Connect(Bot& bot);
-void sckServer_DataArrival(Bot& bot);
-void sckServer_Close(Bot& bot);
+void OnServerConnected(Bot& bot);
+void OnServerData(Bot& bot);
+void OnServerClosed(Bot& bot);
 // What a server socket error means, in words, with the server tried and what to do about it.
 std::string ServerFailureText(const Bot& bot, int number, const std::string& description);
 
-void sckServer_Error(Bot& bot, int number, const std::string& description, long code,
-                     const std::string& source);
-void sckClient_ConnectionRequest(Bot& bot, long requestId);
-void sckClient_DataArrival(Bot& bot);
-void sckClient_Close(Bot& bot);
-void sckClient_Error(Bot& bot, int number, const std::string& description, long code,
-                     const std::string& source);
+void OnServerError(Bot& bot, int number, const std::string& description, long code,
+                   const std::string& source);
+void OnClientConnectionRequest(Bot& bot, long requestId);
+void OnClientData(Bot& bot);
+void OnClientClosed(Bot& bot);
+void OnClientError(Bot& bot, int number, const std::string& description, long code,
+                   const std::string& source);
 
 // Points the listeners of the bot's two sockets at the handlers above. Call again after
 // replacing a socket.

@@ -15,11 +15,11 @@
 
 namespace wyrel {
 
-class clsCD {
+class FileDialog {
  public:
   enum class Kind { Open, Save };
 
-  // What a host's dialog is asked to show. The name field starts blank: FileName is never
+  // What a host's dialog is asked to show. The name field starts blank: fileName is never
   // preselected.
   struct Request {
     Kind kind;
@@ -31,24 +31,24 @@ class clsCD {
     std::intptr_t parent;
   };
 
-  virtual ~clsCD() = default;
+  virtual ~FileDialog() = default;
 
-  bool OpenErr = false;
-  bool SaveErr = false;
-  std::string DialogTitle;
-  std::string FileName;
-  std::string FileTitle;
+  bool openFailed = false;
+  bool saveFailed = false;
+  std::string title;
+  std::string fileName;
+  std::string fileTitle;
   // Pairs written as description " | " pattern, each part joined to the next by " | ".
-  std::string Filter;
-  std::string InitDir;
-  std::int32_t FilterIndex = 0;
-  std::intptr_t Parent = 0;
+  std::string filter;
+  std::string initialFolder;
+  std::int32_t filterIndex = 0;
+  std::intptr_t parent = 0;
 
-  void ShowOpen() { Show(Kind::Open, OpenErr); }
-  void ShowSave() { Show(Kind::Save, SaveErr); }
+  void showOpen() { show(Kind::Open, openFailed); }
+  void showSave() { show(Kind::Save, saveFailed); }
 
   // The filter text read as pairs; a pattern left without a description is dropped.
-  static std::vector<std::pair<std::string, std::string>> FilterPairs(const std::string& filter) {
+  static std::vector<std::pair<std::string, std::string>> filterPairs(const std::string& filter) {
     const std::vector<std::string> parts = text::Split(filter, std::string_view("\0", 1));
     std::vector<std::pair<std::string, std::string>> pairs;
     for (std::size_t i = 0; i + 1 < parts.size(); i += 2)
@@ -64,18 +64,18 @@ class clsCD {
   virtual std::optional<std::string> pick(const Request& request) = 0;
 
  private:
-  void Show(Kind kind, bool& error) {
+  void show(Kind kind, bool& error) {
     // The system dialog takes the pairs NUL-separated, and the property keeps that form.
-    Filter = text::ReplaceAll(Filter, " | ", std::string(1, '\0'));
-    const Request request{kind, DialogTitle, FilterPairs(Filter), FilterIndex, InitDir, Parent};
+    filter = text::ReplaceAll(filter, " | ", std::string(1, '\0'));
+    const Request request{kind, title, filterPairs(filter), filterIndex, initialFolder, parent};
     const std::optional<std::string> chosen = pick(request);
     if (!chosen || chosen->empty()) {
       error = true;
       return;
     }
     error = false;
-    FileName = *chosen;
-    FileTitle = files::FileNamePart(*chosen);
+    fileName = *chosen;
+    fileTitle = files::FileNamePart(*chosen);
   }
 };
 

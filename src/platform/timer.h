@@ -3,7 +3,7 @@
 namespace wyrel {
 
 // A timer the engine switches on and off and whose interval it sets; the host calls the
-// engine's tick function (TmrScriptTick, TmrMoveTick) when it fires while enabled.
+// engine's tick function (OnScriptTimer, OnMoveTimer) when it fires while enabled.
 class Timer {
  public:
   virtual ~Timer() = default;

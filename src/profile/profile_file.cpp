@@ -59,27 +59,27 @@ void ReadKeyLine(Bot& bot, ScriptEditor& editor, const std::string& line) {
 bool ReadProfileFile(Bot& bot, ProfileFiles& files, const std::string& path) {
   std::string content;
   if (!ReadUserFile(bot, path, content)) return false;
-  files.profileFileDialog.FileName = path;
-  files.profileFileDialog.FileTitle = files::FileNamePart(path);
+  files.profileFileDialog.fileName = path;
+  files.profileFileDialog.fileTitle = files::FileNamePart(path);
   files.setCaption(CaptionWithFile(path));
   ReadProfileText(bot, files.editor, content);
   return true;
 }
 
 void WriteProfile(Bot& bot, ProfileFiles& files) {
-  clsCD& dialog = files.profileFileDialog;
-  if (text::ToLower(text::Right(dialog.FileName, 4)) != ".twm") {
-    dialog.FileName += ".twm";
-    dialog.FileTitle += ".twm";
+  FileDialog& dialog = files.profileFileDialog;
+  if (text::ToLower(text::Right(dialog.fileName, 4)) != ".twm") {
+    dialog.fileName += ".twm";
+    dialog.fileTitle += ".twm";
   }
-  if (!WriteUserFile(bot, dialog.FileName, ProfileFileText(bot, files.editor))) {
+  if (!WriteUserFile(bot, dialog.fileName, ProfileFileText(bot, files.editor))) {
     // The changes are still unsaved; the exit question must still come.
-    bot.shell->messageBox("The bot profile could not be saved to " + dialog.FileName + ".",
+    bot.shell->messageBox("The bot profile could not be saved to " + dialog.fileName + ".",
                           BoxButtons::Ok, BoxIcon::Critical, "Save Wyrel");
     return;
   }
   bot.profile.profileChanged = false;
-  files.setCaption(CaptionWithFile(dialog.FileName));
+  files.setCaption(CaptionWithFile(dialog.fileName));
 }
 
 }  // namespace
@@ -121,7 +121,7 @@ std::string ProfileFileText(const Bot& bot, const ScriptEditor& editor) {
       "CloseClient=" + text::Decimal(p.closeClient),
       std::string("Logo=") + (p.logo ? "True" : "False"),
       "Port=" + text::Decimal(p.port),
-      "Script=" + editor.scriptFileDialog.FileName,
+      "Script=" + editor.scriptFileDialog.fileName,
   };
   // A key older readers skip; absent when no server was chosen, so such a file is as it was.
   if (!p.address.empty()) lines.push_back("Address=" + p.address);
@@ -170,8 +170,8 @@ void SaveProfileAs(Bot& bot, ProfileFiles& files) {
 }
 
 void NewProfile(Bot& bot, ProfileFiles& files) {
-  files.profileFileDialog.FileName.clear();
-  files.profileFileDialog.FileTitle.clear();
+  files.profileFileDialog.fileName.clear();
+  files.profileFileDialog.fileTitle.clear();
   BotProfile& p = bot.profile;
   p.logo = false;
   p.connectClient = 0;
@@ -187,10 +187,10 @@ void NewProfile(Bot& bot, ProfileFiles& files) {
 
   ScriptEditor& editor = files.editor;
   editor.caption = kEditorCaption;
-  editor.txtScript = "WSPK 01.00 Wyrel\r\n\r\n*Endtriggers* 9999 *Endtriggers*";
+  editor.scriptText = "WSPK 01.00 Wyrel\r\n\r\n*Endtriggers* 9999 *Endtriggers*";
   editor.caret = 0;
-  editor.scriptFileDialog.FileName.clear();
-  editor.scriptFileDialog.FileTitle.clear();
+  editor.scriptFileDialog.fileName.clear();
+  editor.scriptFileDialog.fileTitle.clear();
   editor.scriptChanged = false;
   editor.notify();
 

@@ -9,7 +9,7 @@
 namespace wyrel {
 
 class Bot;
-class clsCD;
+class FileDialog;
 class ScriptEditor;
 
 inline constexpr const char* kProfileFilter = "Tesrin Wyrel (*.twm) | *.twm";
@@ -17,14 +17,14 @@ inline constexpr const char* kProfileFilter = "Tesrin Wyrel (*.twm) | *.twm";
 // Product name and version, the main window's caption while no profile file is current.
 std::string ProductCaption();
 
-// What the profile flows work on besides the bot: the profile's file dialog (its FileName is
+// What the profile flows work on besides the bot: the profile's file dialog (its fileName is
 // the current profile), the script editor (whose file dialog holds the profile's script) and
 // the main window's caption.
 struct ProfileFiles {
-  ProfileFiles(clsCD& profileFileDialog, ScriptEditor& editor)
+  ProfileFiles(FileDialog& profileFileDialog, ScriptEditor& editor)
       : profileFileDialog(profileFileDialog), editor(editor) {}
 
-  clsCD& profileFileDialog;
+  FileDialog& profileFileDialog;
   ScriptEditor& editor;
   std::string caption = ProductCaption();
   // Called after a flow changed the caption.

@@ -54,16 +54,16 @@ bool ReadWindowSettings(Bot& bot, ProfileFiles& files, const std::function<void(
   return true;
 }
 
-void SetUpFileDialog(clsCD& dialog, const std::string& filter, const std::filesystem::path& folder,
-                     std::intptr_t parent) {
-  dialog.Parent = parent;
-  dialog.Filter = filter;
-  dialog.FilterIndex = 1;
-  dialog.InitDir = folder.string();
+void SetUpFileDialog(FileDialog& dialog, const std::string& filter,
+                     const std::filesystem::path& folder, std::intptr_t parent) {
+  dialog.parent = parent;
+  dialog.filter = filter;
+  dialog.filterIndex = 1;
+  dialog.initialFolder = folder.string();
 }
 
 void SaveAtShutdown(Bot& bot, ProfileFiles& files, const WindowPosition& position) {
-  WriteWindowSettings(bot, files.profileFileDialog.FileName, position);
+  WriteWindowSettings(bot, files.profileFileDialog.fileName, position);
   if (!bot.profile.profileChanged) return;
   bot.profile.profileChanged = false;
   if (bot.shell->messageBox("Do you want to save any changes to your bot's configuration?",

@@ -12,7 +12,7 @@
 namespace wyrel {
 
 class Bot;
-class clsCD;
+class FileDialog;
 struct ProfileFiles;
 
 struct WindowPosition {
@@ -48,8 +48,8 @@ bool ReadWindowSettings(Bot& bot, ProfileFiles& files, const std::function<void(
 
 // Startup: a long-lived file dialog (the profile's or the script's) with its filter, the first
 // filter chosen, starting in the program folder.
-void SetUpFileDialog(clsCD& dialog, const std::string& filter, const std::filesystem::path& folder,
-                     std::intptr_t parent);
+void SetUpFileDialog(FileDialog& dialog, const std::string& filter,
+                     const std::filesystem::path& folder, std::intptr_t parent);
 
 // Shutdown, before the windows close: the settings file records the current profile and the
 // window's place, then unsaved profile changes are offered for saving (once).

@@ -21,9 +21,9 @@ void Platform::Install(Bot& bot) {
         std::make_unique<QtTimer>(slot->interval(), slot->enabled(), [&bot, tick] { tick(bot); });
     slot = timer.get();
   };
-  replace(tmrScript, bot.tmrScript, TmrScriptTick);
-  replace(tmrMove, bot.tmrMove, TmrMoveTick);
-  replace(tmrReconnect, bot.tmrReconnect, TmrReconnectTick);
+  replace(tmrScript, bot.tmrScript, OnScriptTimer);
+  replace(tmrMove, bot.tmrMove, OnMoveTimer);
+  replace(tmrReconnect, bot.tmrReconnect, OnReconnectTimer);
 }
 
 }  // namespace wyrel::qt

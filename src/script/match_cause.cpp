@@ -35,7 +35,7 @@ bool MatchCause(Bot& bot, std::string& line, std::int16_t number, std::int16_t e
   return TimerPeriodMatches(line, ScriptClockValue(bot));
 }
 
-void TmrScriptTick(Bot& bot) {
+void OnScriptTimer(Bot& bot) {
   if (bot.observer) bot.observer->scriptTick();
   auto& s = bot.script;
   if (++s.scriptClockSeconds >= 60) {

@@ -14,7 +14,7 @@ namespace wyrel {
 bool MatchCause(Bot& bot, std::string& line, std::int16_t number, std::int16_t event);
 
 // The one-second script timer: advances the clock and raises the timer event 46.
-void TmrScriptTick(Bot& bot);
+void OnScriptTimer(Bot& bot);
 
 // The clock value t: minutes times 60 plus seconds, 0 to 3,599.
 inline int ScriptClockValue(const Bot& bot) {

@@ -222,7 +222,7 @@ std::optional<std::vector<Step>> ParseTranscript(const std::string& text, Syntax
 namespace {
 
 // The replay has no file dialogs: a flow that would show one sees it cancelled.
-class NoDialog : public clsCD {
+class NoDialog : public FileDialog {
  protected:
   std::optional<std::string> pick(const Request&) override { return std::nullopt; }
 };
@@ -359,11 +359,11 @@ bool RunTranscript(const std::vector<Step>& steps, const ReplayOptions& options,
     } else if (side == '>') {
       client.arrive(received);
     } else if (c == "tick") {
-      for (long i = 0; i < step.count; ++i) TmrScriptTick(bot);
+      for (long i = 0; i < step.count; ++i) OnScriptTimer(bot);
     } else if (c == "move") {
 #if WYREL_REPLAY_HAS_MOVE_TIMER
       for (long i = 0; i < step.count; ++i) {
-        if (bot.tmrMove->enabled()) TmrMoveTick(bot);
+        if (bot.tmrMove->enabled()) OnMoveTimer(bot);
       }
 #endif
     } else if (c == "close") {

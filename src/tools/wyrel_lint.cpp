@@ -43,7 +43,7 @@ constexpr const char* kDetails =
 
 namespace fs = std::filesystem;
 
-class NoDialog : public wyrel::clsCD {
+class NoDialog : public wyrel::FileDialog {
  protected:
   std::optional<std::string> pick(const Request&) override { return std::nullopt; }
 };

@@ -45,7 +45,7 @@ class ConnectionStatusTest : public QObject {
     QVERIFY(s.tip.endsWith(QStringLiteral("Connecting") + ellipsis));
 
     rig.server.setState(wyrel::SocketState::Connected);
-    wyrel::sckServer_Connect(rig.bot);
+    wyrel::OnServerConnected(rig.bot);
     s = Look(rig);
     QCOMPARE(s.panel, QStringLiteral("Connected"));
     QCOMPARE(s.tip, QStringLiteral("Tesrin Wyrel 0.9.23 - Connected"));
@@ -60,7 +60,7 @@ class ConnectionStatusTest : public QObject {
 
     // Connected again, then the network fails: Connect is offered at once.
     rig.server.setState(wyrel::SocketState::Connected);
-    wyrel::sckServer_Connect(rig.bot);
+    wyrel::OnServerConnected(rig.bot);
     rig.server.listener()->onError(10054, "Connection reset by peer", 10054, "sckServer");
     s = Look(rig);
     QCOMPARE(s.panel, QStringLiteral("Connection failed"));

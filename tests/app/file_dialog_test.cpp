@@ -41,9 +41,9 @@ class FileDialogTest : public QObject {
     QFETCH(QString, shown);
     wyrel::test::ScriptedPrompter prompter;
     QtFileDialog dialog(prompter);
-    dialog.Filter = filter.toStdString();
-    dialog.FilterIndex = 1;
-    dialog.ShowOpen();
+    dialog.filter = filter.toStdString();
+    dialog.filterIndex = 1;
+    dialog.showOpen();
     QCOMPARE(prompter.files.size(), std::size_t{1});
     QCOMPARE(prompter.files[0].filter, shown);
     QCOMPARE(prompter.files[0].filterIndex, 0);
@@ -60,12 +60,12 @@ class FileDialogTest : public QObject {
     QWidget owner;
     QtFileDialog dialog(prompter);
     dialog.setParentWidget(&owner);
-    dialog.DialogTitle = "Select a Furcadia character";
-    dialog.InitDir = "/games/furcadia";
-    dialog.FileName = "/games/furcadia/old.ini";
-    dialog.Filter = "Furcadia Character (*.ini) | *.ini";
-    dialog.FilterIndex = 1;
-    save ? dialog.ShowSave() : dialog.ShowOpen();
+    dialog.title = "Select a Furcadia character";
+    dialog.initialFolder = "/games/furcadia";
+    dialog.fileName = "/games/furcadia/old.ini";
+    dialog.filter = "Furcadia Character (*.ini) | *.ini";
+    dialog.filterIndex = 1;
+    save ? dialog.showSave() : dialog.showOpen();
     QCOMPARE(prompter.files.size(), std::size_t{1});
     const wyrel::app::FileRequest& request = prompter.files[0];
     QCOMPARE(request.save, save);
@@ -111,20 +111,20 @@ class FileDialogTest : public QObject {
     QFETCH(bool, save);
     wyrel::test::ScriptedPrompter prompter;
     QtFileDialog dialog(prompter);
-    dialog.FileName = "/bots/kept.twm";
-    dialog.FileTitle = "kept.twm";
-    auto show = [&] { save ? dialog.ShowSave() : dialog.ShowOpen(); };
-    auto error = [&] { return save ? dialog.SaveErr : dialog.OpenErr; };
+    dialog.fileName = "/bots/kept.twm";
+    dialog.fileTitle = "kept.twm";
+    auto show = [&] { save ? dialog.showSave() : dialog.showOpen(); };
+    auto error = [&] { return save ? dialog.saveFailed : dialog.openFailed; };
     prompter.fileAnswers.push_back(std::nullopt);
     show();
     QVERIFY(error());
-    QCOMPARE(dialog.FileName, std::string("/bots/kept.twm"));
-    QCOMPARE(dialog.FileTitle, std::string("kept.twm"));
+    QCOMPARE(dialog.fileName, std::string("/bots/kept.twm"));
+    QCOMPARE(dialog.fileTitle, std::string("kept.twm"));
     prompter.fileAnswers.push_back(QStringLiteral("/bots/new one.twm"));
     show();
     QVERIFY(!error());
-    QCOMPARE(dialog.FileName, std::string("/bots/new one.twm"));
-    QCOMPARE(dialog.FileTitle, std::string("new one.twm"));
+    QCOMPARE(dialog.fileName, std::string("/bots/new one.twm"));
+    QCOMPARE(dialog.fileTitle, std::string("new one.twm"));
   }
 
   void chosenNameOutsideAsciiNamesTheSameFile() {
@@ -136,13 +136,13 @@ class FileDialogTest : public QObject {
     wyrel::test::ScriptedPrompter prompter;
     QtFileDialog dialog(prompter);
     prompter.fileAnswers.push_back(chosen);
-    dialog.ShowOpen();
-    QVERIFY(!dialog.OpenErr);
-    QVERIFY(wyrel::files::Exists(dialog.FileName));
+    dialog.showOpen();
+    QVERIFY(!dialog.openFailed);
+    QVERIFY(wyrel::files::Exists(dialog.fileName));
     // The dialog's own folder, in the same form, opens there again.
     const QString there = folder.filePath(QStringLiteral("Dr\u00e4che"));
-    dialog.InitDir = there.toLocal8Bit().toStdString();
-    dialog.ShowOpen();
+    dialog.initialFolder = there.toLocal8Bit().toStdString();
+    dialog.showOpen();
     QCOMPARE(prompter.files.back().initDir, there);
   }
 };

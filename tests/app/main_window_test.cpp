@@ -467,7 +467,7 @@ class MainWindowTest : public QObject {
     rig.find<QAction>(QStringLiteral("mnuNew"))->trigger();
     QCOMPARE(rig.window->windowTitle(), QStringLiteral("Tesrin Wyrel 0.9.23"));
     QCOMPARE(rig.bot.profile.owners, std::string());
-    QCOMPARE(rig.window->profileFileDialog.FileName, std::string());
+    QCOMPARE(rig.window->profileFileDialog.fileName, std::string());
   }
 
   void consoleKeepsABoundedScrollbackAndShowsAClickedLine() {
@@ -555,7 +555,7 @@ class MainWindowTest : public QObject {
     if (!settings.isEmpty()) WriteFile(rig.settingsPath(), settings);
     rig.window->Form_Load();
     QCOMPARE(rig.window->windowTitle(), QStringLiteral("Tesrin Wyrel 0.9.23"));
-    QCOMPARE(rig.window->profileFileDialog.FileName, std::string());
+    QCOMPARE(rig.window->profileFileDialog.fileName, std::string());
     QVERIFY(rig.prompter.boxes.empty());
   }
 
@@ -571,7 +571,7 @@ class MainWindowTest : public QObject {
     QFETCH(bool, tray);
     Rig rig(tray);
     rig.window->Form_Load();
-    rig.window->profileFileDialog.FileName = "/bots/Sample.twm";
+    rig.window->profileFileDialog.fileName = "/bots/Sample.twm";
     rig.window->move(96, 48);
     rig.window->show();
     if (minimized) {
@@ -781,7 +781,7 @@ class MainWindowTest : public QObject {
     WriteFile(rig.settingsPath(), "[General]\r\nRecent=" + profile.toLatin1() + "\r\n");
     rig.window->Form_Load();
     // The editor existed when the profile named its script.
-    QVERIFY(QString::fromStdString(rig.window->editor().editor().txtScript)
+    QVERIFY(QString::fromStdString(rig.window->editor().editor().scriptText)
                 .startsWith(QStringLiteral("*Sample script")));
     // The dialog was filled from the profile just loaded.
     QComboBox* owner =

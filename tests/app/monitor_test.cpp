@@ -78,7 +78,7 @@ class MonitorTest : public QObject {
       rig.server.setState(wyrel::SocketState::Closed);
       rig.server.listener()->onClose();
       rig.server.setState(wyrel::SocketState::Connected);
-      wyrel::sckServer_Connect(rig.bot);
+      wyrel::OnServerConnected(rig.bot);
     }
     wyrel::app::frmMonitor& monitor() { return rig.window->monitor(); }
     WindowRig rig;

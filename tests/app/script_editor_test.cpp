@@ -158,7 +158,7 @@ class ScriptEditorTest : public QObject {
     // The caret stands at the start of the line after the inserted one.
     const int lineEnd = static_cast<int>(expected.indexOf('\n', caret));
     QCOMPARE(box->textCursor().position(), lineEnd + 1);
-    QCOMPARE(QString::fromStdString(rig.window->editor().txtScript),
+    QCOMPARE(QString::fromStdString(rig.window->editor().scriptText),
              QString(expected).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
     QVERIFY(rig.window->editor().scriptChanged);
     // The insertion is one step of the box's undo.
@@ -172,7 +172,7 @@ class ScriptEditorTest : public QObject {
     WriteFile(file, "say\xA0this\r\n");
     rig.window->LoadScriptFile(file.toStdString());
     QTest::keyClicks(rig.text(), QStringLiteral("x"));
-    QCOMPARE(rig.window->editor().txtScript, std::string("xsay\xA0this"));
+    QCOMPARE(rig.window->editor().scriptText, std::string("xsay\xA0this"));
   }
 
   void doubleClickOnARootInsertsNothing() {
@@ -194,7 +194,7 @@ class ScriptEditorTest : public QObject {
     rig.text()->moveCursor(QTextCursor::End);
     QTest::keyClicks(rig.text(), QStringLiteral("x"));
     QVERIFY(rig.window->editor().scriptChanged);
-    QCOMPARE(rig.window->editor().txtScript,
+    QCOMPARE(rig.window->editor().scriptText,
              std::string("WSPK 01.00 Wyrel\r\n\r\n*Endtriggers* 9999 *Endtriggers*\r\nx"));
     QCOMPARE(rig.bot.script.scriptText(), std::string("running"));
   }
@@ -239,7 +239,7 @@ class ScriptEditorTest : public QObject {
     QCOMPARE(rig.bot.script.scriptText(), std::string("WSPK 01.00 Wyrel\r\n(0:0)\r\nEnd"));
     QCOMPARE(rig.window->windowTitle(),
              QStringLiteral("WyrelSpeak Script Editor - [") + file + QStringLiteral("]"));
-    QCOMPARE(rig.window->scriptFileDialog().FileName, file.toStdString());
+    QCOMPARE(rig.window->scriptFileDialog().fileName, file.toStdString());
   }
 
   void newStartsAnUnsavedScript() {
@@ -253,7 +253,7 @@ class ScriptEditorTest : public QObject {
     QCOMPARE(rig.text()->toPlainText(),
              QStringLiteral("WSPK 01.00 Wyrel\n\n*Endtriggers* 9999 *Endtriggers*\n"));
     QCOMPARE(rig.window->windowTitle(), QStringLiteral("WyrelSpeak Script Editor"));
-    QCOMPARE(rig.window->scriptFileDialog().FileName, std::string());
+    QCOMPARE(rig.window->scriptFileDialog().fileName, std::string());
     QVERIFY(rig.window->editor().scriptChanged);
     QCOMPARE(rig.bot.script.scriptText(), std::string("kept"));
   }
@@ -373,8 +373,8 @@ class ScriptEditorTest : public QObject {
 
     // The question comes again; Yes saves to the current file.
     const QString file = rig.folder.filePath(QStringLiteral("kept.ws"));
-    rig.window->scriptFileDialog().FileName = file.toStdString();
-    rig.window->scriptFileDialog().FileTitle = "kept.ws";
+    rig.window->scriptFileDialog().fileName = file.toStdString();
+    rig.window->scriptFileDialog().fileTitle = "kept.ws";
     rig.window->show();
     rig.shell.answers = {BoxAnswer::Yes};
     rig.window->findChild<QAction*>(QStringLiteral("mnuExit"))->trigger();

@@ -116,7 +116,7 @@ TEST(SampleScript, GreetsKeepsItsGuestBookAndObeysItsOwners) {
             "sit\n\"hi there\nwh Stranger Sorry, I only take orders from my owners.\n");
 
   t.server.sent.clear();
-  for (int second = 0; second < 600; ++second) TmrScriptTick(t.bot);
+  for (int second = 0; second < 600; ++second) OnScriptTimer(t.bot);
   EXPECT_EQ(t.server.sentText(), ":stretches. 1 new visitors so far.\n");
 }
 

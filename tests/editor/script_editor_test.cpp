@@ -34,7 +34,7 @@ class ScriptEditorTest : public ::testing::Test {
 };
 
 TEST_F(ScriptEditorTest, StartsWithTheNewScriptTextUnchanged) {
-  EXPECT_EQ(editor.txtScript, "WSPK 01.00 Wyrel\r\n\r\n*Endtriggers* 9999 *Endtriggers*\r\n");
+  EXPECT_EQ(editor.scriptText, "WSPK 01.00 Wyrel\r\n\r\n*Endtriggers* 9999 *Endtriggers*\r\n");
   EXPECT_EQ(editor.caption, "WyrelSpeak Script Editor");
   EXPECT_FALSE(editor.scriptChanged);
 }
@@ -46,12 +46,12 @@ TEST_F(ScriptEditorTest, LoadScriptFileMakesTheFileTheRunningScriptAndRunsEventO
   ASSERT_TRUE(LoadScriptFile(t.bot, editor, path));
 
   const std::string text = kRunning.substr(0, kRunning.size() - 2);
-  EXPECT_EQ(editor.txtScript, text);
+  EXPECT_EQ(editor.scriptText, text);
   EXPECT_EQ(t.bot.script.scriptText(), text);
   EXPECT_EQ(editor.caret, 0u);
   EXPECT_FALSE(editor.scriptChanged);
-  EXPECT_EQ(dialog.FileName, path);
-  EXPECT_EQ(dialog.FileTitle, "bot.ws");
+  EXPECT_EQ(dialog.fileName, path);
+  EXPECT_EQ(dialog.fileTitle, "bot.ws");
   EXPECT_EQ(editor.caption, "WyrelSpeak Script Editor - [" + path + "]");
   EXPECT_EQ(handlers.calls, std::vector<std::string>{kStarted});
 }
@@ -76,22 +76,22 @@ TEST_F(ScriptEditorTest, ScriptFilesAreReadLineByLine) {
 }
 
 TEST_F(ScriptEditorTest, LoadScriptFileOfAMissingFileChangesNothing) {
-  const std::string before = editor.txtScript;
+  const std::string before = editor.scriptText;
   for (const std::string& path : {std::string(), at("gone.ws"), at("")}) {
     SCOPED_TRACE(path);
     EXPECT_FALSE(LoadScriptFile(t.bot, editor, path));
   }
   fs::create_directories(t.folder.path() / "folder.ws");
   EXPECT_FALSE(LoadScriptFile(t.bot, editor, at("folder.ws")));
-  EXPECT_EQ(editor.txtScript, before);
-  EXPECT_EQ(dialog.FileName, "");
+  EXPECT_EQ(editor.scriptText, before);
+  EXPECT_EQ(dialog.fileName, "");
   EXPECT_TRUE(handlers.calls.empty());
 }
 
 TEST_F(ScriptEditorTest, LoadScriptFileFindsTheFileInOtherCapitals) {
   write("Bot.WS", kRunning);
   ASSERT_TRUE(LoadScriptFile(t.bot, editor, at("bot.ws")));
-  EXPECT_EQ(dialog.FileName, at("bot.ws"));
+  EXPECT_EQ(dialog.fileName, at("bot.ws"));
   EXPECT_EQ(handlers.calls.size(), 1u);
 }
 
@@ -115,7 +115,7 @@ TEST_F(ScriptEditorTest, ASavedScriptOpensAgainAsTheSameText) {
     editor.userEdited("something else", 0);
     dialog.choose(at(name));
     OpenScript(t.bot, editor);
-    EXPECT_EQ(editor.txtScript, text);
+    EXPECT_EQ(editor.scriptText, text);
     EXPECT_EQ(t.bot.script.scriptText(), text);
     EXPECT_FALSE(editor.scriptChanged);
   }
@@ -127,7 +127,7 @@ TEST_F(ScriptEditorTest, SaveWritesEveryPieceAsALineEndedByCrLf) {
   SaveScriptAs(t.bot, editor);
   EXPECT_EQ(t.folder.read("s.ws"), "a\r\nb\r\n\r\n");
   ASSERT_EQ(dialog.requests.size(), 1u);
-  EXPECT_EQ(dialog.requests[0].kind, clsCD::Kind::Save);
+  EXPECT_EQ(dialog.requests[0].kind, FileDialog::Kind::Save);
   EXPECT_EQ(dialog.requests[0].title, "Save WyrelSpeak Script As...");
 }
 
@@ -140,8 +140,8 @@ TEST_F(ScriptEditorTest, SavingAppendsTheExtensionUnlessTheNameEndsWithIt) {
     SCOPED_TRACE(c.chosen);
     dialog.choose(at(c.chosen));
     SaveScriptAs(t.bot, editor);
-    EXPECT_EQ(dialog.FileName, at(c.written));
-    EXPECT_EQ(dialog.FileTitle, c.written);
+    EXPECT_EQ(dialog.fileName, at(c.written));
+    EXPECT_EQ(dialog.fileTitle, c.written);
     EXPECT_EQ(editor.caption, "WyrelSpeak Script Editor - [" + at(c.written) + "]");
     EXPECT_TRUE(fs::exists(t.folder.path() / c.written));
   }
@@ -171,7 +171,7 @@ TEST_F(ScriptEditorTest, ANewNameForTheScriptLeavesTheProfileToBeSaved) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.first) + " -> " + (c.chosen ? c.chosen : "(cancel)"));
-    dialog.FileName.clear();
+    dialog.fileName.clear();
     if (*c.first) {
       dialog.choose(at(c.first));
       SaveScriptAs(t.bot, editor);
@@ -193,7 +193,7 @@ TEST_F(ScriptEditorTest, ANewNameForTheScriptLeavesTheProfileToBeSaved) {
 
 TEST_F(ScriptEditorTest, SaveWithoutAFileShowsSaveAsEvenAfterACancel) {
   SaveScript(t.bot, editor);
-  EXPECT_TRUE(dialog.SaveErr);
+  EXPECT_TRUE(dialog.saveFailed);
   dialog.choose(at("later"));
   SaveScript(t.bot, editor);
   EXPECT_EQ(dialog.requests.size(), 2u);
@@ -230,22 +230,22 @@ TEST_F(ScriptEditorTest, AScriptThatCannotBeWrittenIsReportedAndKeepsEverything)
 }
 
 TEST_F(ScriptEditorTest, OpenThatFindsNoFileChangesNothing) {
-  dialog.FileName = at("current.ws");
-  dialog.FileTitle = "current.ws";
+  dialog.fileName = at("current.ws");
+  dialog.fileTitle = "current.ws";
   editor.userEdited("typed", 3);
 
   dialog.cancel();
   OpenScript(t.bot, editor);
-  EXPECT_TRUE(dialog.OpenErr);
+  EXPECT_TRUE(dialog.openFailed);
   dialog.choose(at("missing.ws"));
   OpenScript(t.bot, editor);
 
   ASSERT_EQ(dialog.requests.size(), 2u);
-  EXPECT_EQ(dialog.requests[1].kind, clsCD::Kind::Open);
+  EXPECT_EQ(dialog.requests[1].kind, FileDialog::Kind::Open);
   EXPECT_EQ(dialog.requests[1].title, "Select a WyrelSpeak Script to Open");
-  EXPECT_EQ(dialog.FileName, at("current.ws"));
-  EXPECT_EQ(dialog.FileTitle, "current.ws");
-  EXPECT_EQ(editor.txtScript, "typed");
+  EXPECT_EQ(dialog.fileName, at("current.ws"));
+  EXPECT_EQ(dialog.fileTitle, "current.ws");
+  EXPECT_EQ(editor.scriptText, "typed");
   EXPECT_TRUE(editor.scriptChanged);
   EXPECT_TRUE(handlers.calls.empty());
 }
@@ -260,14 +260,14 @@ TEST_F(ScriptEditorTest, OpenMakesTheFileTheRunningScriptAndRunsEventOne) {
 
 TEST_F(ScriptEditorTest, NewEmptiesTheFileAndCountsAsAChange) {
   t.bot.script.setScriptText("running");
-  dialog.FileName = "s.ws";
-  dialog.FileTitle = "s.ws";
+  dialog.fileName = "s.ws";
+  dialog.fileTitle = "s.ws";
   editor.caption = "WyrelSpeak Script Editor - [s.ws]";
   NewScript(editor);
-  EXPECT_EQ(dialog.FileName, "");
-  EXPECT_EQ(dialog.FileTitle, "");
+  EXPECT_EQ(dialog.fileName, "");
+  EXPECT_EQ(dialog.fileTitle, "");
   EXPECT_EQ(editor.caption, "WyrelSpeak Script Editor");
-  EXPECT_EQ(editor.txtScript, "WSPK 01.00 Wyrel\r\n\r\n*Endtriggers* 9999 *Endtriggers*\r\n");
+  EXPECT_EQ(editor.scriptText, "WSPK 01.00 Wyrel\r\n\r\n*Endtriggers* 9999 *Endtriggers*\r\n");
   EXPECT_TRUE(editor.scriptChanged);
   EXPECT_EQ(t.bot.script.scriptText(), "running");
 }
@@ -314,23 +314,23 @@ TEST_F(ScriptEditorTest, ACommandIsInsertedAtTheCaretIndentedByItsCategory) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.node);
-    editor.txtScript = "abcd";
+    editor.scriptText = "abcd";
     editor.caret = c.caret;
     editor.scriptChanged = false;
     ASSERT_TRUE(InsertCommand(editor, c.node, false));
-    EXPECT_EQ(editor.txtScript, c.text);
+    EXPECT_EQ(editor.scriptText, c.text);
     EXPECT_EQ(editor.caret, c.caretAfter);
     EXPECT_TRUE(editor.scriptChanged);
   }
 }
 
 TEST_F(ScriptEditorTest, RootNodesAndOtherTextInsertNothing) {
-  editor.txtScript = "abcd";
+  editor.scriptText = "abcd";
   EXPECT_FALSE(InsertCommand(editor, "Causes", true));
   EXPECT_FALSE(InsertCommand(editor, "(0:0) with children", true));
   EXPECT_FALSE(InsertCommand(editor, "no parenthesis", false));
   EXPECT_FALSE(InsertCommand(editor, "", false));
-  EXPECT_EQ(editor.txtScript, "abcd");
+  EXPECT_EQ(editor.scriptText, "abcd");
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST(BoundedGrowth, VariablesThatDoubleThroughThemselvesOrEachOtherStayWithinThe
                "(5:68) set the variable {one} and store {[two][two]}",
                "(5:68) set the variable {two} and store {y[one][one]}",
                "*Endtriggers* 9999 *Endtriggers*", ""});
-  for (int tick = 0; tick < 40; ++tick) TmrScriptTick(t.bot);
+  for (int tick = 0; tick < 40; ++tick) OnScriptTimer(t.bot);
   for (const char* name : {"[self]", "[one]", "[two]"}) {
     const VariableRow* row = t.bot.variables.find(name);
     ASSERT_NE(row, nullptr) << name;
@@ -61,7 +61,7 @@ TEST(BoundedGrowth, VariablesThatDoubleThroughThemselvesOrEachOtherStayWithinThe
   // A smaller limit from the settings holds as well.
   t.bot.settings.substitutionLimit = 1000;
   t.bot.variables.clear();
-  for (int tick = 0; tick < 20; ++tick) TmrScriptTick(t.bot);
+  for (int tick = 0; tick < 20; ++tick) OnScriptTimer(t.bot);
   EXPECT_LE(t.bot.variables.find("[self]")->value.size(), 1000u);
   EXPECT_GT(t.bot.variables.find("[self]")->value.size(), 250u);
 }

@@ -98,11 +98,11 @@ TEST(ConnectionEffects, ReconnectsAfterShortSessionsWaitLongerEachTime) {
     // One session: connected, then closed by the server after `seconds`.
     const auto session = [&](int seconds) {
       t.connectServer();
-      sckServer_Connect(t.bot);
+      OnServerConnected(t.bot);
       t.clock.time.second += seconds % 60;
       t.clock.time.minute += seconds / 60;
       t.server.setState(SocketState::Closed);
-      sckServer_Close(t.bot);
+      OnServerClosed(t.bot);
     };
     session(1);
     EXPECT_EQ(attempts(), 1u) << "the first reconnect is at once";
@@ -114,7 +114,7 @@ TEST(ConnectionEffects, ReconnectsAfterShortSessionsWaitLongerEachTime) {
       waits.push_back(t.bot.tmrReconnect->interval() / 1000);
       const auto before = attempts();
       EXPECT_EQ(attempts(), before) << "nothing before the timer fires";
-      TmrReconnectTick(t.bot);
+      OnReconnectTimer(t.bot);
       EXPECT_FALSE(t.bot.tmrReconnect->enabled());
       EXPECT_EQ(attempts(), before + 1) << k;
     }
@@ -127,7 +127,7 @@ TEST(ConnectionEffects, ReconnectsAfterShortSessionsWaitLongerEachTime) {
     EXPECT_FALSE(t.bot.tmrReconnect->enabled());
     session(1);
     EXPECT_EQ(t.bot.tmrReconnect->interval(), 60000);
-    TmrReconnectTick(t.bot);
+    OnReconnectTimer(t.bot);
     // A minute-long session forgets it.
     session(61);
     EXPECT_FALSE(t.bot.tmrReconnect->enabled());

@@ -29,7 +29,7 @@ struct Walker : test::TestBot {
   // The step sent by one tick, or "" when nothing was sent.
   std::string tick() {
     const std::size_t before = server.sent.size();
-    TmrMoveTick(bot);
+    OnMoveTimer(bot);
     return server.sent.size() == before ? "" : server.sent.back();
   }
 };
@@ -413,7 +413,7 @@ TEST(MoveTimer, WithoutAConnectionTheWalkerGivesUp) {
   w.at(10, 10);
   w.movedTo(10, 10);
   w.walkTo("30", "10");
-  for (int i = 0; i < 4 && w.bot.tmrMove->enabled(); ++i) TmrMoveTick(w.bot);
+  for (int i = 0; i < 4 && w.bot.tmrMove->enabled(); ++i) OnMoveTimer(w.bot);
   EXPECT_TRUE(w.server.sent.empty());
   EXPECT_FALSE(w.bot.tmrMove->enabled());
   EXPECT_EQ(w.bot.walker.walkTargetX, 0);

@@ -230,7 +230,7 @@ TEST(Loopback, ReconnectsToAServerThatClosesAtOnceAreSpacedOut) {
   ASSERT_FALSE(t.shell.console.empty());
   EXPECT_NE(t.shell.console.back().find("the next attempt is in 1 second."), std::string::npos)
       << t.shell.console.back();
-  TmrReconnectTick(t.bot);
+  OnReconnectTimer(t.bot);
   ASSERT_TRUE(WaitFor([&] { return t.events(3) == 3; }));
   Settle(300);
   EXPECT_EQ(t.game.connections(), 3);

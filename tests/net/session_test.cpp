@@ -162,7 +162,7 @@ TEST_F(SessionTest, TailOfExactlyTheBoundIsKeptWhole) {
 TEST_F(SessionTest, NewServerConnectionForgetsTheOldTail) {
   t.connectServer();
   t.server.deliver("]%1Old");
-  sckServer_Connect(t.bot);
+  OnServerConnected(t.bot);
   t.server.deliver("]%1New\n");
   EXPECT_EQ(t.bot.game.onlineName, "New");
 }
@@ -189,7 +189,7 @@ TEST_F(SessionTest, ConnectionRenewedDuringAReceptionStartsWithoutTheOldTail) {
   handlers.onEffect = [&](const std::string& e) {
     if (e != "e36" || t.bot.game.onlineName != "Alice") return;
     // A box let the next connection open and its first line arrive.
-    sckServer_Connect(t.bot);
+    OnServerConnected(t.bot);
     t.server.deliver("]%1New\n");
   };
   t.server.deliver("]%1Alice\n]%1Old");
@@ -222,24 +222,23 @@ TEST_F(SessionTest, LinesBeforeTheOtherSideEndedStillReachTheSideThatIsLeft) {
       {"server error", true, "]%1Alice\n]%1Bob\n", "e36",
        [](TestBot& b) {
          b.server.setState(SocketState::Closed);
-         sckServer_Error(b.bot, 10054, "reset", 10054, "sckServer");
+         OnServerError(b.bot, 10054, "reset", 10054, "sckServer");
        },
        "]%1Alice\n]%1Bob\n"},
       {"server closed", true, "]%1Alice\n]%1Bob\n", "e36",
        [](TestBot& b) {
          b.server.setState(SocketState::Closed);
-         sckServer_Close(b.bot);
+         OnServerClosed(b.bot);
        },
        "]%1Alice\n]%1Bob\n"},
       {"client closed", false, "m 1\n\"&one\n\"&two\nm 2\n", "e47",
        [](TestBot& b) {
          b.client.setState(SocketState::Closed);
-         sckClient_Close(b.bot);
+         OnClientClosed(b.bot);
        },
        "m 1\nm 2\n"},
       {"client error", false, "m 1\n\"&one\n\"&two\nm 2\n", "e47",
-       [](TestBot& b) { sckClient_Error(b.bot, 10053, "abort", 10053, "sckClient"); },
-       "m 1\nm 2\n"},
+       [](TestBot& b) { OnClientError(b.bot, 10053, "abort", 10053, "sckClient"); }, "m 1\nm 2\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -460,7 +459,7 @@ TEST_F(SessionTest, ReadingResumesWhenTheSlowSideGoes) {
       {"client closed",
        [](TestBot& b) {
          b.client.setState(SocketState::Closed);
-         sckClient_Close(b.bot);
+         OnClientClosed(b.bot);
        }},
       {"stand-alone mode", [](TestBot& b) { StandAloneMode(b.bot); }},
   };
@@ -650,7 +649,7 @@ TEST_F(LoginTest, PasswordNeverReachesConsoleLogOrTrace) {
   connect();
   t.client.setState(SocketState::Connected);
   t.client.deliver("connect Fox hunter2\n");
-  sckServer_Error(t.bot, 1, "boom", 2, "sckServer");
+  OnServerError(t.bot, 1, "boom", 2, "sckServer");
   std::vector<std::string> seen = t.shell.console;
   seen.insert(seen.end(), t.logs.begin(), t.logs.end());
   seen.insert(seen.end(), traces.begin(), traces.end());
@@ -713,26 +712,26 @@ TEST_F(SessionTest, ServerConnectedAloneLeavesStandAloneModeOff) {
   t.bot.profile.connectClient = 1;
   t.shell.menus[2] = true;
   t.connectServer();
-  sckServer_Connect(t.bot);
+  OnServerConnected(t.bot);
   EXPECT_EQ(MenusOf(t.shell), (Menus{false, true, false}));
 }
 
 TEST_F(SessionTest, ClientConnectionRequestConnectsTheDefaultServer) {
   t.bot.profile.port = 6500;
   t.client.listen();
-  sckClient_ConnectionRequest(t.bot, 7);
+  OnClientConnectionRequest(t.bot, 7);
   EXPECT_EQ(t.client.closes, 1);
   EXPECT_EQ(t.client.accepted, std::vector<long>{7});
   EXPECT_EQ(t.server.connects, std::vector<std::string>{"lightbringer.furcadia.com:6500"});
   // The one client is held; a second request does not replace it.
-  sckClient_ConnectionRequest(t.bot, 8);
+  OnClientConnectionRequest(t.bot, 8);
   EXPECT_EQ(t.client.accepted, std::vector<long>{7});
   EXPECT_EQ(t.server.connects.size(), 1u);
 }
 
 TEST_F(SessionTest, ClientConnectionRequestWithoutServerAddressIsReported) {
   t.bot.settings.serverAddresses.clear();
-  sckClient_ConnectionRequest(t.bot, 7);
+  OnClientConnectionRequest(t.bot, 7);
   EXPECT_TRUE(t.server.connects.empty());
   EXPECT_EQ(t.logs.size(), 1u);
 }
@@ -795,7 +794,7 @@ TEST_F(SessionTest, ServerErrorClosesWithoutEventAndOffersConnectAgain) {
     bot.shell.menus[1] = true;
     bot.shell.menus[2] = c.clientAttached;
     bot.shell.panels[1] = "Connected";
-    sckServer_Error(bot.bot, 10061, "Connection refused", 10061, "sckServer");
+    OnServerError(bot.bot, 10061, "Connection refused", 10061, "sckServer");
     EXPECT_FALSE(bot.server.connected());
     // The system's own line, then the same for a person (no connect was asked for here, so
     // no server is named).
@@ -815,11 +814,11 @@ TEST_F(SessionTest, ServerErrorClosesWithoutEventAndOffersConnectAgain) {
 
 TEST_F(SessionTest, TheServerIsConnectingOnceTheClientHasCome) {
   t.client.setState(SocketState::Listening);
-  sckClient_ConnectionRequest(t.bot, 7);
+  OnClientConnectionRequest(t.bot, 7);
   EXPECT_EQ(t.server.connects.size(), 1u);
   EXPECT_EQ(t.shell.panels[1], "Connecting...");
   t.server.setState(SocketState::Connected);
-  sckServer_Connect(t.bot);
+  OnServerConnected(t.bot);
   EXPECT_EQ(t.shell.panels[1], "Connected");
 }
 
@@ -876,10 +875,10 @@ INSTANTIATE_TEST_SUITE_P(
     Ends, ClientWindowTest,
     ::testing::Values(WindowCase{"Disconnect", [](TestBot& b) { Disconnect(b.bot); }},
                       WindowCase{"StandAlone", [](TestBot& b) { StandAloneMode(b.bot); }},
-                      WindowCase{"ClientClosed", [](TestBot& b) { sckClient_Close(b.bot); }},
-                      WindowCase{"ServerClosed", [](TestBot& b) { sckServer_Close(b.bot); }},
+                      WindowCase{"ClientClosed", [](TestBot& b) { OnClientClosed(b.bot); }},
+                      WindowCase{"ServerClosed", [](TestBot& b) { OnServerClosed(b.bot); }},
                       WindowCase{"ClientError",
-                                 [](TestBot& b) { sckClient_Error(b.bot, 1, "x", 1, "y"); }}),
+                                 [](TestBot& b) { OnClientError(b.bot, 1, "x", 1, "y"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SessionTest, AttachSessionFollowsAReplacedSocket) {

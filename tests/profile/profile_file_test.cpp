@@ -78,13 +78,13 @@ TEST_F(ProfileFileTest, SavedProfileReadsBackWithEveryFieldAndTheIgnoreListInOrd
   p.closeClient = 0;
   p.port = -6000;
   p.profileChanged = true;
-  scriptDialog.FileName = script;
+  scriptDialog.fileName = script;
 
   profileDialog.choose(at("mybot"));
   SaveProfileAs(t.bot, files);
 
-  EXPECT_EQ(profileDialog.FileName, at("mybot.twm"));
-  EXPECT_EQ(profileDialog.FileTitle, "mybot.twm");
+  EXPECT_EQ(profileDialog.fileName, at("mybot.twm"));
+  EXPECT_EQ(profileDialog.fileTitle, "mybot.twm");
   EXPECT_FALSE(p.profileChanged);
   EXPECT_EQ(files.caption, "Tesrin Wyrel 0.9.23 - [" + at("mybot.twm") + "]");
   EXPECT_EQ(read("mybot.twm"),
@@ -113,9 +113,9 @@ TEST_F(ProfileFileTest, SavedProfileReadsBackWithEveryFieldAndTheIgnoreListInOrd
   EXPECT_EQ(q.connectClient, 1);
   EXPECT_EQ(q.closeClient, 0);
   EXPECT_EQ(q.port, -6000);
-  EXPECT_EQ(otherScriptDialog.FileName, script);
-  EXPECT_EQ(otherProfileDialog.FileName, at("mybot.twm"));
-  EXPECT_EQ(otherProfileDialog.FileTitle, "mybot.twm");
+  EXPECT_EQ(otherScriptDialog.fileName, script);
+  EXPECT_EQ(otherProfileDialog.fileName, at("mybot.twm"));
+  EXPECT_EQ(otherProfileDialog.fileTitle, "mybot.twm");
   EXPECT_EQ(otherFiles.caption, "Tesrin Wyrel 0.9.23 - [" + at("mybot.twm") + "]");
   // The profile's script is loaded and its start event has run.
   const std::string withoutLastBreak(kScript, std::string(kScript).size() - 2);
@@ -188,7 +188,7 @@ TEST_F(ProfileFileTest, LoadProfileOfAMissingFileChangesNothing) {
     SCOPED_TRACE(path);
     EXPECT_FALSE(LoadProfile(t.bot, files, path));
     EXPECT_EQ(t.bot.profile.owners, "kept");
-    EXPECT_EQ(profileDialog.FileName, "");
+    EXPECT_EQ(profileDialog.fileName, "");
     EXPECT_EQ(files.caption, "Tesrin Wyrel 0.9.23");
   }
   EXPECT_TRUE(handlers.calls.empty());
@@ -198,7 +198,7 @@ TEST_F(ProfileFileTest, LoadProfileFindsTheFileInOtherCapitals) {
   write("Bot.TWM", "Owners=found\r\n");
   ASSERT_TRUE(LoadProfile(t.bot, files, at("bot.twm")));
   EXPECT_EQ(t.bot.profile.owners, "found");
-  EXPECT_EQ(profileDialog.FileName, at("bot.twm"));
+  EXPECT_EQ(profileDialog.fileName, at("bot.twm"));
 }
 
 TEST_F(ProfileFileTest, ARelativePathMeansAFileInTheCurrentFolder) {
@@ -222,16 +222,16 @@ TEST_F(ProfileFileTest, TheScriptLineLoadsItsWholePathWhileTheFileIsStillRead) {
   t.bot.handlers = &recorder;
   const std::string path = write("s.twm", "Port=1\r\nScript=" + script + "\r\nPort=2\r\n");
   ASSERT_TRUE(LoadProfile(t.bot, files, path));
-  EXPECT_EQ(scriptDialog.FileName, script);
-  EXPECT_EQ(scriptDialog.FileTitle, "a=b.ws");
+  EXPECT_EQ(scriptDialog.fileName, script);
+  EXPECT_EQ(scriptDialog.fileTitle, "a=b.ws");
   EXPECT_EQ(recorder.ports, std::vector<int>{1});
   EXPECT_EQ(t.bot.profile.port, 2);
 }
 
 TEST_F(ProfileFileTest, AScriptLineNamingAMissingFileKeepsTheEditorAsItWas) {
-  scriptDialog.FileName = "current.ws";
+  scriptDialog.fileName = "current.ws";
   ASSERT_TRUE(LoadProfile(t.bot, files, write("s.twm", "Script=" + at("gone.ws") + "\r\n")));
-  EXPECT_EQ(scriptDialog.FileName, "current.ws");
+  EXPECT_EQ(scriptDialog.fileName, "current.ws");
   EXPECT_TRUE(handlers.calls.empty());
 }
 
@@ -245,7 +245,7 @@ TEST_F(ProfileFileTest, OpenProfileReadsTheFileAsLoadProfileDoes) {
   OpenProfile(t.bot, files);
 
   ASSERT_EQ(profileDialog.requests.size(), 1u);
-  EXPECT_EQ(profileDialog.requests[0].kind, clsCD::Kind::Open);
+  EXPECT_EQ(profileDialog.requests[0].kind, FileDialog::Kind::Open);
   EXPECT_EQ(profileDialog.requests[0].title, "Select a Tesrin Wyrel to open");
   EXPECT_EQ(t.bot.profile.port, 6000);
   EXPECT_EQ(t.bot.profile.owners, "kept");
@@ -255,19 +255,19 @@ TEST_F(ProfileFileTest, OpenProfileReadsTheFileAsLoadProfileDoes) {
 }
 
 TEST_F(ProfileFileTest, OpenProfileThatFindsNoFileChangesNothing) {
-  profileDialog.FileName = at("current.twm");
-  profileDialog.FileTitle = "current.twm";
+  profileDialog.fileName = at("current.twm");
+  profileDialog.fileTitle = "current.twm";
   t.bot.profile.profileChanged = true;
 
   profileDialog.cancel();
   OpenProfile(t.bot, files);
-  EXPECT_TRUE(profileDialog.OpenErr);
+  EXPECT_TRUE(profileDialog.openFailed);
 
   profileDialog.choose(at("typed-but-missing.twm"));
   OpenProfile(t.bot, files);
 
-  EXPECT_EQ(profileDialog.FileName, at("current.twm"));
-  EXPECT_EQ(profileDialog.FileTitle, "current.twm");
+  EXPECT_EQ(profileDialog.fileName, at("current.twm"));
+  EXPECT_EQ(profileDialog.fileTitle, "current.twm");
   EXPECT_TRUE(t.bot.profile.profileChanged);
   EXPECT_EQ(files.caption, "Tesrin Wyrel 0.9.23");
 }
@@ -284,8 +284,8 @@ TEST_F(ProfileFileTest, SavingAppendsTheExtensionUnlessTheNameEndsWithIt) {
     SCOPED_TRACE(c.chosen);
     profileDialog.choose(at(c.chosen));
     SaveProfileAs(t.bot, files);
-    EXPECT_EQ(profileDialog.FileName, at(c.written));
-    EXPECT_EQ(profileDialog.FileTitle, c.written);
+    EXPECT_EQ(profileDialog.fileName, at(c.written));
+    EXPECT_EQ(profileDialog.fileTitle, c.written);
     EXPECT_TRUE(fs::exists(t.folder.path() / c.written));
   }
 }
@@ -301,9 +301,9 @@ TEST_F(ProfileFileTest, SavingOverAFileInOtherCapitalsReplacesThatFile) {
 TEST_F(ProfileFileTest, SaveWithoutAFileShowsSaveAsEvenAfterACancel) {
   SaveProfile(t.bot, files);
   ASSERT_EQ(profileDialog.requests.size(), 1u);
-  EXPECT_EQ(profileDialog.requests[0].kind, clsCD::Kind::Save);
+  EXPECT_EQ(profileDialog.requests[0].kind, FileDialog::Kind::Save);
   EXPECT_EQ(profileDialog.requests[0].title, "Save Tesrin Wyrel As...");
-  EXPECT_TRUE(profileDialog.SaveErr);
+  EXPECT_TRUE(profileDialog.saveFailed);
 
   profileDialog.choose(at("later"));
   SaveProfile(t.bot, files);
@@ -350,10 +350,10 @@ TEST_F(ProfileFileTest, NewProfileStartsAFreshProfileAndScript) {
   p.closeClient = 1;
   p.port = 6000;
   p.profileChanged = true;
-  profileDialog.FileName = "p.twm";
-  profileDialog.FileTitle = "p.twm";
-  scriptDialog.FileName = "s.ws";
-  scriptDialog.FileTitle = "s.ws";
+  profileDialog.fileName = "p.twm";
+  profileDialog.fileTitle = "p.twm";
+  scriptDialog.fileName = "s.ws";
+  scriptDialog.fileTitle = "s.ws";
   editor.userEdited("typed", 5);
   editor.caption = "WyrelSpeak Script Editor - [s.ws]";
   t.bot.script.setScriptText("running");
@@ -362,8 +362,8 @@ TEST_F(ProfileFileTest, NewProfileStartsAFreshProfileAndScript) {
 
   NewProfile(t.bot, files);
 
-  EXPECT_EQ(profileDialog.FileName, "");
-  EXPECT_EQ(profileDialog.FileTitle, "");
+  EXPECT_EQ(profileDialog.fileName, "");
+  EXPECT_EQ(profileDialog.fileTitle, "");
   EXPECT_EQ(p.furcadiaClient(), "");
   EXPECT_EQ(p.furcadiaClientFile(), "");
   EXPECT_EQ(p.furcadiaCharacter(), "");
@@ -376,11 +376,11 @@ TEST_F(ProfileFileTest, NewProfileStartsAFreshProfileAndScript) {
   EXPECT_EQ(p.closeClient, 0);
   EXPECT_EQ(p.port, 0);
   EXPECT_TRUE(p.profileChanged);
-  EXPECT_EQ(editor.txtScript, "WSPK 01.00 Wyrel\r\n\r\n*Endtriggers* 9999 *Endtriggers*");
+  EXPECT_EQ(editor.scriptText, "WSPK 01.00 Wyrel\r\n\r\n*Endtriggers* 9999 *Endtriggers*");
   EXPECT_EQ(editor.caption, "WyrelSpeak Script Editor");
   EXPECT_FALSE(editor.scriptChanged);
-  EXPECT_EQ(scriptDialog.FileName, "");
-  EXPECT_EQ(scriptDialog.FileTitle, "");
+  EXPECT_EQ(scriptDialog.fileName, "");
+  EXPECT_EQ(scriptDialog.fileTitle, "");
   EXPECT_EQ(t.bot.script.scriptText(), "running");
   EXPECT_TRUE(t.bot.variables.empty());
   EXPECT_EQ(files.caption, "Tesrin Wyrel 0.9.23");

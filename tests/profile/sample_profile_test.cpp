@@ -37,7 +37,7 @@ TEST(SampleProfile, LoadsWithItsScriptAndIsWhatSaveWrites) {
   EXPECT_TRUE(UserFileExists(t.bot, t.bot.profile.furcadiaClient()));
   EXPECT_TRUE(UserFileExists(t.bot, t.bot.profile.furcadiaCharacter()));
   EXPECT_EQ(t.bot.profile.port, 6000);
-  EXPECT_EQ(scriptDialog.FileName, "sample.ws");
+  EXPECT_EQ(scriptDialog.fileName, "sample.ws");
   EXPECT_FALSE(handlers.calls.empty()) << "the sample script's start event ran";
 
   std::string bytes;

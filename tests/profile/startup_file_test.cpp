@@ -54,7 +54,7 @@ TEST_F(WindowSettingsTest, RecentLoadsTheProfileBeforeTheLinesAfterIt) {
   std::string currentAtTop;
   std::int32_t left = 0;
   ASSERT_TRUE(ReadWindowSettings(
-      t.bot, files, [&](std::int32_t) { currentAtTop = profileDialog.FileName; },
+      t.bot, files, [&](std::int32_t) { currentAtTop = profileDialog.fileName; },
       [&](std::int32_t v) { left = v; }));
   EXPECT_EQ(currentAtTop, profile);
   EXPECT_EQ(left, 200);
@@ -69,7 +69,7 @@ TEST_F(WindowSettingsTest, ARecentProfileThatIsGoneLoadsNothing) {
   ASSERT_TRUE(ReadWindowSettings(
       t.bot, files, [&](std::int32_t v) { top = v; }, nullptr));
   EXPECT_EQ(top, 5);
-  EXPECT_EQ(profileDialog.FileName, "");
+  EXPECT_EQ(profileDialog.fileName, "");
   EXPECT_EQ(files.caption, "Tesrin Wyrel 0.9.23");
 }
 
@@ -88,8 +88,8 @@ TEST_F(WindowSettingsTest, AnUnwritableFileIsLogged) {
 
 TEST_F(WindowSettingsTest, ShutdownRecordsTheProfileBeforeOfferingToSaveIt) {
   const std::string before = t.folder.write("before.twm", "Owners=x\r\n").string();
-  profileDialog.FileName = before;
-  profileDialog.FileTitle = "before.twm";
+  profileDialog.fileName = before;
+  profileDialog.fileTitle = "before.twm";
 
   // Unchanged: nothing is asked.
   SaveAtShutdown(t.bot, files, {10, 20, true});
@@ -110,7 +110,7 @@ TEST_F(WindowSettingsTest, ShutdownRecordsTheProfileBeforeOfferingToSaveIt) {
 
   // Changed, answered Yes with a new name: the settings file still names the old profile.
   t.bot.profile.profileChanged = true;
-  profileDialog.FileName.clear();
+  profileDialog.fileName.clear();
   profileDialog.choose((t.folder.path() / "after").string());
   t.shell.answers.push_back(BoxAnswer::Yes);
   SaveAtShutdown(t.bot, files, {10, 20, false});
@@ -121,10 +121,10 @@ TEST_F(WindowSettingsTest, ShutdownRecordsTheProfileBeforeOfferingToSaveIt) {
 TEST(FileDialogSetUp, StartsInTheProgramFolderWithTheFirstFilter) {
   test::ScriptedDialog d;
   SetUpFileDialog(d, kProfileFilter, "/program", 7);
-  EXPECT_EQ(d.Filter, "Tesrin Wyrel (*.twm) | *.twm");
-  EXPECT_EQ(d.FilterIndex, 1);
-  EXPECT_EQ(d.InitDir, "/program");
-  EXPECT_EQ(d.Parent, 7);
+  EXPECT_EQ(d.filter, "Tesrin Wyrel (*.twm) | *.twm");
+  EXPECT_EQ(d.filterIndex, 1);
+  EXPECT_EQ(d.initialFolder, "/program");
+  EXPECT_EQ(d.parent, 7);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST(UnreadableFiles, EachReaderLogsAFileItCannotReadAndGoesOn) {
        [](test::TestBot& t) {
          t.bot.profile.setFurcadiaCharacter((t.folder.path() / "char.ini").string());
          t.connectServer();
-         sckServer_Connect(t.bot);
+         OnServerConnected(t.bot);
          EXPECT_EQ(t.server.sentText(), "") << "no login without the character";
        }},
       {"data file", "scores.ini",
@@ -150,7 +150,7 @@ TEST(UnreadableFiles, EachReaderTakesAByteOrderMarkAndRefusesUtf16) {
        [](test::TestBot& t) {
          t.bot.profile.setFurcadiaCharacter((t.folder.path() / "char.ini").string());
          t.connectServer();
-         sckServer_Connect(t.bot);
+         OnServerConnected(t.bot);
          return t.server.sentText().rfind("connect Bob pw", 0) == 0;
        }},
       {"data file", "scores.ini", "[s]\r\nk=v\r\n",

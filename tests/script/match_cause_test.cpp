@@ -94,7 +94,7 @@ TEST(ScriptClock, TicksWrapEveryHourAndRaiseTheTimerEvent) {
   std::vector<int> fired;
   for (int tick = 1; tick <= 3600 + 14; ++tick) {
     const auto before = handlers.calls.size();
-    TmrScriptTick(t.bot);
+    OnScriptTimer(t.bot);
     if (handlers.calls.size() != before) fired.push_back(tick);
   }
   // t after a tick is the tick count modulo 3,600: 3,598 is a multiple of 7, and so is t = 0

@@ -11,7 +11,7 @@
 
 namespace wyrel::test {
 
-class ScriptedDialog : public clsCD {
+class ScriptedDialog : public FileDialog {
  public:
   void choose(const std::string& path) { answers.push_back(path); }
   void cancel() { answers.push_back(std::nullopt); }

@@ -66,8 +66,8 @@ TEST(SessionRecorder, AProxySessionReplaysWithTheSameDrawsReceptionsAndOddBytes)
   r.openServer();
   r.client.deliver("connect Sam|Bot secret\n\"hello\n");
   r.server.deliver("(Alice: hi\n(Bob: yo\n");
-  TmrScriptTick(r.bot);
-  TmrScriptTick(r.bot);
+  OnScriptTimer(r.bot);
+  OnScriptTimer(r.bot);
   r.server.deliver("(Carol: x\r\n(\\x01 tab\tand \x01\n");
   r.server.setState(SocketState::Closed);
   r.server.listener()->onClose();
