@@ -808,7 +808,7 @@ bool frmWyrel::confirmQuit() {
 }
 
 void frmWyrel::watchProfile() {
-  const std::string& file = profileFileDialog.FileName;
+  const std::string& file = profileFileDialog.fileName;
   const QString path = QString::fromLocal8Bit(file.data(), static_cast<qsizetype>(file.size()));
   if (path == lockedProfile_ || shutDown_) return;
   lockedProfile_ = path;

@@ -107,7 +107,7 @@ class ConsoleTest : public QObject {
     auto connect = [&] {
       bot.shell->setStatusPanel(2, "Connecting...");
       s.rig.server.setState(wyrel::SocketState::Connected);
-      wyrel::sckServer_Connect(bot);
+      wyrel::OnServerConnected(bot);
     };
     connect();
     s.rig.server.deliver("(Visitor: ping\n");
