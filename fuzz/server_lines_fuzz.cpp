@@ -7,6 +7,7 @@
 #include "bot/bot.h"
 #include "engine/engine_bot.h"
 #include "net/apply_events.h"
+#include "net/server_line.h"
 #include "script/events.h"
 #include "script/trigger_line.h"
 #include "testing/platform_doubles.h"
@@ -40,7 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (from <= input.size()) {
     auto end = input.find('\n', from);
     if (end == std::string::npos) end = input.size();
-    wyrel::HandleServerLine(bot, input.substr(from, end - from));
+    const std::string line = input.substr(from, end - from);
+    // No line means more events than the parser has room for.
+    if (wyrel::ParseServerLine(line).overflowed()) __builtin_trap();
+    wyrel::HandleServerLine(bot, line);
     // Other parts index these by the first element.
     if (bot.game.diceValues.empty() || bot.game.dreamPositions.empty()) __builtin_trap();
     from = end + 1;

@@ -249,9 +249,14 @@ class Events {
   template <typename E>
   void add(E&& event) {
     // A parser that adds a fifth event is a parser fault: it is dropped rather than written
-    // past the end.
-    if (size_ < kCapacity) items_[size_++] = std::forward<E>(event);
+    // past the end, and said by overflowed() (the server line fuzzer asks).
+    if (size_ < kCapacity) {
+      items_[size_++] = std::forward<E>(event);
+    } else {
+      overflowed_ = true;
+    }
   }
+  bool overflowed() const { return overflowed_; }
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   const Event* begin() const { return items_.data(); }
@@ -261,6 +266,7 @@ class Events {
  private:
   std::array<Event, kCapacity> items_;
   std::size_t size_ = 0;
+  bool overflowed_ = false;
 };
 
 }  // namespace server

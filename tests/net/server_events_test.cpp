@@ -17,6 +17,7 @@ using Meaning = std::vector<Event>;
 
 Meaning Of(const std::string& line) {
   const server::Events events = ParseServerLine(line);
+  EXPECT_FALSE(events.overflowed()) << line;
   return Meaning(events.begin(), events.end());
 }
 
