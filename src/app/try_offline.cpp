@@ -102,7 +102,10 @@ bool TryOffline::run(const QString& scenario) {
   pending_.clear();
   connected_ = false;
   // The console shows what the bot sees; the world adds its verdicts, not its every line.
-  world_.start(program, {QStringLiteral("--quiet"), scenario});
+  // Run from the scenario's folder, so that its verdicts name it as "greeting.txt:14".
+  const QFileInfo file(scenario);
+  world_.setWorkingDirectory(file.absolutePath());
+  world_.start(program, {QStringLiteral("--quiet"), file.fileName()});
   return true;
 }
 
@@ -160,7 +163,12 @@ void TryOffline::tell(const std::string& line) {
     start = line.find_first_not_of(' ', stamp);
     if (start == std::string::npos) return;
   }
-  bot_.shell->consoleAppend("[Try Offline] " + line.substr(start));
+  std::string text = line.substr(start);
+  // "held   FILE:LINE" from the world's column layout reads "held FILE:LINE" here.
+  const auto tag = text.find(' ');
+  const auto rest = tag == std::string::npos ? tag : text.find_first_not_of(' ', tag);
+  if (rest != std::string::npos && rest > tag + 1) text.erase(tag + 1, rest - tag - 1);
+  bot_.shell->consoleAppend("[Try Offline] " + text);
 }
 
 }  // namespace wyrel::app

@@ -14,8 +14,8 @@
 #include "app/main_window.h"
 #include "app/try_offline.h"
 #include "bot/bot.h"
-#include "engine/engine_bot.h"
 #include "bot/settings_file.h"
+#include "engine/engine_bot.h"
 #include "net/session.h"
 #include "qt/platform.h"
 #include "scripted_prompter.h"
@@ -120,6 +120,13 @@ class TryOfflineTest : public QObject {
     QCOMPARE(bot.profile.address, profileAddress);
     QCOMPARE(bot.profile.connectClient, std::int16_t{0});
     QTRY_VERIFY(window->findChild<QAction*>(QStringLiteral("mnuConnect"))->isEnabled());
+    // The README's picture of it: WYREL_SCREENSHOT=FILE.png (run under xvfb-run).
+    const QString picture = qEnvironmentVariable("WYREL_SCREENSHOT");
+    if (!picture.isEmpty()) {
+      window->resize(900, 620);
+      QTest::qWait(200);
+      QVERIFY(window->grab().save(picture, "PNG"));
+    }
   }
 
   void aWorldThatCannotStartIsSaidSo() {
