@@ -1,6 +1,7 @@
 // Data-file rewrites: a data file whose content is the fuzzer's, then effect lines 74-80 and 92
 // and the data-file conditions with the fuzzer's sections, keys and values, all in the bot's
-// temporary folder. After every rewrite the file must still read back.
+// temporary folder. A file that read back before an effect must still read back after it (one
+// the readers refuse, such as a UTF-16 one, is left as it is).
 // Run: fuzz_data_files [corpus folder]
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -30,9 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (in.ConsumeBool()) {
       const std::int16_t number = kEffects[in.ConsumeIntegralInRange<std::size_t>(0, 7)];
       std::string effect = "(5:" + text::Decimal(number) + ") " + line;
-      ExecuteEffect(t.bot, effect, number);
       std::vector<std::string> lines;
-      if (!ReadDataFileLines(t.bot, t.folder.path() / "fz.ini", lines) &&
+      const bool readable = ReadDataFileLines(t.bot, t.folder.path() / "fz.ini", lines);
+      ExecuteEffect(t.bot, effect, number);
+      if (readable && !ReadDataFileLines(t.bot, t.folder.path() / "fz.ini", lines) &&
           files::Exists(t.folder.path() / "fz.ini")) {
         __builtin_trap();
       }

@@ -196,8 +196,9 @@ constexpr ConditionRow kRows[] = {
 
 constexpr bool RowsInOrder() {
   for (std::size_t k = 0; k < std::size(kRows); ++k) {
-    if (kRows[k].number != static_cast<std::int16_t>(k) || kRows[k].evaluate == nullptr)
-      return false;
+    // The evaluation's address is left out: a sanitizer build cannot compare a function's
+    // address in a constant expression, so the condition table test checks it.
+    if (kRows[k].number != static_cast<std::int16_t>(k)) return false;
   }
   return true;
 }

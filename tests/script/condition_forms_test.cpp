@@ -25,6 +25,10 @@ TEST(ConditionTable, HoldsARowForEveryConditionNumberAndNoOther) {
   EXPECT_FALSE(EvaluateCondition(bot, line, 135));
 }
 
+TEST(ConditionTable, EveryRowHasAnEvaluation) {
+  for (const ConditionRow& row : ConditionRows()) EXPECT_NE(row.evaluate, nullptr) << row.number;
+}
+
 // A row's subject is the field its evaluation reads: set to the parameter it holds, unless
 // negated; set to something else, it holds when negated.
 TEST(ConditionTable, TheSubjectIsTheFieldTheConditionReads) {
