@@ -6,17 +6,6 @@
 
 namespace wyrel {
 
-std::string EventName(std::int16_t event) {
-  for (const auto& info : kEvents) {
-    if (info.number != event) continue;
-    // The table's wording up to its note in parentheses: "someone speaks".
-    std::string name = info.raisedWhen;
-    if (const auto note = name.find(" ("); note != std::string::npos) name.resize(note);
-    return name;
-  }
-  return {};
-}
-
 std::vector<std::string> ExplainLines(const ExplainedEvent& event, const ExplainFilter& filter) {
   const bool filtered = filter.line || filter.cause;
   std::vector<const ExplainedTrigger*> shown;

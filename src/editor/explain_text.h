@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "script/events.h"
 #include "script/explain.h"
 
 namespace wyrel {
 
 // The event's wording from the event table ("someone speaks"); empty for a number without one.
-std::string EventName(std::int16_t event);
 
 // The event as text lines, the triggers narrowed by the filter. Without a filter every event
 // gives at least its heading; with one, an event without an accepted trigger gives nothing.

@@ -366,8 +366,11 @@ Host::~Host() {
 std::optional<int> Host::start() {
   if (options_.folder && !QFileInfo(QString::fromLocal8Bit(*options_.folder)).isDir()) {
     // Data files written there later would be lost one by one; better to say so at once.
+    const bool file = QFileInfo::exists(QString::fromLocal8Bit(*options_.folder));
     log_.write(Level::Error, "wyrel-headless: the folder " + *options_.folder +
-                                 " given with --folder does not exist (create it first)");
+                                 (file ? " given with --folder is a file, not a folder (name "
+                                         "the folder that holds settings.ini and the data files)"
+                                       : " given with --folder does not exist (create it first)"));
     return kExitRefused;
   }
   bot_.programFolder = options_.folder ? *options_.folder : qt::ProgramFolder();

@@ -352,6 +352,7 @@ class Linter {
       case Phase::Effects:
         phase_ = Phase::Effects;
         if (l.index != unrun_) ++effects_;
+        if (l.index == unrun_) unrunEffect_ = true;
         break;
     }
     if (n < 0 || n > kLastEffect) {
@@ -374,7 +375,10 @@ class Linter {
   }
 
   void closeTrigger() {
-    if ((phase_ == Phase::Conditions || phase_ == Phase::Effects) && effects_ == 0) {
+    // An effect on the last line of a script without its footer is the footer warning's to
+    // tell: the line is there, the runner does not read it.
+    if ((phase_ == Phase::Conditions || phase_ == Phase::Effects) && effects_ == 0 &&
+        !unrunEffect_) {
       add(wholeLine(causeLine_), Severity::Warning, "no-effect",
           "this cause has no effect lines before the next cause: the trigger does nothing");
     }
@@ -613,6 +617,7 @@ class Linter {
   Phase phase_ = Phase::BeforeFirstCause;
   Line causeLine_{0, {}, 0};
   int effects_ = 0;
+  bool unrunEffect_ = false;
 };
 
 void JsonString(std::string& out, std::string_view s) {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "bot/bot.h"
+#include "bot/user_files.h"
 #include "effects/outgoing_commands.h"
 #include "net/apply_events.h"
 #include "net/connect.h"
@@ -253,9 +254,7 @@ std::string SpecLetter(const std::string& value, std::size_t index) {
 }
 
 std::filesystem::path CharacterPath(const Bot& bot) {
-  std::filesystem::path path(bot.profile.furcadiaCharacter());
-  if (path.is_relative()) path = bot.currentDirectory / path;
-  return files::ResolveExisting(path);
+  return files::ResolveExisting(UserPath(bot, bot.profile.furcadiaCharacter()));
 }
 
 void StandAloneLogin(Bot& bot) {

@@ -25,7 +25,22 @@ namespace wyrel::files {
 
 namespace fs = std::filesystem;
 
-std::string LookupFileName(const fs::path& path) {
+fs::path AsNamed(const fs::path& path) {
+#if defined(_WIN32)
+  return path;
+#else
+  const std::string& text = path.native();
+  if (text.find('\\') == std::string::npos) return path;
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(path, ec))) return path;
+  std::string slashed = text;
+  std::replace(slashed.begin(), slashed.end(), '\\', '/');
+  return slashed;
+#endif
+}
+
+std::string LookupFileName(const fs::path& named) {
+  const fs::path path = AsNamed(named);
   std::error_code ec;
   const std::string wanted = path.filename().string();
   if (wanted.empty()) return {};
@@ -44,12 +59,12 @@ std::string LookupFileName(const fs::path& path) {
 fs::path ResolveExisting(const fs::path& path) {
   const std::string name = LookupFileName(path);
   if (name.empty()) return path;
-  return path.parent_path() / name;
+  return AsNamed(path).parent_path() / name;
 }
 
 bool Exists(const fs::path& path) {
   const std::string name = LookupFileName(path);
-  return !name.empty() && text::EqualsIgnoreCase(name, path.filename().string());
+  return !name.empty() && text::EqualsIgnoreCase(name, AsNamed(path).filename().string());
 }
 
 namespace {
@@ -348,11 +363,13 @@ bool LinksOutside(const fs::path& path, const fs::path& folder) {
 
 std::string FileNamePart(const std::string& path) {
 #if defined(_WIN32)
-  const auto at = path.find_last_of("\\/");
+  const std::string& named = path;
+  const auto at = named.find_last_of("\\/");
 #else
-  const auto at = path.find_last_of('/');
+  const std::string named = AsNamed(path).native();
+  const auto at = named.find_last_of('/');
 #endif
-  return at == std::string::npos ? path : path.substr(at + 1);
+  return at == std::string::npos ? named : named.substr(at + 1);
 }
 
 }  // namespace wyrel::files

@@ -8,6 +8,11 @@
 
 namespace wyrel::files {
 
+// `path` as the program means it: on systems whose separator is "/" only, a path written with
+// "\" (a profile made on Windows: "sub\character.ini") names those folders, unless a file of
+// that very name exists. Every lookup below reads paths so.
+std::filesystem::path AsNamed(const std::filesystem::path& path);
+
 // The name of the file at `path` as the file system reports it, found without regard to letter
 // case in the path's folder; "" when there is no such file. An exact match wins over a match in
 // other capitals.

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace wyrel {
 
@@ -202,6 +203,16 @@ static_assert(ConditionsSeeOnlyNamedPlayers(),
 constexpr const EventInfo* FindEvent(std::int16_t number) {
   if (number < 1 || number > static_cast<std::int16_t>(kEvents.size())) return nullptr;
   return &kEvents[static_cast<std::size_t>(number - 1)];
+}
+
+// The table's wording of an event up to its note in parentheses ("someone speaks"); "" for a
+// number that is not an event.
+inline std::string EventName(std::int16_t number) {
+  const EventInfo* info = FindEvent(number);
+  if (info == nullptr) return {};
+  std::string name = info->raisedWhen;
+  if (const auto note = name.find(" ("); note != std::string::npos) name.resize(note);
+  return name;
 }
 
 }  // namespace wyrel

@@ -593,7 +593,10 @@ class Run {
 }  // namespace
 
 void RunScript(Bot& bot, std::int16_t event) {
-  if (bot.traceSink) bot.Trace("event " + text::Decimal(event));
+  if (bot.traceSink) {
+    const std::string name = EventName(event);
+    bot.Trace("event " + text::Decimal(event) + (name.empty() ? "" : " (" + name + ")"));
+  }
   if (bot.script.runner != nullptr) {
     bot.script.runner(bot, event);
     return;

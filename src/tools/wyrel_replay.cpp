@@ -218,7 +218,9 @@ int Run(int argc, char** argv) {
   } else {
     options.folder = fs::absolute(folder, ec);
     if (ec || !fs::is_directory(options.folder)) {
-      std::cerr << "wyrel-replay: no such folder: " << folder << '\n';
+      std::cerr << "wyrel-replay: " << folder
+                << (fs::exists(options.folder, ec) ? " given with --folder is not a folder\n"
+                                                   : " given with --folder does not exist\n");
       return 2;
     }
   }

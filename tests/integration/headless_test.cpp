@@ -250,6 +250,8 @@ TEST(Headless, RefusesBadArgumentsAndMissingProfiles) {
       // Refused before anything is loaded, not found out when the first data file is written.
       {{"--profile", "sample.twm", "--folder", "no-such-folder"},
        "error: wyrel-headless: the folder no-such-folder given with --folder does not exist"},
+      {{"--profile", "sample.twm", "--folder", "sample.ws"},
+       "the folder sample.ws given with --folder is a file, not a folder"},
       {{"--init", "new", "--profile", "sample.twm"}, "--init takes no other option"},
       {{"--init"}, "--init needs a value"},
   };

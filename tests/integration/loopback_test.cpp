@@ -82,7 +82,11 @@ struct Loopback {
     return folder.read("Furcadia Game/" + name);
   }
   int events(int n) const {
-    return static_cast<int>(std::count(traces.begin(), traces.end(), "event " + std::to_string(n)));
+    // "event 2 (the bot has connected ...)": the number, then the name.
+    const std::string head = "event " + std::to_string(n);
+    return static_cast<int>(std::count_if(traces.begin(), traces.end(), [&](const std::string& t) {
+      return t == head || t.rfind(head + " (", 0) == 0;
+    }));
   }
   std::string received(int connection) const {
     const auto all = game.received();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "doubles.h"
+#include "script/events.h"
 #include "text/text.h"
 
 namespace wyrel::test {
@@ -671,7 +672,7 @@ TEST_F(LoginTest, ConnectionResetsStateClockAndConsole) {
   EXPECT_EQ(t.bot.script.scriptClockMinutes, 0);
   EXPECT_TRUE(t.shell.console.empty());
   EXPECT_EQ(t.shell.panels[1], "Connected");
-  EXPECT_EQ(traces, std::vector<std::string>{"event 2"});
+  EXPECT_EQ(traces, std::vector<std::string>{"event 2 (" + EventName(2) + ")"});
 }
 
 // --- Menus and the ends of a session ------------------------------------------------------

@@ -91,6 +91,23 @@ TEST(Files, TextIsReadAsPeopleSaveIt) {
   }
 }
 
+#if !defined(_WIN32)
+// A profile made on Windows names its files with "\": elsewhere those are its folders, unless a
+// file has that very name.
+TEST(Files, APathWrittenWithBackslashesNamesItsFolders) {
+  test::TempFolder folder;
+  folder.write("sub/Character.ini", "name=A\r\n");
+  const std::string windows = (folder.path() / "sub\\character.ini").string();
+  EXPECT_TRUE(files::Exists(windows));
+  EXPECT_EQ(files::ResolveExisting(windows), folder.path() / "sub" / "Character.ini");
+  EXPECT_EQ(files::FileNamePart(windows), "character.ini");
+  folder.write("odd\\name.ini", "");
+  EXPECT_EQ(files::AsNamed((folder.path() / "odd\\name.ini").string()),
+            folder.path() / "odd\\name.ini");
+  EXPECT_FALSE(files::Exists((folder.path() / "sub\\other.ini").string()));
+}
+#endif
+
 TEST(Files, AWriteReplacesALinkAtTheTargetInsteadOfFollowingIt) {
   test::TempFolder folder, outside;
   const fs::path victim = outside.write("victim.txt", "untouched");
