@@ -82,6 +82,10 @@ class frmWyrel::LineOrder : public InputObserver {
     window_.otherInput();
     if (window_.previousObserver_) window_.previousObserver_->moveTick();
   }
+  void eventRaised(std::int16_t event) override {
+    window_.monitor_->eventRaised(event);
+    if (window_.previousObserver_) window_.previousObserver_->eventRaised(event);
+  }
 
  private:
   frmWyrel& window_;

@@ -2,11 +2,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTime>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -33,10 +33,43 @@ QString LineText(int line, const std::string& text) {
   return QStringLiteral("line %1: %2").arg(line).arg(Text(text));
 }
 
+// The event's number and, beside it, the cause line a script writes for it: event 21 is what
+// (0:20) answers.
 QString EventHeading(std::int16_t event) {
   const std::string name = EventName(event);
-  return name.empty() ? QStringLiteral("Event %1").arg(event)
-                      : QStringLiteral("Event %1: %2").arg(event).arg(Text(name));
+  const QString head = QStringLiteral("Event %1 (0:%2)").arg(event).arg(event - 1);
+  return name.empty() ? head : head + QStringLiteral(": ") + Text(name);
+}
+
+// The name of the player an event is about, where the event names one.
+QString PlayerOf(const GameState& g, std::int16_t event) {
+  const EventInfo* row = FindEvent(event);
+  if (row == nullptr) return {};
+  switch (row->player) {
+    case EventPlayer::Speaker:
+      return Text(g.speakerName);
+    case EventPlayer::OwnAvatar:
+      return Text(g.wyrelName);
+    case EventPlayer::Looked:
+      return Text(g.lookName);
+    case EventPlayer::Arrived:
+      return Text(g.arrivedName);
+    case EventPlayer::Stayed:
+      return Text(g.stayedName);
+    case EventPlayer::Departed:
+      return Text(g.departedName);
+    case EventPlayer::Actor:
+      return Text(g.actorName);
+    case EventPlayer::Online:
+      return Text(g.onlineName);
+    case EventPlayer::CookieFirst:
+      return Text(g.cookieFirstName);
+    case EventPlayer::CookieSecond:
+      return Text(g.cookieSecondName);
+    case EventPlayer::None:
+      break;
+  }
+  return {};
 }
 
 // A trigger's row keeps its record, so that a filter typed later can still ask about it.
@@ -97,7 +130,6 @@ frmMonitor::frmMonitor(Bot& bot, QWidget* parent)
 
   auto* tracePage = new QWidget(tabs);
   auto* traceColumn = new QVBoxLayout(tracePage);
-  auto* filters = new QHBoxLayout;
   cmbEvent_ = new QComboBox(tracePage);
   cmbEvent_->setObjectName(QStringLiteral("cmbTraceEvent"));
   cmbEvent_->setToolTip(QStringLiteral("Show only the events of one kind"));
@@ -117,6 +149,8 @@ frmMonitor::frmMonitor(Bot& bot, QWidget* parent)
       QStringLiteral("Show only the triggers that hold this script line, or those of one cause "
                      "such as 0:3"));
   txtTrigger_->setClearButtonEnabled(true);
+  txtTrigger_->setMinimumWidth(
+      txtTrigger_->fontMetrics().horizontalAdvance(txtTrigger_->placeholderText()) + 40);
   lblTriggerError_ = new QLabel(tracePage);
   lblTriggerError_->setObjectName(QStringLiteral("lblTraceTriggerError"));
   lblTriggerError_->setWordWrap(true);
@@ -124,18 +158,22 @@ frmMonitor::frmMonitor(Bot& bot, QWidget* parent)
   chkQuiet_ = new QCheckBox(QStringLiteral("&Only events that ran triggers"), tracePage);
   chkQuiet_->setObjectName(QStringLiteral("chkTraceQuiet"));
   chkQuiet_->setChecked(true);
-  filters->addWidget(cmbEvent_);
-  filters->addWidget(txtTrigger_, 1);
-  traceColumn->addLayout(filters);
+  // Each filter on a row of its own: side by side, neither could be read at the dock's width.
+  traceColumn->addWidget(cmbEvent_);
+  traceColumn->addWidget(txtTrigger_);
   traceColumn->addWidget(lblTriggerError_);
   traceColumn->addWidget(chkQuiet_);
   tvwTrace_ = new QTreeWidget(tracePage);
   tvwTrace_->setObjectName(QStringLiteral("tvwTrace"));
   tvwTrace_->setHeaderLabels({QStringLiteral("Step"), QStringLiteral("Result")});
   tvwTrace_->setUniformRowHeights(true);
+  // Long steps keep their beginning and their end; the whole text is the row's tooltip.
+  tvwTrace_->setTextElideMode(Qt::ElideMiddle);
   tvwTrace_->header()->setStretchLastSection(false);
   tvwTrace_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-  tvwTrace_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  tvwTrace_->header()->setSectionResizeMode(1, QHeaderView::Interactive);
+  tvwTrace_->header()->resizeSection(
+      1, tvwTrace_->fontMetrics().horizontalAdvance(QStringLiteral("stopped by line 000")) + 16);
   traceColumn->addWidget(tvwTrace_, 1);
   tabs->addTab(tracePage, QStringLiteral("&Trace"));
 
@@ -143,6 +181,10 @@ frmMonitor::frmMonitor(Bot& bot, QWidget* parent)
   tvwVariables_->setObjectName(QStringLiteral("tvwVariables"));
   tvwVariables_->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Contents")});
   tvwVariables_->setUniformRowHeights(true);
+  tvwVariables_->setTextElideMode(Qt::ElideMiddle);
+  // The names are short and must be read whole; the contents take what is left.
+  tvwVariables_->header()->setStretchLastSection(true);
+  tvwVariables_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   for (const char* group : {"Script variables", "Game state"}) {
     auto* item = new QTreeWidgetItem(tvwVariables_, {QString::fromLatin1(group)});
     item->setExpanded(true);
@@ -175,6 +217,7 @@ frmMonitor::~frmMonitor() {
 void frmMonitor::attach() {
   if (attached_) return;
   attached_ = true;
+  showEarlier();
   previousSink_ = bot_.explainSink;
   bot_.explainSink = this;
 }
@@ -195,14 +238,65 @@ void frmMonitor::trim() {
   while (tvwTrace_->topLevelItemCount() > limit_) delete tvwTrace_->takeTopLevelItem(0);
 }
 
+frmMonitor::Seen frmMonitor::describe(std::int16_t event) const {
+  const GameState& g = bot_.game;
+  Seen seen{raised_, event, now().toString(QStringLiteral("HH:mm:ss")), PlayerOf(g, event),
+            QString()};
+  const EventInfo* row = FindEvent(event);
+  if (row && QByteArray(row->fields).contains("messageText")) seen.what = Text(g.messageText);
+  return seen;
+}
+
+QTreeWidgetItem* frmMonitor::eventItem(const Seen& seen) const {
+  QString heading = EventHeading(seen.event);
+  QStringList about;
+  if (!seen.who.isEmpty()) about << seen.who;
+  if (!seen.what.isEmpty()) about << QStringLiteral("\"%1\"").arg(seen.what);
+  QString tip = heading + QStringLiteral("\nat ") + seen.when;
+  if (!about.isEmpty()) {
+    heading += QStringLiteral(" \u2014 ") + about.join(QStringLiteral(": "));
+    tip += QStringLiteral("\nwho: ") + (seen.who.isEmpty() ? QStringLiteral("-") : seen.who) +
+           QStringLiteral("\nwhat: ") + (seen.what.isEmpty() ? QStringLiteral("-") : seen.what);
+  }
+  auto* item = new QTreeWidgetItem({QStringLiteral("[%1] ").arg(seen.when) + heading});
+  item->setToolTip(0, tip);
+  item->setData(0, kEventRole, static_cast<int>(seen.event));
+  return item;
+}
+
+void frmMonitor::eventRaised(std::int16_t event) {
+  ++raised_;
+  // The timer's tick every second would push everything else out.
+  if (event == event::kTimerTick) return;
+  earlier_.push_back(describe(event));
+  if (earlier_.size() > kEarlierEvents) earlier_.pop_front();
+}
+
+void frmMonitor::showEarlier() {
+  QList<QTreeWidgetItem*> items;
+  for (const Seen& seen : earlier_) {
+    if (seen.number <= shownUpTo_) continue;
+    QTreeWidgetItem* item = eventItem(seen);
+    item->setText(1, QStringLiteral("before the monitor"));
+    item->setToolTip(1, QStringLiteral("Raised while the monitor was closed: the triggers were "
+                                       "not followed."));
+    items << item;
+  }
+  shownUpTo_ = raised_;
+  tvwTrace_->addTopLevelItems(items);
+  trim();
+  for (QTreeWidgetItem* item : items) applyFilter(item);
+}
+
 void frmMonitor::explained(const ExplainedEvent& event) {
   if (previousSink_) previousSink_->explained(event);
   variablesChanged();
+  shownUpTo_ = raised_;
   // An event that no trigger answered is only noise beside the timer's tick every second.
   if (event.triggers.empty() && chkQuiet_->isChecked()) return;
-  auto* item = new QTreeWidgetItem({EventHeading(event.event)});
-  item->setToolTip(0, item->text(0));
-  item->setData(0, kEventRole, static_cast<int>(event.event));
+  // What the game state says of it now, at its end, which is where its fields were set.
+  Seen seen = describe(event.event);
+  QTreeWidgetItem* item = eventItem(seen);
   if (!event.triggers.empty()) {
     std::size_t fired = 0;
     for (const ExplainedTrigger& t : event.triggers) fired += t.fired() ? 1 : 0;

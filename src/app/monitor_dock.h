@@ -6,7 +6,11 @@
 #pragma once
 
 #include <QDockWidget>
+#include <QString>
+#include <QTime>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <optional>
 
 #include "bot/bot.h"
@@ -41,6 +45,13 @@ class frmMonitor : public QDockWidget, private ExplainSink {
   // text as typed in the filter box. An empty text shows every trigger.
   void setTriggerFilter(const QString& text);
 
+  // Every event the script runs with, open or not: the last kEarlierEvents are kept, so that
+  // the monitor opened later shows what came before it.
+  void eventRaised(std::int16_t event);
+  static constexpr std::size_t kEarlierEvents = 500;
+  // The clock of the events' times; tests set a fixed one.
+  std::function<QTime()> now = [] { return QTime::currentTime(); };
+
   QTreeWidget* trace() const { return tvwTrace_; }
   QTreeWidget* variables() const { return tvwVariables_; }
   void refreshVariables();
@@ -52,7 +63,22 @@ class frmMonitor : public QDockWidget, private ExplainSink {
   void applyFilters();
   void variablesChanged();
 
+  // Who and what an event is about, and when, as the game state has it now.
+  struct Seen {
+    std::uint64_t number;  // counts every event raised
+    std::int16_t event;
+    QString when;
+    QString who;
+    QString what;
+  };
+  Seen describe(std::int16_t event) const;
+  QTreeWidgetItem* eventItem(const Seen& seen) const;
+  void showEarlier();
+
   Bot& bot_;
+  std::deque<Seen> earlier_;
+  std::uint64_t raised_ = 0;
+  std::uint64_t shownUpTo_ = 0;  // the number of the last event the trace has
   bool attached_ = false;
   ExplainSink* previousSink_ = nullptr;
   QTreeWidget* tvwTrace_;

@@ -2,6 +2,7 @@
 // sits here; nothing in the engine depends on what the observer does.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace wyrel {
@@ -15,6 +16,9 @@ class InputObserver {
   // The script timer and the move timer fired.
   virtual void scriptTick() = 0;
   virtual void moveTick() = 0;
+  // The script is about to run with this event, its fields set in the game state. Told for
+  // every event, so it must cost little.
+  virtual void eventRaised(std::int16_t event) { (void)event; }
 };
 
 }  // namespace wyrel

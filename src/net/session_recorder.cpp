@@ -427,6 +427,10 @@ void SessionRecorder::scriptTick() {
   ++pendingTicks_;
 }
 
+void SessionRecorder::eventRaised(std::int16_t event) {
+  if (previousObserver_) previousObserver_->eventRaised(event);
+}
+
 void SessionRecorder::moveTick() {
   if (previousObserver_) previousObserver_->moveTick();
   if (!recording()) return;

@@ -68,6 +68,7 @@ class SessionRecorder : public InputObserver {
   void clientLine(const std::string& line) override;
   void scriptTick() override;
   void moveTick() override;
+  void eventRaised(std::int16_t event) override;
 
  private:
   class Socket;

@@ -606,6 +606,7 @@ void RunScript(Bot& bot, std::int16_t event) {
   // The run keeps its own reference: a script replaced while an effect runs takes effect with
   // the next event.
   const std::shared_ptr<const CompiledScript> script = cache;
+  if (bot.observer != nullptr) bot.observer->eventRaised(event);
   // The sink asked for at the start of the event hears all of it.
   ExplainSink* const explain = bot.explainSink;
   if (explain != nullptr) explain->beginEvent(event);

@@ -4,8 +4,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDockWidget>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
+#include <QTime>
 #include <QTreeWidget>
 
 #include "app/monitor_dock.h"
@@ -64,6 +67,7 @@ class MonitorTest : public QObject {
     explicit Session(wyrel::ExplainSink* earlierSink = nullptr, bool open = true) {
       rig.bot.explainSink = earlierSink;
       rig.window->Form_Load();
+      monitor().now = [] { return QTime(20, 15, 7); };
       // The monitor explains what it sees while it is open.
       if (open) rig.window->monitor().toggleViewAction()->trigger();
       rig.bot.script.setScriptText(kScript);
@@ -105,7 +109,7 @@ class MonitorTest : public QObject {
     s.receive("(Alice: hello\n(Bob: bye\n");
     QCOMPARE(Trace(s.monitor().trace()),
              (QStringList{
-                 "Event 4: someone speaks | 1 of 2 fired",
+                 "[20:15:07] Event 4 (0:3): someone speaks \u2014 Alice: \"hello\" | 1 of 2 fired",
                  "  line 2: (0:3) When someone says something, | fired",
                  "    line 3: (1:6) and the message contains {hello}, | true (message \"hello\")",
                  "    line 4: (5:8) say {Hello, Alice!}",
@@ -114,7 +118,7 @@ class MonitorTest : public QObject {
                  "  line 6: (0:3) When someone says something, | stopped by line 7",
                  "    line 7: (1:6) and the message contains {bye}, | false (message \"hello\")",
                  "    line 8: (1:0) and the speaker is {Alice}, | true (player \"Alice\")",
-                 "Event 4: someone speaks | 0 of 2 fired",
+                 "[20:15:07] Event 4 (0:3): someone speaks \u2014 Bob: \"bye\" | 0 of 2 fired",
                  "  line 2: (0:3) When someone says something, | stopped by line 3",
                  "    line 3: (1:6) and the message contains {hello}, | false (message \"bye\")",
                  "  line 6: (0:3) When someone says something, | stopped by line 8",
@@ -148,7 +152,7 @@ class MonitorTest : public QObject {
     s.monitor().setTriggerFilter(QStringLiteral("9"));
     QCOMPARE(Trace(s.monitor().trace()),
              (QStringList{
-                 "Event 4: someone speaks | 1 of 2 fired",
+                 "[20:15:07] Event 4 (0:3): someone speaks \u2014 Alice: \"bye\" | 1 of 2 fired",
                  "  line 6: (0:3) When someone says something, | fired",
                  "    line 7: (1:6) and the message contains {bye}, | true (message \"bye\")",
                  "    line 8: (1:0) and the speaker is {Alice}, | true (player \"Alice\")",
@@ -193,8 +197,63 @@ class MonitorTest : public QObject {
     s.rig.find<QCheckBox>(QStringLiteral("chkTraceQuiet"))->setChecked(false);
     s.close();
     QCOMPARE(Trace(s.monitor().trace()).mid(16),
-             (QStringList{"Event 3: the server connection ended",
-                          "Event 2: the server connection was established"}));
+             (QStringList{"[20:15:07] Event 3 (0:2): the server connection ended",
+                          "[20:15:07] Event 2 (0:1): the server connection was established"}));
+  }
+
+  // Opened late, the monitor still shows what came before: the last events, each with the
+  // cause line that answers it, who it was about, what was said and when.
+  void opensWithTheEventsFromBeforeItWasOpened() {
+    Session s(nullptr, false);
+    for (int i = 1; i <= 50; ++i) s.receive("(Visitor" + std::to_string(i) + ": hello\n");
+    QCOMPARE(s.rig.bot.explainSink, nullptr);  // closed, the runner kept its fast path
+    s.rig.find<QAction>(QStringLiteral("mnuMonitor"))->trigger();
+    const QStringList trace = Trace(s.monitor().trace());
+    QStringList speech;
+    for (const QString& line : trace) {
+      if (line.contains(QStringLiteral("Event 4 (0:3)"))) speech << line;
+    }
+    QCOMPARE(speech.size(), 50);
+    QCOMPARE(speech.last(), QStringLiteral("[20:15:07] Event 4 (0:3): someone speaks \u2014 "
+                                           "Visitor50: \"hello\" | before the monitor"));
+    // What follows is followed in full, after what came before.
+    s.receive("(Alice: hello\n");
+    QCOMPARE(Trace(s.monitor().trace()).mid(trace.size(), 1),
+             QStringList{"[20:15:07] Event 4 (0:3): someone speaks \u2014 Alice: \"hello\" | 1 "
+                         "of 2 fired"});
+    // Bounded: a long closed hour keeps only the latest.
+    s.rig.find<QAction>(QStringLiteral("mnuMonitor"))->trigger();
+    for (int i = 0; i < 700; ++i) s.receive("(Bob: hello\n");
+    s.rig.find<QAction>(QStringLiteral("mnuMonitor"))->trigger();
+    int before = 0;
+    for (const QString& line : Trace(s.monitor().trace())) {
+      if (line.endsWith(QStringLiteral("| before the monitor")) && line.contains("Bob")) ++before;
+    }
+    QVERIFY2(before <= int(wyrel::app::frmMonitor::kEarlierEvents) && before >= 400,
+             qPrintable(QString::number(before)));
+  }
+
+  // At the dock's own width, the steps and the filters can be read: long texts keep their
+  // head and tail, the whole text is the tooltip, and the variables' names are read whole.
+  void readableAtTheDocksWidth() {
+    Session s;
+    s.rig.window->resize(900, 560);
+    s.rig.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.rig.window.get()));
+    s.receive("(Alice: hello\n");
+    QTreeWidget* trace = s.monitor().trace();
+    QCOMPARE(trace->textElideMode(), Qt::ElideMiddle);
+    QTreeWidgetItem* event = trace->topLevelItem(trace->topLevelItemCount() - 1);
+    QVERIFY(event->toolTip(0).contains(QStringLiteral("who: Alice")));
+    QVERIFY(event->toolTip(0).contains(QStringLiteral("at 20:15:07")));
+    auto* filter = s.rig.find<QLineEdit>(QStringLiteral("txtTraceTrigger"));
+    QVERIFY2(filter->width() >= filter->fontMetrics().horizontalAdvance(filter->placeholderText()),
+             qPrintable(QString::number(filter->width())));
+    // The result column holds its words.
+    QVERIFY(trace->header()->sectionSize(1) >=
+            trace->fontMetrics().horizontalAdvance(QStringLiteral("stopped by line 12")));
+    QTreeWidget* variables = s.monitor().variables();
+    QCOMPARE(variables->header()->sectionResizeMode(0), QHeaderView::ResizeToContents);
   }
 
   void keepsOnlyTheLatestEvents() {
