@@ -6,6 +6,7 @@
 
 #include "bot/bot.h"
 #include "platform/files.h"
+#include "text/ini_lines.h"
 #include "text/text.h"
 
 namespace wyrel {
@@ -77,20 +78,13 @@ void ParseSettings(const std::string& content, Settings& settings,
   const auto report = [&](const std::string& what) {
     if (log) log("settings: " + what);
   };
-  std::string section;
   std::vector<std::string> addresses;
   std::vector<std::string> ports;
-  for (const std::string& raw : text::SplitFileLines(content)) {
-    const std::string line = text::TrimBlanks(raw);
-    if (line.empty() || line.front() == ';' || line.front() == '#') continue;
-    if (line.front() == '[' && line.back() == ']') {
-      section = text::ToLower(text::TrimBlanks(text::Mid(line, 2, line.size() - 2)));
-      continue;
-    }
-    const auto eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    const std::string key = text::ToLower(text::TrimBlanks(line.substr(0, eq)));
-    const std::string value = text::TrimBlanks(line.substr(eq + 1));
+  ini::ForEachLine(content, ini::Style::Edited, [&](const ini::Line& line) {
+    if (!line.hasKey) return;
+    const std::string section(line.section);
+    const std::string& key = line.key;
+    const std::string value(line.value);
     if (section == "server" && key == "address") {
       if (value.empty()) {
         report("empty server address skipped");
@@ -126,7 +120,7 @@ void ParseSettings(const std::string& content, Settings& settings,
                row->unit + " from " + Figure(row->low) + " to " + Figure(row->high));
       }
     }
-  }
+  });
   if (!addresses.empty()) settings.serverAddresses = std::move(addresses);
   if (!ports.empty()) settings.ports = std::move(ports);
 }

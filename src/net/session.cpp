@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "script/events.h"
 #include "script/run_script.h"
+#include "text/ini_lines.h"
 #include "text/text.h"
 
 namespace wyrel {
@@ -30,10 +31,6 @@ void SetMenus(Bot& bot, bool connect, bool disconnect, bool standAlone) {
 
 void Raise(Bot& bot, std::int16_t event) {
   RunScript(bot, event);
-}
-
-std::string Lower(const std::string& s) {
-  return text::ToLower(s);
 }
 
 using LineHandler = std::function<bool(const std::string&)>;
@@ -267,25 +264,24 @@ void StandAloneLogin(Bot& bot) {
     return;
   }
   GameState& g = bot.game;
-  for (const std::string& line : text::SplitFileLines(bytes)) {
-    const auto eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    const std::string key = Lower(line.substr(0, eq + 1));
-    const std::string value = line.substr(eq + 1);
-    if (key == "name=") {
+  // Every line counts, whatever section it is in.
+  ini::ForEachLine(bytes, ini::Style::Verbatim, [&](const ini::Line& line) {
+    if (!line.hasKey) return;
+    const std::string value(line.value);
+    if (line.key == "name") {
       g.wyrelName = value;
-    } else if (key == "password=") {
+    } else if (line.key == "password") {
       g.wyrelPassword = value;
-    } else if (key == "desc=") {
+    } else if (line.key == "desc") {
       g.wyrelDesc = value;
-    } else if (key == "colors=") {
+    } else if (line.key == "colors") {
       g.wyrelColors = text::Left(value, 10);
-    } else if (key == "spec=") {
+    } else if (line.key == "spec") {
       g.wyrelGender = SpecLetter(value, 0);
       g.wyrelSpecies = SpecLetter(value, 1);
       g.wyrelMarkings = SpecLetter(value, 2);
     }
-  }
+  });
   bot.shell->setStatusPanel(1, text::ReplaceAll(g.wyrelName, "|", " "));
   // The login goes out as the character file has it: a password such as "pass[map]" must
   // reach the server unchanged, not expanded like a script's text.

@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/forwarding_socket.h"
 #include "script/data_files.h"
+#include "text/ini_lines.h"
 #include "text/text.h"
 
 namespace wyrel::record {
@@ -81,11 +82,6 @@ bool Unwritable(const std::string& line) {
 
 std::string Two(int n) {
   return (n < 10 ? "0" : "") + text::Decimal(n);
-}
-
-std::string KeyOf(const std::string& line) {
-  const auto eq = line.find('=');
-  return eq == std::string::npos ? std::string() : text::ToLower(line.substr(0, eq + 1));
 }
 
 fs::path CharacterPath(const Bot& bot) {
@@ -344,7 +340,7 @@ void SessionRecorder::writeHeader() {
     const std::vector<std::string> lines = SplitDataFileLines(f.bytes);
     // A character file or anything else that holds a password never goes into a recording.
     if (std::any_of(lines.begin(), lines.end(),
-                    [](const std::string& l) { return KeyOf(l) == "password="; })) {
+                    [](const std::string& l) { return ini::KeyOf(l) == "password"; })) {
       write("# " + f.name + " holds a password line and is not recorded");
       continue;
     }
@@ -381,8 +377,8 @@ void SessionRecorder::writeCharacter() {
   if (!files::ReadText(CharacterPath(bot_), bytes)) return;
   std::vector<std::string> kept;
   for (const auto& line : text::SplitFileLines(bytes)) {
-    const std::string key = KeyOf(line);
-    if (key == "name=" || key == "desc=" || key == "colors=" || key == "spec=") {
+    const std::string key = ini::KeyOf(line);
+    if (key == "name" || key == "desc" || key == "colors" || key == "spec") {
       kept.push_back(line);
     }
   }

@@ -9,6 +9,7 @@
 #include "editor/script_editor.h"
 #include "platform/file_dialog.h"
 #include "platform/files.h"
+#include "text/ini_lines.h"
 #include "text/text.h"
 
 namespace wyrel {
@@ -26,33 +27,36 @@ std::int16_t ProfileNumber(const std::string& value) {
   return text::RoundToInt16(text::ReadNumber(value));
 }
 
-void ReadKeyLine(Bot& bot, ScriptEditor& editor, const std::string& line) {
-  const auto eq = line.find('=');
-  if (eq == std::string::npos) return;
-  const std::string key = text::ToLower(line.substr(0, eq + 1));
-  const std::string value = line.substr(eq + 1);
+void ReadKeyLine(Bot& bot, ScriptEditor& editor, const ini::Line& line) {
+  const std::string& key = line.key;
+  const std::string value(line.value);
   BotProfile& p = bot.profile;
-  if (key == "furcadiaclient=") {
+  if (key == "furcadiaclient") {
     p.setFurcadiaClient(value);
-  } else if (key == "furcadiacharacter=") {
+  } else if (key == "furcadiacharacter") {
     p.setFurcadiaCharacter(value);
-  } else if (key == "owners=") {
+  } else if (key == "owners") {
     p.owners = value;
-  } else if (key == "maps=") {
+  } else if (key == "maps") {
     p.maps = value;
-  } else if (key == "connectclient=") {
+  } else if (key == "connectclient") {
     p.connectClient = ProfileNumber(value);
-  } else if (key == "closeclient=") {
+  } else if (key == "closeclient") {
     p.closeClient = ProfileNumber(value);
-  } else if (key == "logo=") {
+  } else if (key == "logo") {
     p.logo = text::ToLower(value) == "true";
-  } else if (key == "port=") {
+  } else if (key == "port") {
     p.port = ProfileNumber(value);
-  } else if (key == "address=") {
+  } else if (key == "address") {
     p.address = value;
-  } else if (key == "script=") {
+  } else if (key == "script") {
     LoadScriptFile(bot, editor, value);
   }
+}
+
+// The profile's keys are read in its [General] section and before any section.
+bool InGeneral(const ini::Line& line) {
+  return line.section.empty() || line.section == "general";
 }
 
 // The file is read in full before anything changes, so an unreadable file changes nothing.
@@ -85,17 +89,11 @@ void WriteProfile(Bot& bot, ProfileFiles& files) {
 }  // namespace
 
 std::optional<std::string> ProfileValue(const std::string& content, const std::string& key) {
-  const std::string wanted = text::ToLower(key) + "=";
+  const std::string wanted = text::ToLower(key);
   std::optional<std::string> value;
-  std::string section;
-  for (const std::string& line : text::SplitFileLines(content)) {
-    if (!line.empty() && line.front() == '[' && line.back() == ']') {
-      section = text::ToLower(line);
-    } else if ((section.empty() || section == "[general]") &&
-               text::ToLower(line.substr(0, wanted.size())) == wanted) {
-      value = line.substr(wanted.size());
-    }
-  }
+  ini::ForEachLine(content, ini::Style::Verbatim, [&](const ini::Line& line) {
+    if (line.hasKey && InGeneral(line) && line.key == wanted) value = std::string(line.value);
+  });
   return value;
 }
 
@@ -134,17 +132,15 @@ std::string ProfileFileText(const Bot& bot, const ScriptEditor& editor) {
 }
 
 void ReadProfileText(Bot& bot, ScriptEditor& editor, const std::string& content) {
-  std::string section;
   std::vector<std::string> ignores;
-  for (const std::string& line : text::SplitFileLines(content)) {
-    if (!line.empty() && line.front() == '[' && line.back() == ']') {
-      section = text::ToLower(text::Mid(line, 2, line.size() >= 2 ? line.size() - 2 : 0));
-    } else if (section.empty() || section == "general") {
-      ReadKeyLine(bot, editor, line);
-    } else if (section == "ignores") {
-      ignores.push_back(line);
+  ini::ForEachLine(content, ini::Style::Verbatim, [&](const ini::Line& line) {
+    if (line.header) return;
+    if (InGeneral(line)) {
+      if (line.hasKey) ReadKeyLine(bot, editor, line);
+    } else if (line.section == "ignores") {
+      ignores.emplace_back(line.text);
     }
-  }
+  });
   bot.profile.ignores = std::move(ignores);
 }
 

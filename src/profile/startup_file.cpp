@@ -4,6 +4,7 @@
 #include "platform/file_dialog.h"
 #include "platform/files.h"
 #include "profile/profile_file.h"
+#include "text/ini_lines.h"
 #include "text/text.h"
 
 namespace wyrel {
@@ -24,19 +25,18 @@ bool WriteWindowSettings(const Bot& bot, const std::string& recentProfile,
 }
 
 void ParseWindowSettings(const std::string& content, const WindowSettingsKeys& keys) {
-  for (const std::string& line : text::SplitFileLines(content)) {
-    const long long eq = text::InStr(2, line, "=");
-    if (eq == 0) continue;
-    const std::string key = text::ToLower(text::Left(line, eq));
-    const std::string value = text::Mid(line, eq + 1);
-    if (key == "recent=") {
+  // Every line counts, whatever section it is in.
+  ini::ForEachLine(content, ini::Style::Verbatim, [&](const ini::Line& line) {
+    const std::string value(line.value);
+    if (!line.hasKey) return;
+    if (line.key == "recent") {
       if (keys.recent) keys.recent(value);
-    } else if (key == "top=") {
+    } else if (line.key == "top") {
       if (keys.top) keys.top(text::RoundToInt32(text::ReadNumber(value)));
-    } else if (key == "left=") {
+    } else if (line.key == "left") {
       if (keys.left) keys.left(text::RoundToInt32(text::ReadNumber(value)));
     }
-  }
+  });
 }
 
 bool ReadWindowSettings(Bot& bot, ProfileFiles& files, const std::function<void(std::int32_t)>& top,
