@@ -31,11 +31,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (in.ConsumeBool()) {
       const std::int16_t number = kEffects[in.ConsumeIntegralInRange<std::size_t>(0, 7)];
       std::string effect = "(5:" + text::Decimal(number) + ") " + line;
-      std::vector<std::string> lines;
-      const bool readable = ReadDataFileLines(t.bot, t.folder.path() / "fz.ini", lines);
       ExecuteEffect(t.bot, effect, number);
-      if (readable && !ReadDataFileLines(t.bot, t.folder.path() / "fz.ini", lines) &&
-          files::Exists(t.folder.path() / "fz.ini")) {
+      // What the bot holds is what the file says once written out.
+      t.bot.dataFiles.flush();
+      const auto* held = ReadDataFileLines(t.bot, t.folder.path() / "fz.ini");
+      std::string bytes;
+      const bool readable = files::ReadText(t.folder.path() / "fz.ini", bytes);
+      // A file the reader refuses (one in UTF-16, say) stays refused; one it reads is held.
+      if (held == nullptr && readable) __builtin_trap();
+      if (held != nullptr && readable &&
+          SplitDataFileLines(bytes) != std::vector<std::string>(held->begin(), held->end())) {
         __builtin_trap();
       }
     } else {

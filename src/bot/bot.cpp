@@ -32,9 +32,13 @@ Bot::Bot(const BotParts& parts) : defaults_(std::make_unique<Defaults>(*this, pa
   handlers = defaults_->handlers.get();
   outbox = defaults_->outbox.get();
   logSink = [](const std::string& message) { std::cerr << "wyrel: " << message << '\n'; };
+  dataFiles.log = [this](const std::string& message) { Log(message); };
 }
 
-Bot::~Bot() = default;
+Bot::~Bot() {
+  // Nothing a script wrote is lost on a clean end.
+  dataFiles.flush();
+}
 
 TriggerHandlers* Bot::engineHandlers() {
   return defaults_->handlers.get();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bot/bot_profile.h"
+#include "bot/data_file_store.h"
 #include "bot/game_state.h"
 #include "bot/input_observer.h"
 #include "bot/outbox.h"
@@ -83,6 +84,9 @@ class Bot {
   WalkerState walker;
   SessionState session;
   Settings settings;
+  // The script's data files as the effects and conditions have them; what a reading condition
+  // loads is kept as well, so it is mutable. Written out at every stop (and by ~Bot).
+  mutable DataFileStore dataFiles;
 
   // The folder of the program's own files (data files, settings, command list); relative
   // paths of the profile resolve against `currentDirectory`.

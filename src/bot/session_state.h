@@ -69,7 +69,7 @@ struct SessionState {
 inline constexpr std::size_t kMaxLineTail = 64 * 1024;
 // What one data notification handles at most before the event loop has its turn again (the
 // signals, the timers, the other socket): so many lines, and so many bytes read.
-inline constexpr std::size_t kLinesPerTurn = 64;
-inline constexpr std::size_t kBytesPerTurn = 64 * 1024;
+inline constexpr std::size_t kLinesPerTurn = 1024;
+inline constexpr std::size_t kBytesPerTurn = 256 * 1024;
 
 }  // namespace wyrel

@@ -1,5 +1,6 @@
-// (5:73)-(5:79) and (5:91): a script's data files. A rewrite builds the whole new content and
-// replaces the file in one step, so a failure leaves the old file as it was.
+// (5:73)-(5:79) and (5:91): a script's data files. An effect changes the lines of the file as
+// the store holds them, and the store writes the file out in one step (bot/data_file_store.h),
+// so a failure leaves the old file as it was.
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
@@ -60,29 +61,13 @@ class SectionCursor {
   std::string current_;
 };
 
-// The new content of a rewrite: empty lines are dropped until the first line is kept.
-class NewLines {
- public:
-  void add(const std::string& line) {
-    if (lines_.empty() && line.empty()) return;
-    lines_.push_back(line);
-  }
-  bool empty() const { return lines_.empty(); }
-  std::string bytes() const {
-    std::string out;
-    for (const auto& line : lines_) out += line + "\r\n";
-    return out;
-  }
+using Lines = DataFileStore::Lines;
 
- private:
-  std::vector<std::string> lines_;
-};
-
-// The data file a name parameter addresses, as the program sees it.
+// The data file a name parameter addresses, as the program has it: `file` is null when it
+// does not exist.
 struct DataFile {
   fs::path path;
-  bool exists = false;
-  std::vector<std::string> lines;
+  DataFileStore::File* file = nullptr;
 };
 
 // nullopt when the name cannot be a data file or an existing file cannot be read; both are
@@ -90,20 +75,39 @@ struct DataFile {
 std::optional<DataFile> OpenDataFile(const Bot& bot, const std::string& name) {
   const auto path = DataFilePath(bot, name);
   if (!path) return std::nullopt;
-  DataFile file{*path, files::Exists(*path), {}};
-  if (file.exists && !ReadDataFileLines(bot, file.path, file.lines)) return std::nullopt;
-  return file;
+  DataFile data{*path, nullptr};
+  if (!files::Exists(*path)) return data;
+  data.file = HeldDataFile(bot, *path);
+  if (data.file == nullptr) return std::nullopt;
+  return data;
 }
 
-void Write(const Bot& bot, const fs::path& path, const std::string& bytes) {
-  if (DataFileLinksOut(bot, path)) return;
-  if (!files::WriteBytesAtomic(path, bytes)) {
-    bot.Log("data file could not be written, left as it was: " + path.string());
+// A rewrite drops the empty lines the file begins with.
+bool DropLeadingEmpty(Lines& lines) {
+  bool dropped = false;
+  while (!lines.empty() && lines.front().empty()) {
+    lines.pop_front();
+    dropped = true;
   }
+  return dropped;
 }
 
-void Write(const Bot& bot, const fs::path& path, const NewLines& lines) {
-  Write(bot, path, lines.bytes());
+// Hands the effect's change to the store, which writes the file when enough has changed. A
+// write that fails leaves the file as it was, and the store forgets the change.
+void Changed(const Bot& bot, DataFile& data, std::size_t changedBytes, bool recount) {
+  DataFileStore::File& file = *data.file;
+  if (DropLeadingEmpty(file.lines)) {
+    file.indexed = false;
+    recount = true;
+  }
+  if (DataFileLinksOut(bot, data.path)) {
+    bot.dataFiles.forget(data.path);
+    return;
+  }
+  std::string why;
+  if (!bot.dataFiles.changed(data.path, file, changedBytes, recount, why)) {
+    bot.Log("data file could not be written, left as it was: " + data.path.string());
+  }
 }
 
 // A CR would end the line when the file is read again: the rest would become a line of its own
@@ -120,10 +124,14 @@ bool Writable(const Bot& bot, std::initializer_list<const std::string*> parts) {
 
 void Create(const Bot& bot, const fs::path& path, const std::string& first,
             const std::string& second) {
-  Write(bot, path, first + "\r\n" + second + "\r\n");
+  if (DataFileLinksOut(bot, path)) return;
+  std::string why;
+  if (bot.dataFiles.create(path, Lines{first, second}, why) == nullptr) {
+    bot.Log("data file could not be written, left as it was: " + path.string());
+  }
 }
 
-// Effect 74: section, file, value, key.
+// (5:73): section, file, value, key.
 void WriteKey(EffectContext& c) {
   const auto p = FormE(c.line, 4, kFromSixth);
   if (!p) return;
@@ -132,116 +140,142 @@ void WriteKey(EffectContext& c) {
   const std::string keyEq = (*p)[3] + "=";
   const std::string keyLine = keyEq + value;
   if (!Writable(c.bot, {&section, &keyLine})) return;
-  const auto file = OpenDataFile(c.bot, (*p)[1]);
-  if (!file) return;
-  if (!file->exists) return Create(c.bot, file->path, Header(section), keyLine);
+  auto data = OpenDataFile(c.bot, (*p)[1]);
+  if (!data) return;
+  if (data->file == nullptr) return Create(c.bot, data->path, Header(section), keyLine);
 
-  NewLines out;
+  Lines& lines = data->file->lines;
+  DropLeadingEmpty(lines);
   SectionCursor cursor(section);
-  bool written = false;
-  for (const auto& line : file->lines) {
-    if (IsHeader(line)) {
+  for (auto it = lines.begin(); it != lines.end(); ++it) {
+    if (IsHeader(*it)) {
       // The wanted section ends here: a new key goes to its end.
-      if (!written && cursor.inWanted()) {
-        out.add(keyLine);
-        written = true;
+      if (cursor.inWanted()) {
+        lines.insert(it, keyLine);
+        return Changed(c.bot, *data, keyLine.size() + 2, true);
       }
-      cursor.step(line);
-      out.add(line);
+      cursor.step(*it);
       continue;
     }
-    if (!written && cursor.inWanted()) {
-      const std::string found = KeyPart(line);
+    if (cursor.inWanted()) {
+      const std::string found = KeyPart(*it);
       if (!found.empty() && text::EqualsIgnoreCase(found, keyEq)) {
-        out.add(found + value);
-        written = true;
-        continue;
+        *it = found + value;
+        return Changed(c.bot, *data, it->size() + 2, true);
       }
     }
-    out.add(line);
   }
-  if (!written) {
-    if (out.empty() || !cursor.inWanted()) out.add(Header(section));
-    out.add(keyLine);
+  std::size_t added = keyLine.size() + 2;
+  if (lines.empty() || !cursor.inWanted()) {
+    lines.push_back(Header(section));
+    added += section.size() + 4;
   }
-  Write(c.bot, file->path, out);
+  lines.push_back(keyLine);
+  data->file->indexed = false;
+  Changed(c.bot, *data, added, true);
 }
 
-// Effect 75: section, file, key, variable; the last matching line decides.
+// (5:74): section, file, key, variable; the last matching line decides.
 void ReadKey(EffectContext& c) {
   const auto p = FormE(c.line, 4, kFromSixth);
   if (!p) return;
   const std::string keyEq = (*p)[2] + "=";
-  const auto file = OpenDataFile(c.bot, (*p)[1]);
-  if (!file || !file->exists) return;
+  const auto data = OpenDataFile(c.bot, (*p)[1]);
+  if (!data || data->file == nullptr) return;
   SectionCursor cursor((*p)[0]);
   const std::string* found = nullptr;
-  for (const auto& line : file->lines) {
+  for (const auto& line : data->file->lines) {
     if (!cursor.step(line) || IsHeader(line)) continue;
     const auto at = line.find('=');
     if (at == std::string::npos || at == 0) continue;
-    if (text::EqualsIgnoreCase(line.substr(0, at + 1), keyEq)) found = &line;
+    if (text::EqualsIgnoreCase(std::string_view(line).substr(0, at + 1), keyEq)) found = &line;
   }
   if (found != nullptr) {
     StoreVariable(c.bot, NormaliseVariableName((*p)[3]), found->substr(found->find('=') + 1));
   }
 }
 
-// Effect 76: section, file, key; every matching line of the section goes.
+// Removes the lines `drop` picks, with the section cursor applied to each line first; the
+// file is rewritten only when one went (or its leading empty lines did).
+template <typename Pick>
+void RemoveLines(EffectContext& c, DataFile& data, const std::string& section, Pick drop) {
+  Lines& lines = data.file->lines;
+  SectionCursor cursor(section);
+  std::size_t removed = 0;
+  for (auto it = lines.begin(); it != lines.end();) {
+    const bool in = cursor.step(*it);
+    if (drop(in, *it)) {
+      removed += it->size() + 2;
+      it = lines.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  data.file->indexed = false;
+  Changed(c.bot, data, removed, true);
+}
+
+// (5:75): section, file, key; every matching line of the section goes.
 void DeleteKey(EffectContext& c) {
   const auto p = FormE(c.line, 3, kFromSixth);
   if (!p) return;
   const std::string keyEq = (*p)[2] + "=";
-  const auto file = OpenDataFile(c.bot, (*p)[1]);
-  if (!file || !file->exists) return;
-  NewLines out;
-  SectionCursor cursor((*p)[0]);
-  for (const auto& line : file->lines) {
-    const bool in = cursor.step(line);
+  auto data = OpenDataFile(c.bot, (*p)[1]);
+  if (!data || data->file == nullptr) return;
+  RemoveLines(c, *data, (*p)[0], [&](bool in, const std::string& line) {
     const std::string found = KeyPart(line);
-    if (in && !found.empty() && found.front() != '[' && text::EqualsIgnoreCase(found, keyEq)) {
-      continue;
-    }
-    out.add(line);
-  }
-  Write(c.bot, file->path, out);
+    return in && !found.empty() && found.front() != '[' && text::EqualsIgnoreCase(found, keyEq);
+  });
 }
 
-// Effect 77: text, section, file; the text becomes the first line of its section.
+// The first line of each section, by its name in capitals.
+void Index(DataFileStore::File& file) {
+  file.firstInSection.clear();
+  std::string current;
+  for (auto it = file.lines.begin(); it != file.lines.end(); ++it) {
+    if (IsHeader(*it)) current = text::ToUpper(SectionName(*it));
+    file.firstInSection.try_emplace(current, it);
+  }
+  file.indexed = true;
+}
+
+// (5:76): text, section, file; the text becomes the first line of its section. Found through
+// the file's index of sections, so that adding a line costs the same however long the file is.
 void AddLine(EffectContext& c) {
   const auto p = FormE(c.line, 3, kFromSixth);
   if (!p) return;
   const std::string& entry = (*p)[0];
   const std::string& section = (*p)[1];
   if (!Writable(c.bot, {&section, &entry})) return;
-  const auto file = OpenDataFile(c.bot, (*p)[2]);
-  if (!file) return;
-  if (!file->exists) return Create(c.bot, file->path, Header(section), entry);
+  auto data = OpenDataFile(c.bot, (*p)[2]);
+  if (!data) return;
+  if (data->file == nullptr) return Create(c.bot, data->path, Header(section), entry);
 
-  NewLines out;
-  SectionCursor cursor(section);
-  bool added = false;
-  for (const auto& line : file->lines) {
-    const bool in = cursor.step(line);
-    out.add(line);
-    if (in && !added) {
-      out.add(entry);
-      added = true;
-    }
+  DataFileStore::File& file = *data->file;
+  if (!file.indexed) Index(file);
+  const std::string key = text::ToUpper(section);
+  std::size_t added = entry.size() + 2;
+  if (const auto first = file.firstInSection.find(key); first != file.firstInSection.end()) {
+    file.lines.insert(std::next(first->second), entry);
+  } else {
+    // Empty lines before it go at the rewrite, as the file's leading empty lines always do.
+    file.lines.push_back(Header(section));
+    file.firstInSection.emplace(key, std::prev(file.lines.end()));
+    file.lines.push_back(entry);
+    added += section.size() + 4;
   }
-  if (!added) {
-    out.add(Header(section));
-    out.add(entry);
-  }
-  Write(c.bot, file->path, out);
+  // A text that reads as a header begins a section of its own when the file is read again.
+  if (IsHeader(entry)) file.indexed = false;
+  file.bytes += added;
+  Changed(c.bot, *data, added, false);
 }
 
 // The lines of the section that count as its entries.
-std::vector<std::string> Entries(const DataFile& file, const std::string& section,
+std::vector<std::string> Entries(const Lines& lines, const std::string& section,
                                  bool skipBracketed) {
   std::vector<std::string> out;
   SectionCursor cursor(section);
-  for (const auto& line : file.lines) {
+  for (const auto& line : lines) {
     if (!cursor.step(line) || line.empty() || IsHeader(line)) continue;
     if (skipBracketed && line.front() == '[') continue;
     out.push_back(line);
@@ -249,59 +283,50 @@ std::vector<std::string> Entries(const DataFile& file, const std::string& sectio
   return out;
 }
 
-// Effect 78: section, file, variable; the entries joined with ", ".
+// (5:77): section, file, variable; the entries joined with ", ".
 void ReadSection(EffectContext& c) {
   const auto p = FormE(c.line, 3);
   if (!p) return;
-  const auto file = OpenDataFile(c.bot, (*p)[1]);
-  if (!file || !file->exists) return;
+  const auto data = OpenDataFile(c.bot, (*p)[1]);
+  if (!data || data->file == nullptr) return;
   std::string joined;
-  for (const auto& entry : Entries(*file, (*p)[0], true)) {
+  for (const auto& entry : Entries(data->file->lines, (*p)[0], true)) {
     if (!joined.empty()) joined += ", ";
     joined += entry;
   }
   StoreVariable(c.bot, NormaliseVariableName((*p)[2]), joined);
 }
 
-// Effect 79: text, section, file; lines equal to the text as names are removed.
+// (5:78): text, section, file; lines equal to the text as names are removed.
 void RemoveLine(EffectContext& c) {
   const auto p = FormE(c.line, 3, kFromSixth);
   if (!p) return;
-  const auto file = OpenDataFile(c.bot, (*p)[2]);
-  if (!file || !file->exists) return;
-  NewLines out;
-  SectionCursor cursor((*p)[1]);
-  for (const auto& line : file->lines) {
-    const bool in = cursor.step(line);
+  auto data = OpenDataFile(c.bot, (*p)[2]);
+  if (!data || data->file == nullptr) return;
+  const std::string& text = (*p)[0];
+  RemoveLines(c, *data, (*p)[1], [&](bool in, const std::string& line) {
     const bool bracketed = !line.empty() && line.front() == '[';
-    if (in && !bracketed && NamesEqual(line, (*p)[0])) continue;
-    out.add(line);
-  }
-  Write(c.bot, file->path, out);
+    return in && !bracketed && NamesEqual(line, text);
+  });
 }
 
-// Effect 80: section, file; every copy of the section goes, header and all.
+// (5:79): section, file; every copy of the section goes, header and all.
 void DeleteSection(EffectContext& c) {
   const auto p = FormE(c.line, 2, kFromFirst);
   if (!p) return;
-  const auto file = OpenDataFile(c.bot, (*p)[1]);
-  if (!file || !file->exists) return;
-  NewLines out;
-  SectionCursor cursor((*p)[0]);
-  for (const auto& line : file->lines) {
-    if (!cursor.step(line)) out.add(line);
-  }
-  Write(c.bot, file->path, out);
+  auto data = OpenDataFile(c.bot, (*p)[1]);
+  if (!data || data->file == nullptr) return;
+  RemoveLines(c, *data, (*p)[0], [](bool in, const std::string&) { return in; });
 }
 
-// Effect 92: section, file, variable (named exactly as written); an empty section leaves the
+// (5:91): section, file, variable (named exactly as written); an empty section leaves the
 // variable as it was.
 void RandomLine(EffectContext& c) {
   const auto p = FormE(c.line, 3, kFromFirst);
   if (!p) return;
-  const auto file = OpenDataFile(c.bot, (*p)[1]);
-  if (!file || !file->exists) return;
-  const auto entries = Entries(*file, (*p)[0], false);
+  const auto data = OpenDataFile(c.bot, (*p)[1]);
+  if (!data || data->file == nullptr) return;
+  const auto entries = Entries(data->file->lines, (*p)[0], false);
   if (entries.empty()) return;
   // A source that strays outside [0, 1) must not pick a line that is not there.
   const double r = c.bot.random->next();

@@ -354,6 +354,8 @@ void Disconnect(Bot& bot) {
   // own, and ending the client afterwards would end that new one and keep the old.
   CloseClientWindow(bot);
   if (serverWasOpen) Raise(bot, event::kDisconnected);
+  // A stop: what the script wrote is on disk now.
+  bot.dataFiles.flush();
 }
 
 void StandAloneMode(Bot& bot) {
@@ -415,6 +417,7 @@ void OnServerClosed(Bot& bot) {
   ForgetLines(bot.session.server);
   CloseClientWindow(bot);
   Raise(bot, event::kDisconnected);
+  bot.dataFiles.flush();
   ResumeReading(bot);
 }
 

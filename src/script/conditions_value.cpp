@@ -91,11 +91,11 @@ bool EvaluateDataLine(const ConditionRow& row, const ConditionContext& c) {
   const std::string& section = p[1];
   const auto path = DataFilePath(c.bot, p[2]);
   if (!path) return false;
-  std::vector<std::string> lines;
-  if (!ReadDataFileLines(c.bot, *path, lines)) return false;
+  const DataFileStore::Lines* lines = ReadDataFileLines(c.bot, *path);
+  if (lines == nullptr) return false;
   std::string current;
   bool hit = false;
-  for (const auto& l : lines) {
+  for (const auto& l : *lines) {
     if (!l.empty() && l.front() == '[') {
       if (l.size() >= 2 && l.back() == ']') current = l.substr(1, l.size() - 2);
       continue;

@@ -66,23 +66,23 @@ std::vector<std::string> SplitDataFileLines(const std::string& content) {
   return lines;
 }
 
-bool ReadDataFileLines(const Bot& bot, const std::filesystem::path& path,
-                       std::vector<std::string>& lines) {
-  if (!files::Exists(path)) return false;
+DataFileStore::File* HeldDataFile(const Bot& bot, const std::filesystem::path& path) {
   if (files::LinksOutside(path, bot.programFolder)) {
     bot.LogOnce(
         "data file link " + path.string(),
         "data file not read: it is a link to a place outside the program folder: " + path.string());
-    return false;
+    return nullptr;
   }
-  std::string content;
   std::string why;
-  if (!files::ReadText(path, content, bot.settings.maxDataFileBytes, &why)) {
-    bot.Log("data file could not be read: " + path.string() + " (" + why + ")");
-    return false;
-  }
-  lines = SplitDataFileLines(content);
-  return true;
+  DataFileStore::File* file = bot.dataFiles.get(path, bot.settings.maxDataFileBytes, why);
+  if (file == nullptr) bot.Log("data file could not be read: " + path.string() + " (" + why + ")");
+  return file;
+}
+
+const DataFileStore::Lines* ReadDataFileLines(const Bot& bot, const std::filesystem::path& path) {
+  if (!files::Exists(path)) return nullptr;
+  const DataFileStore::File* file = HeldDataFile(bot, path);
+  return file == nullptr ? nullptr : &file->lines;
 }
 
 bool DataFileLinksOut(const Bot& bot, const std::filesystem::path& path) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "bot/data_file_store.h"
+
 namespace wyrel {
 
 class Bot;
@@ -20,12 +22,13 @@ std::string SafeFileName(const std::string& name);
 // files (bot/own_files.h), which no script reads, writes or creates.
 std::optional<std::filesystem::path> DataFilePath(const Bot& bot, const std::string& name);
 
-// The lines of a data file: a line ends at CR LF or at a lone CR. false when the file does not
-// exist for the program or cannot be read (larger than the settings allow, a folder, a read
-// error, a link to a place outside the program folder); a file that exists but cannot be read
-// is logged.
-bool ReadDataFileLines(const Bot& bot, const std::filesystem::path& path,
-                       std::vector<std::string>& lines);
+// The data file at `path` as the bot holds it (bot.dataFiles), read when needed: a line ends at
+// CR LF or at a lone CR. nullptr when it cannot be read (larger than the settings allow, a
+// folder, a read error, a link to a place outside the program folder), which is logged.
+DataFileStore::File* HeldDataFile(const Bot& bot, const std::filesystem::path& path);
+
+// Its lines; nullptr also when the file does not exist for the program.
+const DataFileStore::Lines* ReadDataFileLines(const Bot& bot, const std::filesystem::path& path);
 
 // A rewrite would leave the program folder: the data file is a link to a place outside it.
 // Logged.

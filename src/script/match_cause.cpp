@@ -43,6 +43,8 @@ void OnScriptTimer(Bot& bot) {
     if (++s.scriptClockMinutes >= 60) s.scriptClockMinutes = 0;
   }
   RunScript(bot, event::kTimerTick);
+  // Data file changes wait at most this long for the disk.
+  bot.dataFiles.flush();
 }
 
 }  // namespace wyrel

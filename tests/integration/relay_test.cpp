@@ -306,7 +306,7 @@ TEST(Relay, AFloodLeavesTheSignalsAndTimersTheirTurns) {
   QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
     if (count.lines > 0 && linesAtStop < 0) ++ticksDuringFlood;
     // The signal comes once the flood is well under way.
-    if (count.lines > 1000 && linesAtSignal < 0) {
+    if (count.lines > 20 * static_cast<int>(kLinesPerTurn) && linesAtSignal < 0) {
       linesAtSignal = count.lines;
       [[maybe_unused]] const auto n = ::write(pipe[1], "x", 1);
     }

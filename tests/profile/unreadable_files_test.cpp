@@ -61,8 +61,7 @@ TEST(UnreadableFiles, EachReaderLogsAFileItCannotReadAndGoesOn) {
        }},
       {"data file", "scores.ini",
        [](test::TestBot& t) {
-         std::vector<std::string> lines;
-         EXPECT_FALSE(ReadDataFileLines(t.bot, t.folder.path() / "scores.ini", lines));
+         EXPECT_EQ(ReadDataFileLines(t.bot, t.folder.path() / "scores.ini"), nullptr);
        }},
   };
   for (const auto& c : cases) {
@@ -89,11 +88,12 @@ TEST(UnreadableFiles, ADataFilePastTheSizeLimitIsUnreadable) {
   t.bot.settings.maxDataFileBytes = 8;
   t.folder.write("small.ini", "[a]\r\nb\r\n");
   t.folder.write("large.ini", "[a]\r\nb\r\nc\r\n");
-  std::vector<std::string> lines;
-  EXPECT_TRUE(ReadDataFileLines(t.bot, t.folder.path() / "small.ini", lines));
-  EXPECT_EQ(lines, (std::vector<std::string>{"[a]", "b"}));
+  const auto* lines = ReadDataFileLines(t.bot, t.folder.path() / "small.ini");
+  ASSERT_NE(lines, nullptr);
+  EXPECT_EQ(std::vector<std::string>(lines->begin(), lines->end()),
+            (std::vector<std::string>{"[a]", "b"}));
   EXPECT_TRUE(t.logs.empty());
-  EXPECT_FALSE(ReadDataFileLines(t.bot, t.folder.path() / "large.ini", lines));
+  EXPECT_EQ(ReadDataFileLines(t.bot, t.folder.path() / "large.ini"), nullptr);
   ASSERT_EQ(t.logs.size(), 1u);
   EXPECT_NE(t.logs[0].find("larger than 8 bytes"), std::string::npos) << t.logs[0];
 }
@@ -155,9 +155,8 @@ TEST(UnreadableFiles, EachReaderTakesAByteOrderMarkAndRefusesUtf16) {
        }},
       {"data file", "scores.ini", "[s]\r\nk=v\r\n",
        [](test::TestBot& t) {
-         std::vector<std::string> lines;
-         return ReadDataFileLines(t.bot, t.folder.path() / "scores.ini", lines) && !lines.empty() &&
-                lines.front() == "[s]";
+         const auto* lines = ReadDataFileLines(t.bot, t.folder.path() / "scores.ini");
+         return lines != nullptr && !lines->empty() && lines->front() == "[s]";
        }},
   };
   for (const auto& c : cases) {

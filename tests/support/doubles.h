@@ -41,6 +41,8 @@ class TempFolder {
 // A bot with every double plugged in, a fixed clock and a temporary program folder.
 struct TestBot {
   TestBot();
+  // The data files are written out while `logs` is still there to hear of a failure.
+  ~TestBot() { bot.dataFiles.flush(); }
   EngineBot bot;
   RecordingSocket server;
   RecordingSocket client;
