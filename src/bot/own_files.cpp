@@ -46,16 +46,21 @@ fs::path Folder(const fs::path& file) {
 
 bool IsOwnFile(const Bot& bot, const fs::path& path) {
   const std::string name = path.filename().string();
-  const fs::path folder = Folder(path);
   std::error_code ec;
-  const bool exists = fs::exists(path, ec);
+  // Only a link or a file of several names can be one of them under a name of its own.
+  bool alias = fs::is_symlink(fs::symlink_status(path, ec));
+  if (!alias) {
+    const std::uintmax_t names = fs::hard_link_count(path, ec);
+    alias = !ec && names > 1;
+  }
+  fs::path folder;
   for (const fs::path& own : OwnFiles(bot)) {
     if (text::EqualsIgnoreCase(own.filename().string(), name)) {
+      if (folder.empty()) folder = Folder(path);
       const fs::path ownFolder = Folder(own);
       if (ownFolder == folder || fs::equivalent(ownFolder, folder, ec)) return true;
     }
-    // A second name for the same file (a hard link, a link within the folder).
-    if (exists && fs::equivalent(path, own, ec)) return true;
+    if (alias && fs::equivalent(path, own, ec)) return true;
   }
   return false;
 }

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "effect_fixture.h"
+#include "net/session.h"
 #include "script/data_files.h"
 #include "script/evaluate_condition.h"
 
@@ -404,6 +405,44 @@ TEST_F(DataFileEffects, ADataFilePastTheSizeLimitIsLeftAsItIs) {
   EXPECT_NE(t.logs[0].find("larger than 10 bytes"), std::string::npos) << t.logs[0];
 }
 #endif
+
+// Adding lines to a long file costs the lines added, not the file: it is written once its
+// changes come to a share of its size, and at a stop, and then holds every line.
+TEST_F(DataFileEffects, AppendsToALongFileWriteInProportionToTheChange) {
+  std::string content = "[log]\r\n";
+  for (int i = 0; i < 10000; ++i) content += std::string(198, 'a') + "\r\n";
+  Put("log.ini", content);
+  std::size_t added = 0;
+  for (int i = 0; i < 500; ++i) {
+    const std::string entry = "new " + std::to_string(i);
+    added += entry.size() + 2;
+    Run(76, "{" + entry + "}{log}{log}");
+  }
+  // Had each append rewritten the file, 500 times its 2 MB.
+  EXPECT_LE(t.bot.dataFiles.bytesWritten, 2 * content.size());
+  EXPECT_EQ(Get("log.ini"), content) << "not yet written: the changes are a small share";
+  // Seen at once by the script, before the disk has them.
+  std::string ask = "(1:123) {new 499} {log} {log}";
+  EXPECT_TRUE(EvaluateCondition(t.bot, ask, 123));
+  Disconnect(t.bot);
+  const std::string after = Get("log.ini");
+  EXPECT_EQ(after.size(), content.size() + added);
+  EXPECT_EQ(after.rfind("[log]\r\nnew 499\r\nnew 498\r\n", 0), 0u);
+  EXPECT_TRUE(t.logs.empty());
+}
+
+// Another program's change to a file the bot holds without changes of its own is read again.
+TEST_F(DataFileEffects, AFileChangedOnDiskIsReadAgain) {
+  Put("f.ini", "[a]\r\nk=1\r\n");
+  Run(74, "{a}{f}{k}{v}");
+  EXPECT_EQ(Var("[v]"), "1");
+  Put("f.ini", "[a]\r\nk=22\r\n");
+  Run(74, "{a}{f}{k}{v}");
+  EXPECT_EQ(Var("[v]"), "22");
+  fs::remove(t.folder.path() / "f.ini");
+  Run(74, "{a}{f}{k}{w}");
+  EXPECT_EQ(Var("[w]"), "<none>");
+}
 
 }  // namespace
 }  // namespace wyrel
