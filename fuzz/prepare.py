@@ -9,7 +9,8 @@ import pathlib
 import re
 import sys
 
-TARGETS = ["server_lines", "pipeline", "client_lines", "substitution", "readers", "data_files"]
+TARGETS = ["server_lines", "pipeline", "client_lines", "substitution", "readers", "data_files",
+           "scenario"]
 
 # The sources whose string literals are the words each input is made of.
 DICT_SOURCES = {
@@ -22,6 +23,7 @@ DICT_SOURCES = {
     "readers": ["profile/profile_file.cpp", "bot/settings_file.cpp", "profile/startup_file.cpp",
                 "net/session.cpp", "editor/command_list.cpp", "bot/bot_profile.cpp"],
     "data_files": ["effects/effects_data_files.cpp", "script/data_files.cpp"],
+    "scenario": ["sim/scenario.cpp", "sim/bot_lines.cpp"],
 }
 EXTRA_WORDS = {
     "server_lines": ["\n", "(", "/", "<", "]", ";", "6", "7", "]s", "]t", "]%1", "]%0", "]f",
@@ -31,6 +33,8 @@ EXTRA_WORDS = {
     "substitution": ["[", "]", "{", "}", "\n", "\r"],
     "readers": ["\r\n", "\n", "[General]", "=", "[Server]", "[Limits]"],
     "data_files": ["\r\n", "\r", "\n", "[", "]", "=", "{", "}"],
+    "scenario": ["\n", "\x00", "\"", " within ", "expect the bot ", "repeat ", "end", "wait ",
+                 "player ", "ms", "s", "wh ", "\"", ":", "-"],
 }
 
 LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
@@ -128,6 +132,9 @@ def main():
         if name.endswith(".ini"):
             seed("data_files", "data-" + path.name, data)
             seed("readers", "char-" + path.name, bytes([3]) + data)
+        if path.parent.name == "scenarios":
+            seed("scenario", "data-" + path.name,
+                 data + b"\0\"Hello, Alice!\nsit\nwh Alice Sorry\n")
 
     for target in TARGETS:
         words = set(w.encode("latin-1") for w in EXTRA_WORDS[target])

@@ -40,6 +40,34 @@ bool Copy(const QString& from, const QString& to) {
   return QFile::copy(from, to);
 }
 
+// The desktop program as main() puts it together, on real sockets, in `folder`.
+struct Program {
+  explicit Program(const QString& folder) {
+    bot.programFolder = folder.toLocal8Bit().toStdString();
+    bot.currentDirectory = bot.programFolder;
+    wyrel::ReadSettings(bot);
+    platform.Install(bot);
+    wyrel::AttachSession(bot);
+    AppOptions options;
+    options.trayAvailable = false;
+    options.checkForUpdate = false;
+    window = std::make_unique<frmWyrel>(bot, prompter, options);
+    window->Form_Load();
+  }
+  TryOffline& offline(const QString& program) {
+    TryOffline& t = TryOffline::Of(bot, prompter, window.get());
+    t.program = program;
+    t.finished = [this](int code) { result = code; };
+    return t;
+  }
+
+  wyrel::EngineBot bot;
+  wyrel::qt::Platform platform;
+  wyrel::test::ScriptedPrompter prompter;
+  std::unique_ptr<frmWyrel> window;
+  std::optional<int> result;
+};
+
 }  // namespace
 
 class TryOfflineTest : public QObject {
@@ -69,29 +97,18 @@ class TryOfflineTest : public QObject {
       QString path;
       ~Back() { QDir::setCurrent(path); }
     } back{before};
-    wyrel::EngineBot bot;
-    bot.programFolder = folder.path().toLocal8Bit().toStdString();
-    bot.currentDirectory = folder.path().toLocal8Bit().toStdString();
-    wyrel::ReadSettings(bot);
-    wyrel::qt::Platform platform;
-    platform.Install(bot);
-    wyrel::AttachSession(bot);
-    wyrel::test::ScriptedPrompter prompter;
-    AppOptions options;
-    options.trayAvailable = false;
-    options.checkForUpdate = false;
-    auto window = std::make_unique<frmWyrel>(bot, prompter, options);
-    window->Form_Load();
+    Program program(folder.path());
+    wyrel::Bot& bot = program.bot;
+    auto& prompter = program.prompter;
+    auto& window = program.window;
     window->show();
     QCOMPARE(QString::fromStdString(bot.profile.owners), QStringLiteral("Sample|Owner"));
     const std::string address = bot.session.selectedAddress;
     const std::string port = bot.session.selectedPort;
     const std::string profileAddress = bot.profile.address;
 
-    TryOffline& offline = TryOffline::Of(bot, prompter, window.get());
-    offline.program = QStringLiteral(WYREL_SIM);
-    std::optional<int> result;
-    offline.finished = [&result](int code) { result = code; };
+    TryOffline& offline = program.offline(QStringLiteral(WYREL_SIM));
+    const std::optional<int>& result = program.result;
     prompter.fileAnswers.push_back(data + "/scenarios/greeting.txt");
     auto* menu = window->findChild<QAction*>(QStringLiteral("mnuTryOffline"));
     QVERIFY(menu);
@@ -131,25 +148,13 @@ class TryOfflineTest : public QObject {
 
   void aWorldThatCannotStartIsSaidSo() {
     QTemporaryDir folder;
-    wyrel::EngineBot bot;
-    bot.programFolder = folder.path().toLocal8Bit().toStdString();
-    wyrel::qt::Platform platform;
-    platform.Install(bot);
-    wyrel::AttachSession(bot);
-    wyrel::test::ScriptedPrompter prompter;
-    AppOptions options;
-    options.trayAvailable = false;
-    options.checkForUpdate = false;
-    frmWyrel window(bot, prompter, options);
-    TryOffline& offline = TryOffline::Of(bot, prompter, &window);
-    offline.program = folder.filePath(QStringLiteral("no-such-world"));
-    std::optional<int> result;
-    offline.finished = [&result](int code) { result = code; };
-    offline.run(QStringLiteral("greeting.txt"));
-    QTRY_VERIFY(result.has_value());
-    QCOMPARE(*result, 1);
-    QCOMPARE(prompter.boxes.size(), std::size_t{1});
-    QVERIFY(prompter.boxes[0].text.contains(QStringLiteral("Cannot start")));
+    Program program(folder.path());
+    program.offline(folder.filePath(QStringLiteral("no-such-world")))
+        .run(QStringLiteral("greeting.txt"));
+    QTRY_VERIFY(program.result.has_value());
+    QCOMPARE(*program.result, 1);
+    QCOMPARE(program.prompter.boxes.size(), std::size_t{1});
+    QVERIFY(program.prompter.boxes[0].text.contains(QStringLiteral("Cannot start")));
   }
 };
 
