@@ -30,7 +30,7 @@ namespace {
 using wyrel::Bot;
 using wyrel::EngineBot;
 using wyrel::SocketState;
-using Runner = void (*)(Bot&, std::int16_t);
+enum class Runner { Prepared, Reference };
 
 // A connected socket that hands out one reception at a time and counts what is sent on it;
 // it keeps the bytes only when asked to.
@@ -49,20 +49,34 @@ class FeedSocket : public wyrel::doubles::RecordingSocket {
   long long bytes_ = 0;
 };
 
-// A proxy-mode bot with both sockets connected, on an active map.
+const char* const kEmptyScript = "WSPK 01.00 Wyrel\r\n*Endtriggers* 9999 *Endtriggers*\r\n";
+
+// A proxy-mode bot with both sockets connected, on an active map. On the reference side the
+// bot runs an empty script, and each event its runner announces on the trace is run through
+// the line-by-line runner over the real script, in place: the engine keeps no way to swap its
+// runner.
 struct Pipeline {
-  Pipeline(const std::string& script, Runner runner) {
+  Pipeline(const std::string& script, Runner runner) : script_(script) {
     wyrel::doubles::Install(bot, {.sckServer = &server, .sckClient = &client}, ".");
     bot.logSink = [](const std::string&) {};
     bot.profile.maps = "Meadow";
     bot.game.mapName = "Meadow";
-    bot.script.setScriptText(script);
-    bot.script.runner = runner;
+    if (runner == Runner::Reference) {
+      bot.script.setScriptText(kEmptyScript);
+      bot.traceSink = [this](const std::string& trace) {
+        if (trace.rfind("event ", 0) != 0) return;
+        const auto event = static_cast<std::int16_t>(std::stoi(trace.substr(6)));
+        wyrel::test::ReferenceRunScript(bot, event, script_);
+      };
+    } else {
+      bot.script.setScriptText(script);
+    }
     wyrel::AttachSession(bot);
   }
   void feed(const std::vector<std::string>& receptions) {
     for (const auto& r : receptions) server.deliver(r);
   }
+  const std::string script_;
   EngineBot bot;
   FeedSocket server;
   FeedSocket client;
@@ -92,8 +106,6 @@ std::string SpeechTriggers(int count) {
   lines.push_back("*Endtriggers* 9999 *Endtriggers*");
   return JoinCrLf(lines);
 }
-
-const char* const kEmptyScript = "WSPK 01.00 Wyrel\r\n*Endtriggers* 9999 *Endtriggers*\r\n";
 
 // Speech lines of about `length` bytes; every tenth names a keyword near its end, so that a
 // search has to read the whole line to find it.
@@ -152,8 +164,8 @@ double LinesPerSecond(Pipeline& p, const std::vector<std::string>& receptions, i
 
 // Both runners make the bot send and forward the same bytes for the same lines.
 bool SameOutput(const std::string& script, const std::vector<std::string>& receptions) {
-  Pipeline a(script, &wyrel::test::ReferenceRunScript);
-  Pipeline b(script, nullptr);
+  Pipeline a(script, Runner::Reference);
+  Pipeline b(script, Runner::Prepared);
   for (Pipeline* p : {&a, &b}) {
     p->server.keep = p->client.keep = true;
     p->feed(receptions);
@@ -178,7 +190,7 @@ int main() {
   {
     const auto lines = SpeechLines(20000, 80, 1000);
     const auto receptions = Receptions(lines);
-    Pipeline p(kEmptyScript, nullptr);
+    Pipeline p(kEmptyScript, Runner::Prepared);
     const double rate = LinesPerSecond(p, receptions, static_cast<int>(lines.size()), 0.5);
     std::printf("lines-per-second relay-empty %.0f\n", rate);
     std::fflush(stdout);
@@ -192,8 +204,8 @@ int main() {
       std::fprintf(stderr, "%s: the two runners sent different bytes\n", c.name);
       status = 1;
     }
-    Pipeline prepared(script, nullptr);
-    Pipeline reference(script, &wyrel::test::ReferenceRunScript);
+    Pipeline prepared(script, Runner::Prepared);
+    Pipeline reference(script, Runner::Reference);
     // The reference side gets a share of the lines, enough for rounds of `least` seconds.
     const std::size_t share = std::max<std::size_t>(lines.size() / 20, 20);
     const auto slow = Receptions(std::vector<std::string>(lines.begin(), lines.begin() + share));

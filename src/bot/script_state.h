@@ -6,7 +6,6 @@
 
 namespace wyrel {
 
-class Bot;
 // The runner's prepared form of a script text, made once per change of the text.
 struct CompiledScript;
 
@@ -25,10 +24,6 @@ class ScriptState {
   // The script clock: 3,600 values, starting again every hour.
   std::int16_t scriptClockSeconds = 0;
   std::int16_t scriptClockMinutes = 0;
-
-  // Where RunScript hands its events when set, in place of the prepared runner: benchmarks
-  // measure the whole pipeline with the line-by-line reference runner behind it.
-  void (*runner)(Bot& bot, std::int16_t event) = nullptr;
 
   // Owned by the runner: the prepared form of scriptText, made on first use.
   std::shared_ptr<const CompiledScript>& compiledCache() const { return compiled_; }

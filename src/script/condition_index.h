@@ -1,7 +1,7 @@
 // What the prepared script knows about its condition lines that hold no "[": substitution
-// leaves such a line as it is, so its parameter can be read once, and the lines of the first
-// group (the player's name, the message, the looked-at description) can be answered for all
-// triggers of an event from one look at those fields.
+// leaves such a line as it is, so its parameter can be read once, and the rows the index may
+// read (the player's name, the message, the looked-at description) tell for all triggers of an
+// event, from one look at those fields, which of them cannot fire.
 #pragma once
 
 #include <array>
@@ -43,11 +43,10 @@ class NeedleMatcher {
   bool built_ = false;
 };
 
-// A condition line without "[", as far as the runner can answer it without the condition's
-// own code.
+// A condition line without "[", as far as its row lets the gates read it without asking it.
 struct LiteralCondition {
   enum class Kind : std::uint8_t {
-    Evaluate,  // asked through the condition table, on the prepared line
+    Evaluate,  // nothing the gates can read
     Never,     // a braces form the condition needs is missing: false, negated or not
     Name,      // ConditionIndex::Name: the triggering player's name equals the parameter
     Equals,    // ConditionIndex::Equals: the field equals the parameter
@@ -56,12 +55,10 @@ struct LiteralCondition {
   Kind kind = Kind::Evaluate;
   Subject field = Subject::Message;  // the row's subject: the message or the description
   bool negated = false;
-  // Reads nothing but the game state and the profile, so one verdict serves every line with
-  // the same text until an effect runs.
+  // The row's pure: asking it is seen by no one, so a block of such lines may be passed over.
   bool pure = false;
   std::uint32_t needle = 0;  // Contains: the id in the field's matcher
   std::string folded;        // Name, Equals: the parameter as NamesEqual compares it
-  std::uint32_t text = 0;    // the id of the line's text, shared by lines that read alike
 };
 
 // The folding NamesEqual compares by: "|" as a blank, upper case.

@@ -70,19 +70,16 @@ TriggerGate GateOf(const CompiledScript& script, std::size_t i) {
 
 void IndexConditions(CompiledScript& script) {
   script.literal.resize(script.lines.size());
-  std::unordered_map<std::string, std::uint32_t> texts;
   for (std::size_t i = 1; i < script.lines.size(); ++i) {
     const ScriptLine& line = script.lines[i];
     if (line.condition != ConditionScan::Condition || script.facts[i].bracket) continue;
     LiteralCondition c = ReadLiteralCondition(line.trimmed, line.conditionNumber);
-    c.text = texts.emplace(line.trimmed, static_cast<std::uint32_t>(texts.size())).first->second;
     if (c.kind == LiteralCondition::Kind::Contains) {
       c.needle = (c.field == Subject::Message ? script.messageNeedles : script.lookDescNeedles)
                      .add(c.folded);
     }
     script.literal[i] = std::move(c);
   }
-  script.literalTexts = static_cast<std::uint32_t>(texts.size());
   if (script.messageNeedles.size() > 0) script.messageNeedles.build();
   if (script.lookDescNeedles.size() > 0) script.lookDescNeedles.build();
 
@@ -211,7 +208,7 @@ class Run {
         event_(event),
         currentEvent_(bot.script.currentEvent),
         explain_(explain),
-        fast_(Answerable(bot)) {}
+        gated_(MayPassOver(bot)) {}
 
   void go() {
     const std::size_t last = script_.last;
@@ -273,17 +270,19 @@ class Run {
  private:
   static constexpr unsigned kStale = ~0u;
 
-  // The runner may answer condition lines without "[" itself while the engine's own handlers
-  // are asked (nobody watches the calls, nor asks for an explanation) and substitution leaves
-  // such lines alone.
-  static bool Answerable(Bot& bot) {
+  // Every condition the runner visits is asked through the handlers, the same way whoever
+  // listens. The gates only choose which matched triggers are visited: they may pass over one
+  // whose rows prove it cannot fire only where nobody would hear its conditions asked (the
+  // engine's own handlers answer them by their rows and nobody asked for an explanation, which
+  // reports every matched trigger) and substitution leaves the lines the gates read alone.
+  static bool MayPassOver(Bot& bot) {
     return bot.handlers == bot.engineHandlers() && bot.explainSink == nullptr &&
            !bot.variables.hasUnbracketedName();
   }
 
   // The causes of the event whose triggers can fire by what their gates see now.
   void chooseGatedCauses(Cursor& causes) {
-    if (event_ == event::kTimerTick || !fast_) return;
+    if (event_ == event::kTimerTick || !gated_) return;
     const auto it = script_.gatesByNumber.find(CauseOfEvent(event_));
     if (it == script_.gatesByNumber.end()) return;
     gates_ = &it->second;
@@ -323,11 +322,11 @@ class Run {
     causes = Cursor(candidates_);
   }
 
-  // Effects may have changed what the gates read, or made the shortcuts unsafe.
+  // Effects may have changed what the gates read, or made passing over unsafe.
   void afterEffects(Cursor& causes) {
-    if (!fast_) return;
-    if (!Answerable(bot_)) {
-      fast_ = false;
+    if (!gated_) return;
+    if (!MayPassOver(bot_)) {
+      gated_ = false;
       if (event_ != event::kTimerTick) causes = Cursor(CausesFor(script_, event_));
       return;
     }
@@ -350,9 +349,7 @@ class Run {
   struct Seen {
     unsigned folded = kStale;
     unsigned scanned = kStale;
-    unsigned upper = kStale;
     std::string name;
-    std::string contained;
     std::vector<char> found;
     std::vector<std::uint32_t> hits;
   };
@@ -375,63 +372,6 @@ class Run {
       s.scanned = generation_;
     }
     return s;
-  }
-
-  // A condition line without "[", answered as EvaluateCondition would answer it.
-  bool literal(std::size_t j) {
-    const LiteralCondition& c = script_.literal[j];
-    using Kind = LiteralCondition::Kind;
-    switch (c.kind) {
-      case Kind::Never:
-        return false;
-      case Kind::Name: {
-        const auto player = TriggeringPlayerOf(bot_.game, currentEvent_);
-        if (player.name == nullptr) return false;
-        return (FoldName(*player.name) == c.folded) != c.negated;
-      }
-      case Kind::Equals:
-        return (foldedName(c.field) == c.folded) != c.negated;
-      case Kind::Contains: {
-        const NeedleMatcher& m =
-            c.field == Subject::Message ? script_.messageNeedles : script_.lookDescNeedles;
-        if (!m.built()) return ContainsText(field(c.field), c.folded) != c.negated;
-        return (scanned(c.field).found[c.needle] != 0) != c.negated;
-      }
-      case Kind::Evaluate:
-        break;
-    }
-    if (!c.pure || currentEvent_ != event_) return direct(j);
-    // Lines that read alike share one verdict until an effect runs.
-    if (memo_.empty()) memo_.assign(script_.literalTexts, {kStale, false});
-    auto& m = memo_[c.text];
-    if (m.first != generation_) m = {generation_, direct(j)};
-    return m.second;
-  }
-
-  // A line with "[", answered as EvaluateCondition answers it; a containment test reads the
-  // field as folded once for the whole run rather than once per trigger.
-  bool substituted(std::string& line, std::int16_t number) {
-    SubstituteInPlace(bot_, line);
-    const ConditionRow* row = FindCondition(number);
-    if (row == nullptr) return false;
-    if (row->index == ConditionIndex::Contains) {
-      const auto p = TextParameter(line);
-      if (!p) return false;
-      const Subject f = row->subject;
-      Seen& s = seen(f);
-      if (s.upper != generation_) {
-        s.contained = FoldContained(field(f));
-        s.upper = generation_;
-      }
-      return (s.contained.find(FoldContained(*p)) != std::string::npos) != row->negated;
-    }
-    return row->evaluate(*row, ConditionContext{bot_, line, currentEvent_});
-  }
-
-  bool direct(std::size_t j) const {
-    const ConditionRow* row = FindCondition(script_.lines[j].conditionNumber);
-    return row != nullptr &&
-           row->evaluate(*row, ConditionContext{bot_, script_.lines[j].trimmed, currentEvent_});
   }
 
   // Which causes the timer event has to test: all of them where every period matches (t = 0),
@@ -512,13 +452,8 @@ class Run {
       if (kind == ConditionScan::Stop) break;
       if (kind != ConditionScan::Condition) continue;
       ++conditions;
-      if (rewritten == nullptr && fast_ && !script_.facts[j].bracket) {
-        if (literal(j)) ++held;
-        continue;
-      }
       std::string line = rewritten != nullptr ? *rewritten : script_.lines[j].trimmed;
-      const bool holds =
-          fast_ ? substituted(line, number) : bot_.handlers->evaluateCondition(line, number);
+      const bool holds = bot_.handlers->evaluateCondition(line, number);
       if (explain_ != nullptr) {
         explain_->conditionAsked(static_cast<int>(j) + 1, number, line, holds,
                                  ConditionSubject(bot_, number, currentEvent_));
@@ -577,7 +512,7 @@ class Run {
   int timerClock_ = 0;
   bool timerUnbracketed_ = false;
 
-  bool fast_;
+  bool gated_;
   // Counts the effects run so far: what was seen of the fields holds until it moves.
   unsigned generation_ = 0;
   const CompiledScript::Gates* gates_ = nullptr;
@@ -587,7 +522,6 @@ class Run {
   std::optional<std::string> seenPlayer_;
   Seen message_;
   Seen lookDesc_;
-  std::vector<std::pair<unsigned, bool>> memo_;
 };
 
 }  // namespace
@@ -596,10 +530,6 @@ void RunScript(Bot& bot, std::int16_t event) {
   if (bot.traceSink) {
     const std::string name = EventName(event);
     bot.Trace("event " + text::Decimal(event) + (name.empty() ? "" : " (" + name + ")"));
-  }
-  if (bot.script.runner != nullptr) {
-    bot.script.runner(bot, event);
-    return;
   }
   auto& cache = bot.script.compiledCache();
   if (!cache) cache = CompileScript(bot.script.scriptText());

@@ -62,7 +62,6 @@ struct CompiledScript {
   std::vector<LiteralCondition> literal;
   NeedleMatcher messageNeedles;
   NeedleMatcher lookDescNeedles;
-  std::uint32_t literalTexts = 0;  // distinct texts among those lines
   // The cause lines of each cause number by the condition their trigger depends on: a trigger
   // whose gate cannot hold for an event is passed over like a cause of another number.
   struct Gates {

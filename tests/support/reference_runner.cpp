@@ -11,8 +11,12 @@
 namespace wyrel::test {
 
 void ReferenceRunScript(Bot& bot, std::int16_t event) {
+  ReferenceRunScript(bot, event, bot.script.scriptText());
+}
+
+void ReferenceRunScript(Bot& bot, std::int16_t event, const std::string& scriptText) {
   // The run keeps its own copy: a script replaced while an effect runs takes effect next time.
-  std::vector<std::string> lines = text::SplitCrLf(bot.script.scriptText());
+  std::vector<std::string> lines = text::SplitCrLf(scriptText);
   const long long U = static_cast<long long>(lines.size()) - 1;
   if (U < 1) return;
   if (text::ToUpper(lines[0]) != "WSPK 01.00 WYREL") return;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace wyrel {
 class Bot;
@@ -11,5 +12,7 @@ class Bot;
 namespace wyrel::test {
 
 void ReferenceRunScript(Bot& bot, std::int16_t event);
+// The same over a script text of its own in place of the bot's.
+void ReferenceRunScript(Bot& bot, std::int16_t event, const std::string& scriptText);
 
 }  // namespace wyrel::test
