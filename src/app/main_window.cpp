@@ -313,6 +313,17 @@ void frmWyrel::buildMenus() {
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("mnuHelp"));
   item(help, "mnuGHelp", "Wyrel &Help", QKeySequence(Qt::Key_F1), [this] { cmdHelp_Click(); });
+  help->addSeparator();
+  mnuCheckUpdates_ = help->addAction(QStringLiteral("Check for &Updates at Start"));
+  mnuCheckUpdates_->setObjectName(QStringLiteral("mnuCheckUpdates"));
+  mnuCheckUpdates_->setCheckable(true);
+  mnuCheckUpdates_->setChecked(true);
+  mnuCheckUpdates_->setEnabled(!options_.userFolder.isEmpty());
+  connect(mnuCheckUpdates_, &QAction::toggled, this, [this](bool on) {
+    if (auto settings = userSettings()) settings->setValue(QStringLiteral("update/check"), on);
+  });
+  help->addSeparator();
+  item(help, "mnuAbout", "&About Tesrin Wyrel", QKeySequence(), [this] { mnuAbout_Click(); });
 }
 
 void frmWyrel::orderTabs() {
@@ -382,6 +393,7 @@ void frmWyrel::readUserSettings() {
   if (!settings) return;
   mnuTimestamps_->setChecked(settings->value(QStringLiteral("console/timestamps"), false).toBool());
   mnuLogSession_->setChecked(settings->value(QStringLiteral("console/log"), false).toBool());
+  mnuCheckUpdates_->setChecked(settings->value(QStringLiteral("update/check"), true).toBool());
   if (cfg_) selectRememberedConnection(*cfg_);
 }
 
@@ -671,25 +683,43 @@ void frmWyrel::Form_Load() {
   readUserSettings();
   // 7.
   ws_->mainWindowRunning = true;
-  // 8. The update check, before the window first appears.
-  if (options_.checkForUpdate &&
-      CheckForUpdate(bot_.settings.updateVersionUrl, options_.updateTimeoutMs)) {
-    const QString question = QStringLiteral("There is an update for ") +
-                             QString::fromLatin1(kProductName) +
-                             QStringLiteral(".  Do you want to get it now?");
-    if (prompter_.messageBox(this, question, BoxButtons::YesNo, BoxIcon::Question,
-                             QStringLiteral("Update")) == BoxAnswer::Yes) {
-      // The package goes to the user's browser; the program never runs it. Only a web address
-      // is handed on: anything else could make the desktop open a local program.
-      const QUrl package(ToQ(bot_.settings.updatePackageUrl));
-      if (package.isValid() && (package.scheme() == QStringLiteral("https") ||
-                                package.scheme() == QStringLiteral("http"))) {
-        prompter_.openUrl(package);
-      } else {
-        bot_.Log("the update package address is not a web address: " +
-                 bot_.settings.updatePackageUrl);
-      }
-    }
+  // 8. The update check, in the background: the window never waits for the maker's server,
+  // which is asked at most once a day and not at all when the user turned it off.
+  if (options_.checkForUpdate && updateCheckDue()) {
+    CheckForUpdateLater(this, bot_.settings.updateVersionUrl, options_.updateTimeoutMs,
+                        [this](bool newer) {
+                          if (newer && !shutDown_) askForUpdate();
+                        });
+  }
+}
+
+bool frmWyrel::updateCheckDue() {
+  const auto settings = userSettings();
+  if (!settings) return true;
+  if (!settings->value(QStringLiteral("update/check"), true).toBool()) return false;
+  const QDateTime now = QDateTime::currentDateTimeUtc();
+  const QDateTime last = settings->value(QStringLiteral("update/lastCheck")).toDateTime();
+  if (last.isValid() && last <= now && last.secsTo(now) < 24 * 60 * 60) return false;
+  settings->setValue(QStringLiteral("update/lastCheck"), now);
+  return true;
+}
+
+void frmWyrel::askForUpdate() {
+  const QString question = QStringLiteral("There is an update for ") +
+                           QString::fromLatin1(kProductName) +
+                           QStringLiteral(".  Do you want to get it now?");
+  if (prompter_.messageBox(isVisible() ? this : nullptr, question, BoxButtons::YesNo,
+                           BoxIcon::Question, QStringLiteral("Update")) != BoxAnswer::Yes) {
+    return;
+  }
+  // The package goes to the user's browser; the program never runs it. Only a web address is
+  // handed on: anything else could make the desktop open a local program.
+  const QUrl package(ToQ(bot_.settings.updatePackageUrl));
+  if (package.isValid() &&
+      (package.scheme() == QStringLiteral("https") || package.scheme() == QStringLiteral("http"))) {
+    prompter_.openUrl(package);
+  } else {
+    bot_.Log("the update package address is not a web address: " + bot_.settings.updatePackageUrl);
   }
 }
 
@@ -1079,6 +1109,16 @@ void frmWyrel::cmdHelp_Click() {
                            ToQ(s.helpForumName) + QStringLiteral(" at ") + ToQ(s.helpForumUrl) +
                            QStringLiteral("."),
                        BoxButtons::Ok, BoxIcon::Information, QStringLiteral("Help"));
+}
+
+void frmWyrel::mnuAbout_Click() {
+  prompter_.messageBox(
+      this,
+      QStringLiteral("%1 %2\n\nA bot-making client for Furcadia: a console, a script editor "
+                     "for WyrelSpeak and a monitor that shows the bot think.\n\nBuilt with Qt %3.")
+          .arg(QString::fromLatin1(kProductName), QString::fromLatin1(kVersionText),
+               QString::fromLatin1(qVersion())),
+      BoxButtons::Ok, BoxIcon::Information, QStringLiteral("About Tesrin Wyrel"));
 }
 
 void frmWyrel::consoleAppend(const std::string& line) {

@@ -126,6 +126,10 @@ class frmWyrel : public QMainWindow, public Shell {
   void tellConnection(const std::string& status);
   QString serverText() const;
   void buildMenus();
+  // Whether the background update check is to ask the server now; notes the time if so.
+  bool updateCheckDue();
+  void askForUpdate();
+  void mnuAbout_Click();
   // File > Record Session...: starts a recording, or stops the one running.
   void mnuRecord_Click();
   void showRecording();
@@ -192,6 +196,7 @@ class frmWyrel : public QMainWindow, public Shell {
   QAction* mnuTimestamps_ = nullptr;
   QAction* mnuLogSession_ = nullptr;
   QAction* mnuRecord_ = nullptr;
+  QAction* mnuCheckUpdates_ = nullptr;
   QLabel* sbRecording_ = nullptr;
   std::unique_ptr<record::SessionRecorder> recorder_;
   QAction* mnuConnect_ = nullptr;

@@ -5,8 +5,28 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace wyrel::app {
+
+QString LinkedText(const QString& text) {
+  static const QRegularExpression address(QStringLiteral("https?://[^\\s<>\"]*[^\\s<>\".,;:!?)]"));
+  QString out;
+  qsizetype from = 0;
+  bool any = false;
+  for (auto it = address.globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    out += text.mid(from, m.capturedStart() - from).toHtmlEscaped();
+    const QString url = m.captured().toHtmlEscaped();
+    out += QStringLiteral("<a href=\"%1\">%1</a>").arg(url);
+    from = m.capturedEnd();
+    any = true;
+  }
+  if (!any) return {};
+  out += text.mid(from).toHtmlEscaped();
+  out.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+  return out;
+}
 
 BoxAnswer QtPrompter::messageBox(QWidget* parent, const QString& text, BoxButtons buttons,
                                  BoxIcon icon, const QString& title) {
@@ -27,7 +47,15 @@ BoxAnswer QtPrompter::showBox(QWidget* parent, const QString& text, BoxButtons b
     box.setCheckBox(again);
   }
   box.setWindowTitle(title);
-  box.setText(text);
+  // An address in the text is there to be followed.
+  const QString linked = LinkedText(text);
+  if (linked.isEmpty()) {
+    box.setText(text);
+  } else {
+    box.setTextFormat(Qt::RichText);
+    box.setText(linked);
+    box.setTextInteractionFlags(Qt::TextBrowserInteraction);
+  }
   switch (icon) {
     case BoxIcon::None:
       box.setIcon(QMessageBox::NoIcon);

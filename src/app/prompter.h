@@ -28,6 +28,10 @@ struct FileRequest {
 // file is replaced, and the name field starts blank.
 void ConfigureFileDialog(QFileDialog& dialog, const FileRequest& request);
 
+// A box's plain text as rich text in which every web address can be clicked (a full stop or
+// comma after an address ends the sentence, not the address); empty when it holds none.
+QString LinkedText(const QString& text);
+
 class Prompter {
  public:
   virtual ~Prompter() = default;

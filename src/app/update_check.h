@@ -3,7 +3,10 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
+
+class QObject;
 
 namespace wyrel::app {
 
@@ -20,6 +23,11 @@ bool IsNewer(const Version& published, const Version& own);
 // own version. Lets the window's events run while it waits; gives up after `timeoutMs`. False
 // on any failure.
 bool CheckForUpdate(const std::string& url, int timeoutMs);
+
+// The same check in the background: returns at once and calls `done` with the answer later, on
+// the event loop, unless `owner` has gone by then. The window never waits for it.
+void CheckForUpdateLater(QObject* owner, const std::string& url, int timeoutMs,
+                         std::function<void(bool newer)> done);
 
 // How long the startup check waits for the server.
 inline constexpr int kUpdateTimeoutMs = 5000;

@@ -26,6 +26,7 @@
 #include "app/configuration_dialog.h"
 #include "app/console.h"
 #include "app/main_window.h"
+#include "app/prompter.h"
 #include "app/script_window.h"
 #include "bot/bot.h"
 #include "doubles.h"
@@ -486,6 +487,34 @@ class MainWindowTest : public QObject {
     QCOMPARE(view->toPlainText(), QStringLiteral("line 4"));
     console.clear();
     QCOMPARE(console.count(), 0);
+  }
+
+  // The forum's address in the help box can be clicked; a sentence's full stop stays outside.
+  void addressesInABoxCanBeFollowed_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("linked");
+    QTest::newRow("none") << "No address here."
+                          << "";
+    QTest::newRow("end of a sentence")
+        << "See https://forum.example/wyrel."
+        << "See <a href=\"https://forum.example/wyrel\">https://forum.example/wyrel</a>.";
+    QTest::newRow("markup is shown as text")
+        << "<b> at http://x.example/a?b=1&c=2"
+        << "&lt;b&gt; at <a href=\"http://x.example/a?b=1&amp;c=2\">"
+           "http://x.example/a?b=1&amp;c=2</a>";
+  }
+  void addressesInABoxCanBeFollowed() {
+    QFETCH(QString, text);
+    QFETCH(QString, linked);
+    QCOMPARE(wyrel::app::LinkedText(text), linked);
+  }
+
+  void aboutSaysWhatAndWhichVersion() {
+    Rig rig;
+    rig.find<QAction>(QStringLiteral("mnuAbout"))->trigger();
+    QCOMPARE(rig.prompter.boxes.size(), std::size_t{1});
+    QCOMPARE(rig.prompter.boxes[0].title, QStringLiteral("About Tesrin Wyrel"));
+    QVERIFY(rig.prompter.boxes[0].text.startsWith(QStringLiteral("Tesrin Wyrel 0.9.23")));
   }
 
   void helpBoxPointsToTheForum() {

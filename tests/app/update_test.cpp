@@ -1,6 +1,10 @@
 // The update check: reading the published version, comparing it field by field, and the
 // question at startup against a small local HTTP server, including one that never answers.
+#include <QAction>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -191,7 +195,14 @@ class UpdateTest : public QObject {
     options.updateTimeoutMs = silent ? 200 : 10000;
     wyrel::app::frmWyrel window(bot, prompter, options);
     window.Form_Load();
-    QCOMPARE(prompter.boxes.size(), std::size_t{asked ? 1u : 0u});
+    // The answer comes in the background, after startup.
+    QVERIFY(prompter.boxes.empty());
+    if (asked) {
+      QTRY_COMPARE_WITH_TIMEOUT(prompter.boxes.size(), std::size_t{1}, 10000);
+    } else {
+      QTest::qWait(silent ? 400 : 200);
+      QCOMPARE(prompter.boxes.size(), std::size_t{0});
+    }
     if (asked) {
       QCOMPARE(prompter.boxes[0].text,
                QStringLiteral("There is an update for Tesrin Wyrel.  Do you want to get it now?"));
@@ -204,31 +215,62 @@ class UpdateTest : public QObject {
     QVERIFY(window.mainWindowRunning());
   }
 
-  void theQuestionComesLastAndBeforeTheWindowAppears() {
+  // The window never waits for the maker's server: startup is over before the answer comes,
+  // also from a server that never answers.
+  void theWindowNeverWaitsForTheCheck() {
     TinyHttpServer server;
-    server.body = "0.9.24\n";
+    server.silent = true;
     UpdatingBot updating(server);
-    wyrel::Bot& bot = updating.bot;
-    wyrel::app::frmWyrel* window = nullptr;
-    bool running = false;
-    bool configured = false;
-    bool visible = true;
-    AskingPrompter prompter([&] {
-      running = window->mainWindowRunning();
-      configured = window->findChild<wyrel::app::frmCfg*>() != nullptr;
-      visible = window->isVisible();
-    });
+    wyrel::test::ScriptedPrompter prompter;
     wyrel::app::AppOptions options;
     options.trayAvailable = false;
-    options.updateTimeoutMs = 10000;
-    wyrel::app::frmWyrel main(bot, prompter, options);
-    window = &main;
+    options.updateTimeoutMs = 5000;
+    wyrel::app::frmWyrel main(updating.bot, prompter, options);
+    QElapsedTimer clock;
+    clock.start();
     main.Form_Load();
-    QCOMPARE(prompter.boxes.size(), std::size_t{1});
-    QVERIFY(running);
-    QVERIFY(configured);
-    QVERIFY(!visible);
-    QVERIFY(server.request().contains("Cache-Control: no-cache\r\n"));
+    QVERIFY(main.mainWindowRunning());
+    QVERIFY(main.findChild<wyrel::app::frmCfg*>() != nullptr);
+    // Well under the check's own time limit; not a timing claim, only that it did not wait.
+    QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
+    QTRY_VERIFY_WITH_TIMEOUT(server.request().contains("Cache-Control: no-cache\r\n"), 5000);
+    QVERIFY(prompter.boxes.empty());
+  }
+
+  // Asked at most once a day, and not at all when the user turned it off.
+  void theCheckIsDailyAndCanBeTurnedOff() {
+    TinyHttpServer server;
+    server.body = "0.9.24\n";
+    QTemporaryDir user;
+    // Starts the program, counts the questions, and hands the update option to `act`.
+    auto start = [&](int questions, const std::function<void(QAction*)>& act) {
+      UpdatingBot updating(server);
+      wyrel::test::ScriptedPrompter prompter;
+      wyrel::app::AppOptions options;
+      options.trayAvailable = false;
+      options.updateTimeoutMs = 10000;
+      options.userFolder = user.path();
+      wyrel::app::frmWyrel main(updating.bot, prompter, options);
+      main.Form_Load();
+      QTest::qWait(300);
+      QCOMPARE(int(prompter.boxes.size()), questions);
+      act(main.findChild<QAction*>(QStringLiteral("mnuCheckUpdates")));
+    };
+    const auto nothing = [](QAction*) {};
+    const auto twoDaysAgo = [&] {
+      QSettings settings(user.filePath(QStringLiteral("tWyrel-user.ini")), QSettings::IniFormat);
+      settings.setValue(QStringLiteral("update/lastCheck"),
+                        QDateTime::currentDateTimeUtc().addDays(-2));
+    };
+    start(1, nothing);
+    start(0, nothing);  // the same day
+    twoDaysAgo();
+    start(1, [](QAction* option) {
+      QVERIFY(option && option->isCheckable() && option->isChecked());
+      option->setChecked(false);
+    });
+    twoDaysAgo();
+    start(0, [](QAction* option) { QVERIFY(!option->isChecked()); });
   }
 
   void exitFromTheTrayDuringTheQuestionEndsTheStartup() {
@@ -246,7 +288,7 @@ class UpdateTest : public QObject {
     wyrel::app::frmWyrel main(bot, prompter, options);
     window = &main;
     main.Form_Load();
-    QVERIFY(main.shutDown());
+    QTRY_VERIFY_WITH_TIMEOUT(main.shutDown(), 10000);
     QVERIFY(!main.mainWindowRunning());
     QVERIFY(QFile::exists(folder.filePath(QStringLiteral("tWyrel.cfg"))));
   }
