@@ -41,6 +41,33 @@ std::vector<std::string> ExplainLines(const ExplainedEvent& event, const Explain
   return out;
 }
 
+std::string FilterMisses(const ExplainFilter& filter, const std::string& scriptText) {
+  const std::vector<std::string> lines = text::SplitFileLines(scriptText);
+  int firstCause = 0;
+  bool cause = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const auto head = ReadTriggerLine(text::TrimBlanks(lines[i]));
+    if (!head || head->category != 0) continue;
+    if (firstCause == 0) firstCause = static_cast<int>(i) + 1;
+    if (filter.cause && head->number == *filter.cause) cause = true;
+  }
+  if (filter.line) {
+    const int line = *filter.line;
+    const int count = static_cast<int>(lines.size());
+    if (line > count) {
+      return "no trigger of the script has line " + text::Decimal(line) + ": it has " +
+             text::Decimal(count) + " lines";
+    }
+    if (firstCause == 0 || line < firstCause) {
+      return "line " + text::Decimal(line) + " comes before the script's first trigger";
+    }
+  }
+  if (filter.cause && !cause) {
+    return "the script has no trigger with the cause (0:" + text::Decimal(*filter.cause) + ")";
+  }
+  return {};
+}
+
 void ExplainPrinter::explained(const ExplainedEvent& event) {
   for (const auto& line : ExplainLines(event, filter_)) out_(line);
 }

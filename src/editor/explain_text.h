@@ -11,12 +11,15 @@
 
 namespace wyrel {
 
-// The event's wording from the event table ("someone speaks"); empty for a number without one.
-
 // The event as text lines, the triggers narrowed by the filter. Without a filter every event
 // gives at least its heading; with one, an event without an accepted trigger gives nothing.
 std::vector<std::string> ExplainLines(const ExplainedEvent& event,
                                       const ExplainFilter& filter = {});
+
+// Why a filter can never show anything of `scriptText` ("no trigger of the script has line
+// 99: it has 60 lines"); "" when some trigger may. A filter that keeps nothing would print
+// nothing at all, which looks like a bot that did nothing.
+std::string FilterMisses(const ExplainFilter& filter, const std::string& scriptText);
 
 // An ExplainSink that hands ExplainLines to a function, line by line.
 class ExplainPrinter : public ExplainSink {

@@ -46,7 +46,8 @@ constexpr const char* kDetails =
     "  the game's bytes, unchanged. Everything else goes to standard\n"
     "  error, one entry a line with its level in front (error:, warning:, info:, debug:),\n"
     "  or the journal's <3>, <4>, <6>, <7> when systemd has stderr (JOURNAL_STREAM):\n"
-    "  [status N] TEXT    the status bar's panels\n"
+    "  [character] NAME   the character the bot logs in as\n"
+    "  [connection] TEXT  the connection's state: Connecting..., Connected, ...\n"
     "  TITLE: TEXT        a message box (answered No, or Ok where that is its only button)\n"
     "  [trace] ...        with --trace: each event, condition and effect\n"
     "  [explain] ...      with --explain: what the script made of each event\n"
@@ -234,7 +235,11 @@ void StreamShell::flush() {
 
 void StreamShell::setStatusPanel(int panel, const std::string& text) {
   flush();  // after the console lines that came before it, on a terminal that shows both
-  log_.write(Level::Info, "[status " + std::to_string(panel) + "] " + text);
+  // The status bar's panels by what they show: the character logged in, the connection.
+  const std::string what = panel == 1   ? "character"
+                           : panel == 2 ? "connection"
+                                        : "status " + std::to_string(panel);
+  log_.write(Level::Info, "[" + what + "] " + text);
 }
 
 void StreamShell::setMenuEnabled(MenuItem item, bool enabled) {
@@ -421,6 +426,12 @@ std::optional<int> Host::start() {
                                  " is read from the folder " + bot_.currentDirectory.string() +
                                  ")");
     return refuse();
+  }
+  if (options_.explain) {
+    if (const std::string misses = FilterMisses(*options_.explain, bot_.script.scriptText());
+        !misses.empty()) {
+      log_.write(Level::Warning, "wyrel-headless: --explain shows nothing: " + misses);
+    }
   }
   if (const auto problems = checkBeforeConnecting(); !problems.empty()) {
     for (const auto& problem : problems) log_.write(Level::Error, "wyrel-headless: " + problem);

@@ -31,6 +31,30 @@ TEST(Explain, FiltersReadALineOrACause) {
   }
 }
 
+// A filter that can keep nothing is said to, rather than printing nothing at all.
+TEST(Explain, AFilterThatKeepsNoTriggerIsToldWhy) {
+  const std::string script =
+      "WSPK 01.00 Wyrel\r\n* a note\r\n(0:3) When someone says something,\r\n"
+      "     (5:8) say {hi}.\r\n*Endtriggers* 9999 *Endtriggers*\r\n";
+  const struct {
+    const char* filter;
+    const char* misses;  // "" when a trigger may be shown
+  } cases[] = {
+      {"3", ""},
+      {"4", ""},
+      {"0:3", ""},
+      {"", ""},
+      {"99", "no trigger of the script has line 99: it has 5 lines"},
+      {"2", "line 2 comes before the script's first trigger"},
+      {"0:6", "the script has no trigger with the cause (0:6)"},
+  };
+  for (const auto& c : cases) {
+    const auto filter = ParseExplainFilter(c.filter);
+    ASSERT_TRUE(filter) << c.filter;
+    EXPECT_EQ(FilterMisses(*filter, script), c.misses) << c.filter;
+  }
+}
+
 TEST(Explain, RecordsEveryMatchedTriggerWithItsVerdictsInScriptLines) {
   EngineBot bot;
   Recording sink;
