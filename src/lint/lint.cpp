@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <set>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "bot/bot_profile.h"
 #include "effects/effects_variables.h"
@@ -91,6 +93,7 @@ class Linter {
     const std::size_t first = checkHeader();
     const std::size_t end = checkFooter(first);
     collectVariables(first, end);
+    indexSpellings();
     for (std::size_t i = first; i < end; ++i) checkLine(i);
     closeTrigger();
     std::stable_sort(out_.begin(), out_.end(), [](const Diagnostic& a, const Diagnostic& b) {
@@ -558,15 +561,16 @@ class Linter {
       bool inPattern = false;
       for (const auto& [a, b] : skip) inPattern = inPattern || (open >= a && close < b);
       if (inPattern || IsBuiltinVariableName(name)) continue;
-      if (std::find(spelled_.begin(), spelled_.end(), name) != spelled_.end()) continue;
+      if (spelledExactly().count(name) != 0) continue;
       std::string message = name +
                             " is neither a built-in name nor a variable an effect of the "
                             "script sets: it stays as written";
       std::optional<std::string> suggestion;
       if (variables_.count(text::ToLower(name)) != 0) {
         // Substitution compares names exactly; only the effects find a variable in any case.
-        for (const auto& v : spelled_) {
-          if (text::EqualsIgnoreCase(v, name)) suggestion = v;
+        if (const auto found = lastSpelling_.find(text::ToLower(name));
+            found != lastSpelling_.end()) {
+          suggestion = found->second;
         }
         message = name + " differs from the variable " + suggestion.value_or(name) +
                   " in letter case only: substitution finds names exactly, so it stays as "
@@ -604,15 +608,70 @@ class Linter {
       }
       consider(std::string(family) + (digits.empty() ? "1" : digits) + "]");
     }
-    for (const auto& variable : spelled_) consider(variable);
+    // The variables near it, in the order the script sets them, as a scan would try them.
+    std::vector<std::size_t> near = longSpellings_;
+    for (const std::string& variant : Deletions(text::ToLower(name))) {
+      if (const auto found = nearIndex_.find(variant); found != nearIndex_.end()) {
+        near.insert(near.end(), found->second.begin(), found->second.end());
+      }
+    }
+    std::sort(near.begin(), near.end());
+    near.erase(std::unique(near.begin(), near.end()), near.end());
+    if (options_.comparisons != nullptr) *options_.comparisons += near.size();
+    for (const std::size_t k : near) consider(spelled_[k]);
     return best;
   }
+
+  // The spellings of a name with up to two characters left out. Two names within the edit
+  // distance a suggestion allows share one, so a name's near misses are found among the few
+  // variables that share one with it, not by trying every variable: unknown names times
+  // variables would make a large script's check quadratic.
+  static std::vector<std::string> Deletions(const std::string& name) {
+    std::vector<std::string> out{name};
+    for (std::size_t i = 0; i < name.size(); ++i) {
+      std::string one = name;
+      one.erase(i, 1);
+      for (std::size_t j = i; j < one.size(); ++j) {
+        std::string two = one;
+        two.erase(j, 1);
+        out.push_back(std::move(two));
+      }
+      out.push_back(std::move(one));
+    }
+    return out;
+  }
+
+  // Called once the variables are known.
+  void indexSpellings() {
+    for (std::size_t k = 0; k < spelled_.size(); ++k) {
+      const std::string& v = spelled_[k];
+      lastSpelling_[text::ToLower(v)] = v;
+      if (!exactly_.insert(v).second) continue;
+      if (v.size() > kIndexedLength) {
+        longSpellings_.push_back(k);
+        continue;
+      }
+      for (const std::string& variant : Deletions(text::ToLower(v))) {
+        auto& at = nearIndex_[variant];
+        if (at.empty() || at.back() != k) at.push_back(k);
+      }
+    }
+  }
+  const std::unordered_set<std::string>& spelledExactly() const { return exactly_; }
 
   const LintOptions& options_;
   std::vector<std::string> raw_;
   std::vector<Diagnostic> out_;
   std::set<std::string> variables_;  // lower-cased
   std::vector<std::string> spelled_;
+  // Built from spelled_ by indexSpellings: the names as written, the last spelling of each name
+  // in lower case, and the near-miss index (names longer than kIndexedLength are tried one by
+  // one instead: their spellings would fill the index).
+  static constexpr std::size_t kIndexedLength = 48;
+  std::unordered_set<std::string> exactly_;
+  std::unordered_map<std::string, std::string> lastSpelling_;
+  std::unordered_map<std::string, std::vector<std::size_t>> nearIndex_;
+  std::vector<std::size_t> longSpellings_;
   std::size_t unrun_ = static_cast<std::size_t>(-1);
   Phase phase_ = Phase::BeforeFirstCause;
   Line causeLine_{0, {}, 0};

@@ -41,6 +41,8 @@ struct LintOptions {
   // With a profile the checks that depend on it run too (an active-map effect while the map
   // list is empty).
   const BotProfile* profile = nullptr;
+  // When given, counts the variable names compared with unknown names for a suggestion.
+  std::size_t* comparisons = nullptr;
 };
 
 // The findings for a script text as the runner holds it (lines joined by CR LF), sorted by

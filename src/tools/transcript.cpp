@@ -158,6 +158,8 @@ std::optional<std::vector<Step>> ParseTranscript(const std::string& text, Syntax
     error = {line, std::move(message)};
     return std::nullopt;
   };
+  // Each tick runs the script: one count is bounded, and so is their sum.
+  long long timerSteps = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string& raw = lines[i];
     const int number = static_cast<int>(i + 1);
@@ -193,6 +195,11 @@ std::optional<std::vector<Step>> ParseTranscript(const std::string& text, Syntax
                     c + " count must be a whole number from 0 to " + text::Decimal(kMaxCount));
       }
       step.count = static_cast<long>(n);
+      timerSteps += n;
+      if (timerSteps > kMaxCount) {
+        return fail(number, "tick and move counts add up to more than " + text::Decimal(kMaxCount) +
+                                " in one transcript");
+      }
       if (c == "move" && !WYREL_REPLAY_HAS_MOVE_TIMER) {
         return fail(number, "move timer not available");
       }

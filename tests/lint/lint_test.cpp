@@ -270,6 +270,26 @@ TEST(Lint, NamesTheRunnerReplacesAreKnown) {
   EXPECT_EQ(ds[1].message.find("did you mean"), std::string::npos) << ds[1].message;
 }
 
+// Every unknown name is compared with the variables near it only, so a script of many unknown
+// names and many variables is checked in time linear in both, with the same suggestions.
+TEST(Lint, SuggestionsDoNotCompareEveryUnknownNameWithEveryVariable) {
+  constexpr int kEach = 2000;
+  std::vector<std::string> lines{"(0:3) speech"};
+  for (int i = 0; i < kEach; ++i) {
+    lines.push_back("(5:68) {[score" + std::to_string(i) + "]} and store {1}");
+  }
+  for (int i = 0; i < kEach; ++i) lines.push_back("(5:8) {[unknown" + std::to_string(i) + "]}");
+  lines.push_back("(5:8) {[scroe17]}");
+  std::size_t comparisons = 0;
+  LintOptions options;
+  options.comparisons = &comparisons;
+  const auto ds = LintScript(Script(lines), options);
+  ASSERT_EQ(ds.size(), static_cast<std::size_t>(kEach + 1));
+  EXPECT_LE(comparisons, 20u * kEach) << "each name against a few variables, not all of them";
+  EXPECT_NE(ds.back().message.find("did you mean [score17]?"), std::string::npos)
+      << ds.back().message;
+}
+
 TEST(Lint, PositionsAreBytesOfTheLineAsWritten) {
   // Blanks before a line count; the range covers the name.
   const auto ds = LintScript(Script({"(0:3) speech", "   (5:8) {[palyer]}"}));

@@ -31,6 +31,11 @@ TEST(ParseTranscript, BadLinesNameTheirLineAndWhatIsWrong) {
       {"tick x\n", 1, "tick count must be a whole number from 0 to 1000000"},
       {"tick -1\n", 1, "tick count must be a whole number from 0 to 1000000"},
       {"move 1000001\n", 1, "move count must be a whole number from 0 to 1000000"},
+      // Thirty full counts would run the script thirty million times.
+      {"tick 1000000\nmove 0\ntick\n", 3,
+       "tick and move counts add up to more than 1000000 in one transcript"},
+      {"tick 600000\nmove 400001\n", 2,
+       "tick and move counts add up to more than 1000000 in one transcript"},
       {"close now\n", 1, "close takes no argument"},
       {"<< a\\\n", 1, "a backslash ends the line (write \\\\ for one backslash)"},
       {">> \\x4\n", 1, "\\x needs two hex digits"},
