@@ -36,6 +36,11 @@ check "the recording holds the bot's lines with times, the password masked" 0 0 
   "$work/sent.txt" "connect Sample|Bot ********" " sit"
 if grep -q "sample$" "$work/sent.txt"; then echo "FAIL: the password was recorded"; failures=$((failures + 1)); fi
 
+"$sim" --bot sample.twm --folder "$work/folder" scenarios/tour.txt >"$work/out" 2>&1
+check "the tour sends every kind of line and the sample bot keeps answering" 0 $? "$work/out" \
+  "all 6 expectations held" "world  ([*] Bob rolls 2d6: (3) (5) = 8." \
+  "world  (* Furcadia Standard Time: 3:04:05 pm" "bot    \"Welcome back, Bob!"
+
 # The same bot with a script that answers nothing.
 printf 'WSPK 01.00 Wyrel\r\n*Endtriggers* 9999 *Endtriggers*\r\n' >silent.ws
 sed 's/^Script=.*/Script=silent.ws/' sample.twm >silent.twm
