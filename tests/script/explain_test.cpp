@@ -126,3 +126,77 @@ TEST(Explain, WhatAnEffectSendsIsRecordedWithIt) {
 
 }  // namespace
 }  // namespace wyrel
+
+namespace wyrel {
+namespace {
+
+// A listener in front of the engine's own handlers, as the replay's trace puts one.
+class Forwarding : public TriggerHandlers {
+ public:
+  explicit Forwarding(TriggerHandlers& inner) : inner_(inner) {}
+  bool evaluateCondition(std::string& line, std::int16_t n) override {
+    ++asked;
+    return inner_.evaluateCondition(line, n);
+  }
+  void executeEffect(std::string& line, std::int16_t n) override { inner_.executeEffect(line, n); }
+  int asked = 0;
+
+ private:
+  TriggerHandlers& inner_;
+};
+
+// Whoever listens (nobody, an explanation, a double in front of the handlers), the bot does the
+// same: the triggers the gates could pass over are only shown, never run another way.
+TEST(Explain, ListeningChangesNothingTheScriptDoes) {
+  const std::string script = text::JoinCrLf({
+      "WSPK 01.00 Wyrel",
+      "(0:3) speech",
+      "(1:6) {ping}",
+      "(5:2) {pong [word2]}",
+      "(5:68) {count} and store {[count]x}",
+      "(0:3) speech",
+      "(1:2) {hello there}",
+      "(1:0) {Ann}",
+      "(5:2) {hi Ann}",
+      "(0:3) speech",
+      "(1:7) {ping}",
+      "(1:12) {}",
+      "(5:2) {no ping: [message]}",
+      "(0:3) speech",
+      "(1:6) {[count]}",
+      "(5:2) {counted}",
+      "*Endtriggers* 9999 *Endtriggers*",
+  });
+  const char* const messages[] = {"ping me", "hello there", "PING", "nothing", "ping x", "x"};
+  std::vector<std::string> seen[3];
+  int asked[3] = {};
+  for (int way = 0; way < 3; ++way) {
+    test::TestBot t;
+    Recording sink;
+    Forwarding forwarding(*t.bot.handlers);
+    if (way == 1) t.bot.explainSink = &sink;
+    if (way == 2) t.bot.handlers = &forwarding;
+    t.bot.script.setScriptText(script);
+    for (const char* m : messages) {
+      t.bot.game.speakerName = m[0] == 'h' ? "Ann" : "Bo";
+      t.bot.game.messageText = m;
+      RunScript(t.bot, 4);
+    }
+    seen[way] = t.shell.console;
+    for (const auto& row : t.bot.variables.rows()) seen[way].push_back(row.name + "=" + row.value);
+    asked[way] = forwarding.asked;
+    if (way == 1) {
+      // Every matched trigger of every event is shown, with each of its conditions.
+      ASSERT_EQ(sink.events.size(), std::size(messages));
+      for (const auto& e : sink.events) EXPECT_EQ(e.triggers.size(), 4u);
+    }
+  }
+  EXPECT_FALSE(seen[0].empty());
+  EXPECT_EQ(seen[1], seen[0]);
+  EXPECT_EQ(seen[2], seen[0]);
+  // The double hears every condition of every matched trigger.
+  EXPECT_EQ(asked[2], 6 * 6);
+}
+
+}  // namespace
+}  // namespace wyrel
