@@ -16,7 +16,6 @@
 #include "bot/version.h"
 #include "headless/headless_host.h"
 #include "headless/init_bot.h"
-#include "qt/epoll_dispatcher.h"
 #include "qt/guarded_application.h"
 
 namespace {
@@ -47,12 +46,6 @@ int Run(int argc, char** argv) {
   // this process only: the game client it starts gets the environment as it was.
   const bool loopChosen = qEnvironmentVariableIsSet("QT_NO_GLIB");
   if (!loopChosen) qputenv("QT_NO_GLIB", "1");
-#if defined(Q_OS_LINUX)
-  // Better still where there is epoll: the descriptors are handed to the system once.
-  if (!qEnvironmentVariableIsSet("WYREL_QT_LOOP")) {
-    QCoreApplication::setEventDispatcher(new wyrel::qt::EpollDispatcher);
-  }
-#endif
   wyrel::qt::GuardedApplication<QCoreApplication> app(argc, argv, "wyrel-headless");
   if (!loopChosen) qunsetenv("QT_NO_GLIB");
   QCoreApplication::setApplicationName(QString::fromLatin1(wyrel::kProductName));
