@@ -38,17 +38,17 @@ out=$("$lint" --profile bot/bot.twm other/alone.ws 2>&1); code=$?
 [ "$code" -eq 1 ] && grep -q '^other/alone.ws:3:6: error: .*\[gated\]$' <<<"$out" ||
   fail "a script with a byte-order mark: status $code, $out"
 
+# WHAT STATUS TEXT ARGUMENTS...: lint exits with STATUS and says TEXT.
+says() {
+  local what=$1 status=$2 text=$3 out code
+  shift 3
+  out=$("$lint" "$@" 2>&1); code=$?
+  [ "$code" -eq "$status" ] && grep -qF -- "$text" <<<"$out" || fail "$what: status $code, $out"
+}
 printf '\xFF\xFEW\0S\0' >"$work/other/wide.ws"
-out=$("$lint" other/wide.ws 2>&1); code=$?
-[ "$code" -eq 2 ] && grep -qF "cannot read other/wide.ws: it is saved as UTF-16 (little-endian)" <<<"$out" ||
-  fail "a UTF-16 script: status $code, $out"
-
-out=$("$lint" bot 2>&1); code=$?
-[ "$code" -eq 2 ] && grep -qF "cannot read bot: it is a directory" <<<"$out" ||
-  fail "a folder: status $code, $out"
-
+says "a UTF-16 script" 2 "cannot read other/wide.ws: it is saved as UTF-16 (little-endian)" \
+  other/wide.ws
+says "a folder" 2 "cannot read bot: it is a directory" bot
 printf '[General]\r\nMaps=\r\n' >"$work/other/none.twm"
-out=$("$lint" other/none.twm 2>&1); code=$?
-[ "$code" -eq 2 ] && grep -qF "the profile names no script (Script=)" <<<"$out" ||
-  fail "a profile without a script: status $code, $out"
+says "a profile without a script" 2 "the profile names no script (Script=)" other/none.twm
 exit "$failed"
