@@ -217,6 +217,7 @@ bool LogLines::ToJournal() {
 }
 
 void StreamShell::consoleAppend(const std::string& line) {
+  lastLine_ = line;
   if (terminal) {
     console_ += text::ForTerminal(line, *terminal);
   } else {
@@ -453,9 +454,12 @@ std::optional<int> Host::start() {
   }
   Connect(bot_);
   if (shell_.menu(MenuItem::Connect)) {
-    // Refused (a box said why) or given up (a console line said why).
+    // Refused (a box said why) or given up (a console line said why, which the log repeats
+    // at error level for whoever reads only the log).
     done_ = true;
-    return shell_.boxes() > 0 ? refuse() : kExitConnectionFailed;
+    if (shell_.boxes() > 0) return refuse();
+    log_.write(Level::Error, "wyrel-headless: " + shell_.lastLine());
+    return kExitConnectionFailed;
   }
   if (proxy) watchStartedClient();
   return std::nullopt;

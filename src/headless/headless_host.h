@@ -92,6 +92,8 @@ class StreamShell : public Shell {
 
   bool menu(MenuItem item) const { return menus_[static_cast<int>(item)]; }
   int boxes() const { return boxes_; }
+  // The console line written last, as it was given.
+  const std::string& lastLine() const { return lastLine_; }
   // Called whenever Connect becomes available again, that is, the bot went idle.
   std::function<void()> wentIdle;
 
@@ -111,6 +113,7 @@ class StreamShell : public Shell {
   const LogLines& log_;
   bool menus_[3] = {true, false, false};
   int boxes_ = 0;
+  std::string lastLine_;
 };
 
 // A file dialog that nobody answers.
