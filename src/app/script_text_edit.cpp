@@ -15,7 +15,7 @@
 
 namespace wyrel::app {
 
-namespace {
+namespace {}  // namespace
 
 QColor SeverityColor(Severity s) {
   switch (s) {
@@ -28,6 +28,8 @@ QColor SeverityColor(Severity s) {
   }
   return QColor(60, 130, 230);
 }
+
+namespace {
 
 QString Describe(const Diagnostic& d) {
   return QString::fromLatin1(SeverityName(d.severity)) + QStringLiteral(": ") + ToQ(d.message) +
@@ -127,10 +129,22 @@ void ScriptTextEdit::paintGutter(QPaintEvent* event) {
       painter.setPen(p.color(QPalette::PlaceholderText));
       painter.drawText(0, top, gutter_->width() - 4, height, Qt::AlignRight, QString::number(line));
       if (const int w = worst[static_cast<std::size_t>(line)]; w >= 0) {
+        // A shape of its own for each severity, not only a colour: a disc for an error, a
+        // triangle for a warning, a small square for a note.
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(SeverityColor(static_cast<Severity>(2 - w)));
-        painter.drawEllipse(2, top + (height - mark) / 2, mark, mark);
+        const Severity severity = static_cast<Severity>(2 - w);
+        painter.setBrush(SeverityColor(severity));
+        const QRectF box(2, top + (height - mark) / 2.0, mark, mark);
+        if (severity == Severity::Error) {
+          painter.drawEllipse(box);
+        } else if (severity == Severity::Warning) {
+          const QPointF corners[] = {QPointF(box.center().x(), box.top()), box.bottomRight(),
+                                     box.bottomLeft()};
+          painter.drawPolygon(corners, 3);
+        } else {
+          painter.drawRect(box.adjusted(1, 1, -1, -1));
+        }
       }
     }
     block = block.next();
@@ -155,8 +169,15 @@ void ScriptTextEdit::showUnderlines() {
   QList<QTextEdit::ExtraSelection> selections;
   for (const auto& d : diagnostics_) {
     QTextEdit::ExtraSelection s;
-    s.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+    // Seen among other underlines: an error also tints its text, a note is dotted.
+    s.format.setUnderlineStyle(d.severity == Severity::Note ? QTextCharFormat::DotLine
+                                                            : QTextCharFormat::WaveUnderline);
     s.format.setUnderlineColor(SeverityColor(d.severity));
+    if (d.severity == Severity::Error) {
+      QColor tint = SeverityColor(d.severity);
+      tint.setAlpha(48);
+      s.format.setBackground(tint);
+    }
     s.format.setToolTip(Describe(d));
     const int from = positionOf(d.range.line, d.range.column);
     int to = positionOf(d.range.line, std::max(d.range.endColumn, d.range.column + 1));

@@ -15,6 +15,9 @@ class QStringListModel;
 
 namespace wyrel::app {
 
+// The colour of a finding of this severity, in the text, the gutter and the problems list.
+QColor SeverityColor(Severity s);
+
 class ScriptTextEdit : public QPlainTextEdit {
   Q_OBJECT
 

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QThread>
@@ -25,6 +27,7 @@
 #include <set>
 
 #include "app/icons.h"
+#include "app/prompter.h"
 #include "app/qt_text.h"
 #include "app/script_highlighter.h"
 #include "app/script_text_edit.h"
@@ -125,6 +128,13 @@ class FilteredTree : public QTreeWidget {
   QLineEdit* filter() const { return filter_; }
 
  protected:
+  // The tree view sets its margins again for its (hidden) header whenever it lays itself out;
+  // the room above the first item stays the filter's.
+  void updateGeometries() override {
+    QTreeWidget::updateGeometries();
+    const int room = filter_->sizeHint().height();
+    if (viewportMargins().top() != room) setViewportMargins(0, room, 0, 0);
+  }
   void resizeEvent(QResizeEvent* event) override {
     QTreeWidget::resizeEvent(event);
     const QRect r = contentsRect();
@@ -180,21 +190,41 @@ frmWS::frmWS(Bot& bot, Prompter& prompter, QWidget* parent)
   exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   connect(exit, &QAction::triggered, this, &QWidget::close);
 
-  // Find, replace and the quick fix are the window's own keys; the menu bar keeps to File.
+  // The Edit menu: what a text editor offers, with the keys a user expects.
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+  edit->setObjectName(QStringLiteral("mnuEdit"));
   auto editItem = [&](const char* name, const char* caption, QKeySequence key, auto slot) {
-    auto* a = new QAction(QString::fromLatin1(caption), this);
+    QAction* a = edit->addAction(QString::fromLatin1(caption));
     a->setObjectName(QString::fromLatin1(name));
     a->setShortcut(key);
     a->setShortcutContext(Qt::WindowShortcut);
-    addAction(a);
     connect(a, &QAction::triggered, this, slot);
+    return a;
   };
+  editItem("mnuUndo", "&Undo", QKeySequence::Undo, [this] { txtScript_->undo(); });
+  editItem("mnuRedo", "&Redo", QKeySequence::Redo, [this] { txtScript_->redo(); });
+  edit->addSeparator();
+  editItem("mnuCut", "Cu&t", QKeySequence::Cut, [this] { txtScript_->cut(); });
+  editItem("mnuCopy", "&Copy", QKeySequence::Copy, [this] { txtScript_->copy(); });
+  editItem("mnuPaste", "&Paste", QKeySequence::Paste, [this] { txtScript_->paste(); });
+  edit->addSeparator();
   editItem("mnuFind", "&Find...", QKeySequence(Qt::CTRL | Qt::Key_F), [this] { showFind(false); });
   editItem("mnuFindNext", "Find &Next", QKeySequence(Qt::Key_F3), [this] { findNext(); });
   editItem("mnuReplace", "&Replace...", QKeySequence(Qt::CTRL | Qt::Key_H),
            [this] { showFind(true); });
-  editItem("mnuQuickFix", "Apply Suggested &Fix", QKeySequence(Qt::CTRL | Qt::Key_Period),
-           [this] { applyFix(); });
+  edit->addSeparator();
+  editItem("mnuQuickFix", "Apply Suggested &Fix", QKeySequence(Qt::CTRL | Qt::Key_Period), [this] {
+    if (!applyFix()) {
+      statusBar()->showMessage(
+          QStringLiteral("No suggested fix here: the finding at the caret has none."), 8000);
+    }
+  });
+  editItem("mnuGoToLine", "&Go to Line...", QKeySequence(Qt::CTRL | Qt::Key_G),
+           [this] { goToLine(); });
+  // The text box's own keys for these are the menu's: one handler each.
+  for (QAction* a : edit->actions()) {
+    if (!a->isSeparator()) a->setShortcutContext(Qt::WindowShortcut);
+  }
 
   lblModified_ = new QLabel(this);
   lblModified_->setObjectName(QStringLiteral("lblModified"));
@@ -254,6 +284,10 @@ frmWS::frmWS(Bot& bot, Prompter& prompter, QWidget* parent)
 
   lstProblems_ = new QListWidget(central);
   lstProblems_->setObjectName(QStringLiteral("lstProblems"));
+  // A long message wraps; each row says all of itself as its tooltip too.
+  lstProblems_->setWordWrap(true);
+  lstProblems_->setTextElideMode(Qt::ElideMiddle);
+  lstProblems_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   lstProblems_->hide();
   connect(lstProblems_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
     txtScript_->goTo(item->data(Qt::UserRole).toInt(), item->data(Qt::UserRole + 1).toInt());
@@ -335,7 +369,13 @@ void frmWS::takeUserEdit() {
 // The caption stays as it is (its text is what the program promises, and Qt's "[*]" mark
 // would have to be part of it); the unsaved mark is a note beside the menu.
 void frmWS::showModified() {
-  lblModified_->setText(editor_.scriptChanged ? QStringLiteral("Unsaved changes") : QString());
+  const QString mark = editor_.scriptChanged ? QStringLiteral("Unsaved changes") : QString();
+  if (lblModified_->text() == mark) return;
+  lblModified_->setText(mark);
+  // The menu bar sizes its corner once; a text that comes later needs the room asked again.
+  lblModified_->adjustSize();
+  menuBar()->adjustSize();
+  menuBar()->updateGeometry();
 }
 
 void frmWS::scheduleCheck() {
@@ -392,6 +432,12 @@ void frmWS::showProblems() {
         lstProblems_);
     item->setData(Qt::UserRole, d.range.line);
     item->setData(Qt::UserRole + 1, d.range.column);
+    item->setToolTip(item->text());
+    item->setIcon(style()->standardIcon(
+        d.severity == Severity::Error     ? QStyle::SP_MessageBoxCritical
+        : d.severity == Severity::Warning ? QStyle::SP_MessageBoxWarning
+                                          : QStyle::SP_MessageBoxInformation));
+    item->setForeground(SeverityColor(d.severity).darker(d.severity == Severity::Note ? 100 : 120));
   }
   const bool shown = lstProblems_->count() > 0;
   if (shown != lstProblems_->isVisible()) {
@@ -462,10 +508,15 @@ void frmWS::showFind(bool replace) {
     };
     auto* next = button("cmdFindNext", "Find &Next", [this] { findNext(); });
     next->setDefault(true);
-    grid->addWidget(new QLabel(QStringLiteral("Find:"), findDialog_), 0, 0);
+    auto* lblFind = new QLabel(QStringLiteral("Fi&nd:"), findDialog_);
+    lblFind->setBuddy(txtFind_);
+    grid->addWidget(lblFind, 0, 0);
     grid->addWidget(txtFind_, 0, 1);
     grid->addWidget(next, 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Replace with:"), findDialog_), 1, 0);
+    auto* lblReplace = new QLabel(QStringLiteral("Replace &with:"), findDialog_);
+    lblReplace->setObjectName(QStringLiteral("lblReplace"));
+    lblReplace->setBuddy(txtReplace_);
+    grid->addWidget(lblReplace, 1, 0);
     grid->addWidget(txtReplace_, 1, 1);
     grid->addWidget(button("cmdReplace", "&Replace", [this] { replaceOne(); }), 1, 2);
     grid->addWidget(button("cmdReplaceAll", "Replace &All", [this] { replaceAll(); }), 2, 2);
@@ -473,6 +524,7 @@ void frmWS::showFind(bool replace) {
   }
   findDialog_->setWindowTitle(replace ? QStringLiteral("Replace") : QStringLiteral("Find"));
   for (QWidget* w : {static_cast<QWidget*>(txtReplace_),
+                     findDialog_->findChild<QWidget*>(QStringLiteral("lblReplace")),
                      findDialog_->findChild<QWidget*>(QStringLiteral("cmdReplace")),
                      findDialog_->findChild<QWidget*>(QStringLiteral("cmdReplaceAll"))}) {
     w->setVisible(replace);
@@ -483,7 +535,9 @@ void frmWS::showFind(bool replace) {
   }
   findDialog_->show();
   findDialog_->raise();
-  txtFind_->setFocus();
+  // The typing goes into the find box, not into the script.
+  findDialog_->activateWindow();
+  txtFind_->setFocus(Qt::ShortcutFocusReason);
   txtFind_->selectAll();
 }
 
@@ -550,16 +604,49 @@ void frmWS::mnuSaveAs_Click() {
 void frmWS::tvwCmds_DblClick() {
   const QTreeWidgetItem* node = tvwCmds_->currentItem();
   if (!node) return;
+  // A command is a line of its own: with the caret inside a line, it goes below that line.
+  std::string& text = editor_.scriptText;
+  std::size_t& caret = editor_.caret;
+  caret = std::min(caret, text.size());
+  const bool lineStart = caret == 0 || (caret >= 2 && text.compare(caret - 2, 2, "\r\n") == 0);
+  if (!lineStart && node->childCount() == 0 && node->text(0).startsWith(QLatin1Char('('))) {
+    const std::size_t end = text.find("\r\n", caret);
+    if (end == std::string::npos) {
+      editor_.userEdited(text + "\r\n", text.size() + 2);
+    } else {
+      caret = end + 2;
+    }
+  }
   InsertCommand(editor_, FromQ(node->text(0)), node->childCount() > 0);
 }
 
+void frmWS::goToLine() {
+  const int lines = txtScript_->document()->blockCount();
+  const auto answer = prompter_.inputBox(
+      this, QStringLiteral("Line number (1 to %1):").arg(lines), QStringLiteral("Go to Line"),
+      QString::number(txtScript_->textCursor().blockNumber() + 1));
+  if (!answer) return;
+  bool ok = false;
+  const int line = answer->trimmed().toInt(&ok);
+  if (!ok || line < 1 || line > lines) {
+    statusBar()->showMessage(QStringLiteral("There is no line %1: the script has %2 lines.")
+                                 .arg(answer->trimmed())
+                                 .arg(lines),
+                             8000);
+    return;
+  }
+  txtScript_->goTo(line, 1);
+  txtScript_->setFocus();
+}
+
 void frmWS::closeEvent(QCloseEvent* event) {
-  if (CloseScriptEditor(bot_, editor_, mainWindowRunning) == EditorClose::Close) {
+  const EditorClose close = CloseScriptEditor(bot_, editor_, mainWindowRunning);
+  if (close == EditorClose::Close) {
     event->accept();
     return;
   }
   event->ignore();
-  hide();
+  if (close == EditorClose::Hide) hide();
 }
 
 void frmWS::resizeEvent(QResizeEvent* event) {

@@ -43,6 +43,8 @@ class frmWS : public QMainWindow {
   void mnuSave_Click();
   void mnuSaveAs_Click();
   void tvwCmds_DblClick();
+  // Edit > Go to Line: asks for a line number and puts the caret at its start.
+  void goToLine();
 
   // Find (Ctrl+F), Find next (F3), Replace (Ctrl+H); the quick fix of the finding at the caret
   // or selected in the problems list.

@@ -124,11 +124,12 @@ void SaveScriptAs(Bot& bot, ScriptEditor& editor) {
 
 EditorClose CloseScriptEditor(Bot& bot, ScriptEditor& editor, bool mainWindowRunning) {
   if (!mainWindowRunning) return EditorClose::Close;
-  if (editor.scriptChanged &&
-      bot.shell->messageBox("Do you want to save any changes to your script?", BoxButtons::YesNo,
-                            BoxIcon::Question, "Save Script") == BoxAnswer::Yes) {
-    SaveScript(bot, editor);
-  }
+  if (!editor.scriptChanged) return EditorClose::Hide;
+  const BoxAnswer answer =
+      bot.shell->messageBox("Do you want to save any changes to your script?",
+                            BoxButtons::YesNoCancel, BoxIcon::Question, "Save Script");
+  if (answer == BoxAnswer::Cancel) return EditorClose::Stay;
+  if (answer == BoxAnswer::Yes) SaveScript(bot, editor);
   return EditorClose::Hide;
 }
 

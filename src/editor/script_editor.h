@@ -69,9 +69,9 @@ void OpenScript(Bot& bot, ScriptEditor& editor);
 void SaveScript(Bot& bot, ScriptEditor& editor);
 void SaveScriptAs(Bot& bot, ScriptEditor& editor);
 
-enum class EditorClose { Hide, Close };
+enum class EditorClose { Hide, Close, Stay };
 // The close box or Exit: while the main window runs the editor only hides, after offering to
-// save unsaved changes; at shutdown it closes without asking.
+// save unsaved changes (Cancel keeps it open: Stay); at shutdown it closes without asking.
 EditorClose CloseScriptEditor(Bot& bot, ScriptEditor& editor, bool mainWindowRunning);
 
 // A double-click on a tree node: a command line (no children, starting with "(") is inserted

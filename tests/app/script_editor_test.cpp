@@ -2,7 +2,9 @@
 // menu, closing while the main window runs, and the resize rules.
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCompleter>
+#include <QDialog>
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -14,6 +16,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -128,12 +131,13 @@ class ScriptEditorTest : public QObject {
         << "WSPK 01.00 Wyrel\n (1:10) and the triggering furre is the bot's owner,\n\n*End*";
     QTest::newRow("effect, five blanks")
         << 2 << 0 << 17 << "WSPK 01.00 Wyrel\n     (5:100) say {...}.\n\n*End*";
-    QTest::newRow("inside a line, which it splits")
-        << 0 << 0 << 3 << "WSP(0:1) When the bot has connected,\nK 01.00 Wyrel\n\n*End*";
+    // A command is a line of its own: inside a line, it goes below that line.
+    QTest::newRow("inside a line, below it")
+        << 0 << 0 << 3 << "WSPK 01.00 Wyrel\n(0:1) When the bot has connected,\n\n*End*";
     QTest::newRow("after two line breaks")
         << 2 << 0 << 18 << "WSPK 01.00 Wyrel\n\n     (5:100) say {...}.\n*End*";
     QTest::newRow("at the very end")
-        << 0 << 1 << 23 << "WSPK 01.00 Wyrel\n\n*End*(0:22) When someone leaves,\n";
+        << 0 << 1 << 23 << "WSPK 01.00 Wyrel\n\n*End*\n(0:22) When someone leaves,\n";
   }
   void doubleClickInsertsAtTheCaret() {
     QFETCH(int, root);
@@ -156,7 +160,7 @@ class ScriptEditorTest : public QObject {
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(box->toPlainText(), expected);
     // The caret stands at the start of the line after the inserted one.
-    const int lineEnd = static_cast<int>(expected.indexOf('\n', caret));
+    const int lineEnd = static_cast<int>(expected.indexOf('\n', expected.indexOf(node->text(0))));
     QCOMPARE(box->textCursor().position(), lineEnd + 1);
     QCOMPARE(QString::fromStdString(rig.window->editor().scriptText),
              QString(expected).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
@@ -283,7 +287,7 @@ class ScriptEditorTest : public QObject {
     QFETCH(QKeySequence, shortcut);
     Rig rig;
     const QList<QAction*> bar = rig.window->menuBar()->actions();
-    QCOMPARE(bar.size(), 1);
+    QCOMPARE(bar.size(), 2);  // File, then Edit
     QMenu* file = bar.front()->menu();
     QVERIFY(file);
     QCOMPARE(file->objectName(), QStringLiteral("mnuFile"));
@@ -490,10 +494,77 @@ class ScriptEditorTest : public QObject {
     QTest::mouseDClick(problems->viewport(), Qt::LeftButton, {}, centre);
     QCOMPARE(box->textCursor().blockNumber(), 2);
     QCOMPARE(box->textCursor().positionInBlock(), 15);
+    // The row says all of itself, wraps, and shows its severity by an icon.
+    QVERIFY(problems->wordWrap());
+    QCOMPARE(item->toolTip(), item->text());
+    QVERIFY(!item->icon().isNull());
     QVERIFY(rig.window->applyFix());
     QVERIFY(box->toPlainText().contains(QStringLiteral("{hi [player]}")));
     QTRY_COMPARE(problems->count(), 0);
     QTRY_VERIFY(!problems->isVisible());
+    // Where no fix applies, the menu's Quick Fix says so instead of doing nothing in silence.
+    rig.trigger("mnuQuickFix");
+    QVERIFY2(
+        rig.window->statusBar()->currentMessage().startsWith(QStringLiteral("No suggested fix")),
+        qPrintable(rig.window->statusBar()->currentMessage()));
+  }
+
+  // The Edit menu holds what a text editor offers, each with its key.
+  void editMenuItems() {
+    Rig rig;
+    const QList<QAction*> bar = rig.window->menuBar()->actions();
+    QCOMPARE(bar.size(), 2);
+    QMenu* edit = bar[1]->menu();
+    QCOMPARE(edit->objectName(), QStringLiteral("mnuEdit"));
+    QCOMPARE(edit->title(), QStringLiteral("&Edit"));
+    QStringList shown;
+    for (QAction* a : edit->actions()) {
+      if (a->isSeparator()) continue;
+      QVERIFY2(!a->shortcut().isEmpty(), qPrintable(a->objectName()));
+      shown << a->objectName();
+    }
+    QCOMPARE(shown, (QStringList{"mnuUndo", "mnuRedo", "mnuCut", "mnuCopy", "mnuPaste", "mnuFind",
+                                 "mnuFindNext", "mnuReplace", "mnuQuickFix", "mnuGoToLine"}));
+    // Go to Line asks for the number and goes there.
+    rig.text()->setPlainText(QStringLiteral("one\ntwo\nthree"));
+    rig.prompter.inputAnswers.push_back(QStringLiteral("3"));
+    rig.trigger("mnuGoToLine");
+    QCOMPARE(rig.text()->textCursor().blockNumber(), 2);
+    rig.prompter.inputAnswers.push_back(QStringLiteral("9"));
+    rig.trigger("mnuGoToLine");
+    QCOMPARE(rig.text()->textCursor().blockNumber(), 2);
+    QVERIFY(rig.window->statusBar()->currentMessage().contains(QStringLiteral("no line 9")));
+  }
+
+  // Ctrl+F puts the typing into the find box; Find has no replace field, nor its label.
+  void findTakesTheFocusAndShowsOnlyWhatItUses() {
+    Rig rig;
+    rig.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+    rig.text()->setFocus();
+    QTest::keyClick(rig.text(), Qt::Key_F, Qt::ControlModifier);
+    auto* find = rig.window->findChild<QDialog*>(QStringLiteral("frmFind"));
+    QVERIFY(find && find->isVisible());
+    auto* box = find->findChild<QLineEdit*>(QStringLiteral("txtFind"));
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    QVERIFY(!find->findChild<QWidget*>(QStringLiteral("lblReplace"))->isVisible());
+    QVERIFY(!find->findChild<QWidget*>(QStringLiteral("txtReplace"))->isVisible());
+    rig.window->showFind(true);
+    QVERIFY(find->findChild<QWidget*>(QStringLiteral("lblReplace"))->isVisible());
+  }
+
+  // The filter box sits above the tree's items and hides none of them.
+  void theCommandFilterCoversNoItem() {
+    Rig rig;
+    rig.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
+    QTreeWidget* tree = rig.tree();
+    auto* filter = tree->findChild<QLineEdit*>(QStringLiteral("txtCmdFilter"));
+    const QRect first = tree->visualItemRect(tree->topLevelItem(0));
+    const QPoint firstTop = tree->viewport()->mapTo(tree, first.topLeft());
+    QVERIFY2(firstTop.y() >= filter->geometry().bottom(),
+             qPrintable(
+                 QStringLiteral("%1 under %2").arg(firstTop.y()).arg(filter->geometry().bottom())));
   }
 
   void typingACategoryOffersItsCommandsAndInsertsTheChosenLine() {

@@ -277,9 +277,15 @@ TEST_F(ScriptEditorTest, ClosingWhileTheMainWindowRunsOffersToSaveAndHides) {
   EXPECT_EQ(CloseScriptEditor(t.bot, editor, true), EditorClose::Hide);
   ASSERT_EQ(t.shell.boxes.size(), 1u);
   EXPECT_EQ(t.shell.boxes[0].text, "Do you want to save any changes to your script?");
-  EXPECT_EQ(t.shell.boxes[0].buttons, BoxButtons::YesNo);
+  EXPECT_EQ(t.shell.boxes[0].buttons, BoxButtons::YesNoCancel);
   EXPECT_EQ(t.shell.boxes[0].title, "Save Script");
   EXPECT_TRUE(editor.scriptChanged);
+
+  // Cancel keeps the editor open, the changes as they are.
+  t.shell.answers.push_back(BoxAnswer::Cancel);
+  EXPECT_EQ(CloseScriptEditor(t.bot, editor, true), EditorClose::Stay);
+  EXPECT_TRUE(editor.scriptChanged);
+  t.shell.boxes.erase(t.shell.boxes.begin() + 1);
 
   // No leaves the changes unsaved, so the question comes again.
   dialog.choose(at("asked"));
