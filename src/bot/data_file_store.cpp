@@ -143,7 +143,8 @@ void DataFileStore::forget(const fs::path& path) {
 }
 
 bool DataFileStore::write(const fs::path& path, File& file, std::string& why) {
-  const std::string bytes = Join(file.lines);
+  // A first line that reads as a byte-order mark must come back as it was written.
+  const std::string bytes = files::ReadBackAsWritten(Join(file.lines));
   if (!files::WriteBytesAtomic(path, bytes, &why)) return false;
   bytesWritten += bytes.size();
   file.pending = 0;

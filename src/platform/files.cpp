@@ -236,6 +236,17 @@ std::string WideEncoding(std::string_view bytes) {
   return {};
 }
 
+namespace {
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+}  // namespace
+
+std::string ReadBackAsWritten(std::string bytes) {
+  if (bytes.rfind(kUtf8Mark, 0) == 0 || !WideEncoding(bytes).empty()) {
+    bytes.insert(0, kUtf8Mark);
+  }
+  return bytes;
+}
+
 bool ReadText(const fs::path& path, std::string& out, std::uintmax_t maxBytes, std::string* why) {
   std::string content;
   if (!ReadBytes(path, content, maxBytes, why)) return false;
@@ -245,7 +256,6 @@ bool ReadText(const fs::path& path, std::string& out, std::uintmax_t maxBytes, s
                  "(ANSI, Latin-1) text");
     return false;
   }
-  constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
   if (std::string_view(content).substr(0, kUtf8Mark.size()) == kUtf8Mark) {
     content.erase(0, kUtf8Mark.size());
   }

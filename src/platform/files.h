@@ -45,6 +45,11 @@ bool ReadText(const std::filesystem::path& path, std::string& out,
 // wide encoding; "" otherwise.
 std::string WideEncoding(std::string_view bytes);
 
+// The bytes to write so that ReadText gives `bytes` back: text that itself begins with what
+// reads as a byte-order mark (8-bit text may, its bytes being Latin-1 letters) gets a UTF-8
+// mark in front, which ReadText takes away again; any other text is written as it is.
+std::string ReadBackAsWritten(std::string bytes);
+
 // Replaces the file's content: the bytes go to a new temporary file in the same folder (a
 // random name, created exclusively and never through a link) that is then renamed over the old
 // one, so that a failure at any point leaves the old file untouched and a link planted in the

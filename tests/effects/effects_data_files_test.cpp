@@ -5,6 +5,7 @@
 
 #include "effect_fixture.h"
 #include "net/session.h"
+#include "platform/files.h"
 #include "script/data_files.h"
 #include "script/evaluate_condition.h"
 
@@ -261,6 +262,20 @@ TEST_F(DataFileEffects, TheProgramsOwnFilesAreNeverDataFiles) {
   EXPECT_EQ(t.logs.size(), 4u);
   for (const auto& line : t.logs) {
     EXPECT_NE(line.find("one of the program's own files"), std::string::npos) << line;
+  }
+}
+
+// 8-bit text may begin with what reads as a byte-order mark once the lines before it are gone:
+// the file must still read back as the lines the bot holds.
+TEST_F(DataFileEffects, AFirstLineThatReadsAsAByteOrderMarkReadsBackAsWritten) {
+  for (const char* mark : {"\xFF\xFE", "\xFE\xFF", "\xEF\xBB\xBF"}) {
+    Put("f.ini", std::string("Bo\r\n") + mark + "k\r\n[b]\r\n2\r\n");
+    Run(78, "{Bo}{}{f}");
+    t.bot.dataFiles.flush();
+    std::string bytes;
+    ASSERT_TRUE(files::ReadText(t.folder.path() / "f.ini", bytes)) << mark;
+    EXPECT_EQ(SplitDataFileLines(bytes),
+              (std::vector<std::string>{std::string(mark) + "k", "[b]", "2"}));
   }
 }
 
