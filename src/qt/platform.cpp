@@ -15,6 +15,9 @@ void Platform::Install(Bot& bot) {
   bot.sckClient = &sckClient;
   bot.processes = &processes;
   bot.clock = &clock;
+  // The client slot is for the game client the bot started (proxy mode).
+  sckClient.expectedPeer = [this] { return static_cast<long long>(processes.processId()); };
+  sckClient.warn = [&bot](const std::string& message) { bot.Log(message); };
   // Each timer takes over the interval and the state of the one it replaces.
   auto replace = [&bot](std::unique_ptr<QtTimer>& timer, Timer*& slot, void (*tick)(Bot&)) {
     timer =

@@ -1,5 +1,7 @@
 #include "qt/qt_socket.h"
 
+#include "qt/peer_process.h"
+
 #include <QHostAddress>
 #include <QMetaObject>
 #include <QTcpServer>
@@ -7,6 +9,11 @@
 #include <system_error>
 #include <utility>
 #include <vector>
+
+#if !defined(_WIN32)
+#include <netinet/in.h>
+#include <sys/socket.h>
+#endif
 
 namespace wyrel::qt {
 
@@ -117,6 +124,49 @@ bool QtSocket::listen() {
   return true;
 }
 
+bool QtSocket::admitted(const Incoming& incoming) {
+  const long long pid = expectedPeer ? expectedPeer() : 0;
+  if (pid <= 0) return true;
+  int peerPort = -1;
+  if (incoming.socket != nullptr) {
+    peerPort = incoming.socket->peerPort();
+  } else {
+#if !defined(_WIN32)
+    sockaddr_storage address{};
+    socklen_t size = sizeof address;
+    if (::getpeername(static_cast<int>(incoming.descriptor), reinterpret_cast<sockaddr*>(&address),
+                      &size) == 0) {
+      if (address.ss_family == AF_INET) {
+        peerPort = ntohs(reinterpret_cast<const sockaddr_in*>(&address)->sin_port);
+      } else if (address.ss_family == AF_INET6) {
+        peerPort = ntohs(reinterpret_cast<const sockaddr_in6*>(&address)->sin6_port);
+      }
+    }
+#endif
+  }
+  switch (OwnerOfLoopbackPeer(peerPort, localPort_, pid)) {
+    case PeerOwner::Ours:
+      return true;
+    case PeerOwner::Other:
+      if (warn) {
+        warn(
+            "a connection from another program than the game client the bot started was "
+            "turned away (local port " +
+            std::to_string(peerPort) + ")");
+      }
+      return false;
+    case PeerOwner::Unknown:
+      if (warn && !unknownPeerTold_) {
+        warn(
+            "the system does not tell which program connected to the bot; the first "
+            "connection is taken as the game client's");
+      }
+      unknownPeerTold_ = true;
+      return true;
+  }
+  return true;
+}
+
 void QtSocket::onNewConnection(QTcpServer* server) {
   std::vector<Incoming> incoming;
   if (native_) {
@@ -132,7 +182,7 @@ void QtSocket::onNewConnection(QTcpServer* server) {
     }
   }
   for (const Incoming& each : incoming) {
-    if (server != server_) {
+    if (server != server_ || !admitted(each)) {
       turnAway(each);
       continue;
     }

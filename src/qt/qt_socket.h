@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -44,6 +45,11 @@ class QtSocket : public Socket {
   // and a stopped socket makes the sending peer wait once that is full.
   static constexpr qint64 kReadBufferSize = 64 * 1024;
 
+  // The process a connection that comes in must belong to (with its descendants), 0 for any:
+  // one the system shows to belong to another program is turned away, told through `warn`.
+  std::function<long long()> expectedPeer;
+  std::function<void(const std::string&)> warn;
+
  private:
   // A connection the server took: a socket, or only its descriptor for a native stream.
   struct Incoming {
@@ -57,6 +63,7 @@ class QtSocket : public Socket {
   void dropSocket();
   void dropServer();
   void onNewConnection(QTcpServer* server);
+  bool admitted(const Incoming& incoming);
   void onSocketError(QTcpSocket* socket, int qtError);
   void lose(QTcpSocket* socket);
   void onStreamEnded(int error);
@@ -79,6 +86,7 @@ class QtSocket : public Socket {
   bool lost_ = false;
   // A notification asked for by notifyAgain() is on its way.
   bool again_ = false;
+  bool unknownPeerTold_ = false;
   std::unique_ptr<char[]> reception_;
 };
 

@@ -2,11 +2,13 @@
 
 #include <QHostAddress>
 #include <QNetworkInterface>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <memory>
 #include <vector>
 
+#include "qt/peer_process.h"
 #include "qt/qt_socket.h"
 #include "qt_wait.h"
 
@@ -176,6 +178,61 @@ TEST_P(QtSocketOn, AnUnacceptedRequestIsTurnedAway) {
   ASSERT_TRUE(WaitFor([&] { return peer.socket.state() == QAbstractSocket::UnconnectedState; }));
   EXPECT_FALSE(client.connected());
 }
+
+#if defined(__linux__)
+// The one client slot is for the game client the bot started: another local program that
+// connects first is turned away and said to be, and the game client still gets in.
+TEST_P(QtSocketOn, OnlyTheStartedProgramTakesTheClientSlot) {
+  QProcess other;
+  other.start("sleep", {"30"});
+  ASSERT_TRUE(other.waitForStarted());
+  QtSocket client("sckClient", GetParam());
+  Recorder r(client);
+  std::vector<std::string> warnings;
+  long long expected = other.processId();
+  client.expectedPeer = [&] { return expected; };
+  client.warn = [&](const std::string& m) { warnings.push_back(m); };
+  const int port = ListenSomewhere(client);
+  ASSERT_NE(port, 0);
+  {
+    Peer intruder(port);
+    ASSERT_TRUE(WaitFor([&] { return warnings.size() == 1; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return intruder.socket.state() == QAbstractSocket::UnconnectedState; }));
+  }
+  EXPECT_EQ(r.count("request"), 0);
+  EXPECT_NE(warnings[0].find("turned away"), std::string::npos) << warnings[0];
+  EXPECT_FALSE(client.connected());
+  // This process stands in for the started game client now.
+  expected = QCoreApplication::applicationPid();
+  Peer game(port);
+  ASSERT_TRUE(WaitFor([&] { return client.connected(); }));
+  EXPECT_EQ(r.count("request"), 1);
+  EXPECT_EQ(warnings.size(), 1u);
+  other.kill();
+  other.waitForFinished();
+}
+
+TEST(PeerProcess, TellsWhoHoldsALoopbackConnection) {
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+  QTcpSocket socket;
+  socket.connectToHost(QHostAddress::LocalHost, server.serverPort());
+  ASSERT_TRUE(WaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
+  const int peer = socket.localPort();
+  const int local = server.serverPort();
+  EXPECT_EQ(OwnerOfLoopbackPeer(peer, local, QCoreApplication::applicationPid()), PeerOwner::Ours);
+  QProcess other;
+  other.start("sleep", {"30"});
+  ASSERT_TRUE(other.waitForStarted());
+  EXPECT_EQ(OwnerOfLoopbackPeer(peer, local, other.processId()), PeerOwner::Other);
+  EXPECT_EQ(OwnerOfLoopbackPeer(peer, local + 1 == peer ? local + 2 : local + 1,
+                                QCoreApplication::applicationPid()),
+            PeerOwner::Unknown);
+  other.kill();
+  other.waitForFinished();
+}
+#endif
 
 TEST_P(QtSocketOn, OnlyThePeersCloseIsNotified) {
   for (const bool peerCloses : {true, false}) {
