@@ -350,6 +350,10 @@ bool RunTranscript(const std::vector<Step>& steps, const ReplayOptions& options,
       }
     } else if (c == "script") {
       bot.script.setScriptText(text::JoinCrLf(step.block));
+      if (options.explain) {
+        const std::string misses = FilterMisses(*options.explain, bot.script.scriptText());
+        if (!misses.empty()) emit("explain: note: --explain shows nothing: " + misses);
+      }
       RunScript(bot, event::kScriptLoaded);
     } else if (c == "client") {
       // While the bot listens, the client arrives as a connection request, as it would.
