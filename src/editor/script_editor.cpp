@@ -33,6 +33,7 @@ bool ReadIntoEditor(Bot& bot, ScriptEditor& editor, const std::string& path) {
   editor.caret = 0;
   editor.scriptChanged = false;
   editor.caption = CaptionFor(path);
+  editor.runningFile = path;
   bot.script.setScriptText(std::move(script));
   editor.notify();
   RunScript(bot, event::kScriptLoaded);
@@ -53,6 +54,7 @@ void WriteScript(Bot& bot, ScriptEditor& editor) {
     return;
   }
   bot.script.setScriptText(script);
+  editor.runningFile = dialog.fileName;
   editor.scriptChanged = false;
   editor.caption = CaptionFor(dialog.fileName);
   editor.notify();

@@ -35,6 +35,9 @@ class ScriptEditor {
   std::size_t caret = 0;
   std::string caption = kEditorCaption;
   bool scriptChanged = false;
+  // The file the running script (the bot's scriptText) was last read from or saved to: what
+  // the profile records, also after a New whose text was never saved.
+  std::string runningFile;
   CommandTree commands;
 
   // The user changed the text box's content or typed into it.

@@ -119,7 +119,9 @@ std::string ProfileFileText(const Bot& bot, const ScriptEditor& editor) {
       "CloseClient=" + text::Decimal(p.closeClient),
       std::string("Logo=") + (p.logo ? "True" : "False"),
       "Port=" + text::Decimal(p.port),
-      "Script=" + editor.scriptFileDialog.fileName,
+      // The script the bot runs: after a New never saved, still the file it came from.
+      "Script=" + (editor.scriptFileDialog.fileName.empty() ? editor.runningFile
+                                                            : editor.scriptFileDialog.fileName),
   };
   // A key older readers skip; absent when no server was chosen, so such a file is as it was.
   if (!p.address.empty()) lines.push_back("Address=" + p.address);
@@ -186,6 +188,7 @@ void NewProfile(Bot& bot, ProfileFiles& files) {
   editor.scriptText = "WSPK 01.00 Wyrel\r\n\r\n*Endtriggers* 9999 *Endtriggers*";
   editor.caret = 0;
   editor.scriptFileDialog.fileName.clear();
+  editor.runningFile.clear();
   editor.scriptFileDialog.fileTitle.clear();
   editor.scriptChanged = false;
   editor.notify();

@@ -40,6 +40,24 @@ class ProfileFileTest : public ::testing::Test {
 
 // The game server the user chose goes with the profile under a key older readers skip, and
 // only when there is one: a profile without a choice is written as before.
+// The editor's New, closed without saving, leaves the bot running the script it had: the
+// profile saved then still names that file.
+TEST_F(ProfileFileTest, AnEditorNewNeverSavedKeepsTheRunningScriptInTheProfile) {
+  const std::string script = write("bot.ws", kScript);
+  LoadScriptFile(t.bot, editor, script);
+  NewScript(editor);
+  EXPECT_EQ(scriptDialog.fileName, "");
+  profileDialog.choose(at("after-new"));
+  SaveProfileAs(t.bot, files);
+  EXPECT_NE(read("after-new.twm").find("\r\nScript=" + script + "\r\n"), std::string::npos)
+      << read("after-new.twm");
+  // A new profile starts without one.
+  NewProfile(t.bot, files);
+  profileDialog.choose(at("fresh"));
+  SaveProfileAs(t.bot, files);
+  EXPECT_NE(read("fresh.twm").find("\r\nScript=\r\n"), std::string::npos);
+}
+
 TEST_F(ProfileFileTest, TheChosenServerAddressIsKeptUnderAKeyOfItsOwn) {
   BotProfile& p = t.bot.profile;
   p.port = 28294;
