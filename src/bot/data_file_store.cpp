@@ -37,8 +37,19 @@ DataFileStore::Identity IdentityOf(const fs::path& path, bool& ok) {
   return id;
 }
 
-// A line ends at CR LF or at a lone CR.
-DataFileStore::Lines Split(const std::string& content) {
+std::string Join(const DataFileStore::Lines& lines) {
+  std::string out;
+  out.reserve(DataFileBytes(lines));
+  for (const auto& line : lines) {
+    out += line;
+    out += "\r\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+DataFileStore::Lines SplitDataFileText(const std::string& content) {
   DataFileStore::Lines lines;
   std::string current;
   bool open = false;
@@ -57,18 +68,6 @@ DataFileStore::Lines Split(const std::string& content) {
   if (open) lines.push_back(std::move(current));
   return lines;
 }
-
-std::string Join(const DataFileStore::Lines& lines) {
-  std::string out;
-  out.reserve(DataFileBytes(lines));
-  for (const auto& line : lines) {
-    out += line;
-    out += "\r\n";
-  }
-  return out;
-}
-
-}  // namespace
 
 std::size_t DataFileBytes(const DataFileStore::Lines& lines) {
   std::size_t n = 0;
@@ -96,7 +95,7 @@ DataFileStore::File* DataFileStore::get(const fs::path& path, std::uintmax_t max
   makeRoom();
   Held& held = files_[path];
   held.used = ++clock_;
-  held.file.lines = Split(content);
+  held.file.lines = SplitDataFileText(content);
   held.file.bytes = DataFileBytes(held.file.lines);
   held.file.disk = IdentityOf(path, there);
   return &held.file;

@@ -80,6 +80,9 @@ class DataFileStore {
   std::uint64_t clock_ = 0;
 };
 
+// The lines of a data file's content: a line ends at CR LF or at a lone CR.
+DataFileStore::Lines SplitDataFileText(const std::string& content);
+
 // The bytes of the lines as a data file holds them, each ended with CR LF.
 std::size_t DataFileBytes(const DataFileStore::Lines& lines);
 

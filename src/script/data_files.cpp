@@ -47,23 +47,8 @@ std::optional<std::filesystem::path> DataFilePath(const Bot& bot, const std::str
 }
 
 std::vector<std::string> SplitDataFileLines(const std::string& content) {
-  std::vector<std::string> lines;
-  std::string current;
-  bool open = false;
-  for (std::size_t i = 0; i < content.size(); ++i) {
-    const char c = content[i];
-    if (c == '\r') {
-      lines.push_back(std::move(current));
-      current.clear();
-      open = false;
-      if (i + 1 < content.size() && content[i + 1] == '\n') ++i;
-      continue;
-    }
-    current += c;
-    open = true;
-  }
-  if (open) lines.push_back(std::move(current));
-  return lines;
+  const DataFileStore::Lines lines = SplitDataFileText(content);
+  return {lines.begin(), lines.end()};
 }
 
 DataFileStore::File* HeldDataFile(const Bot& bot, const std::filesystem::path& path) {
