@@ -5,6 +5,10 @@ sources: every .cpp below src/, tests/, bench/ and fuzz/ is named in the CMakeLi
 folder or of a folder above it, so that no file is left out of the build unnoticed (the build
 lists its sources by name, without globbing).
 
+modules: every folder of src/ is one CMake library (wyrel_add_module(FOLDER ...) in its own
+CMakeLists.txt), and the folders it names PUBLIC or PRIVATE are below it in LAYERS, so that the
+build's own guards (each module sees and links only what it names) hold the same graph.
+
 includes: the folders of src/ depend one way. A file may include its own folder and folders
 below it in LAYERS, never one beside or above it; the engine folders and the doubles include
 nothing of Qt.
@@ -119,7 +123,37 @@ def check_includes():
     return not faults
 
 
-CHECKS = {"sources": check_sources, "includes": check_includes}
+MODULE_CALL = re.compile(r"wyrel_add_module\(\s*([a-z_]+)([^)]*)\)")
+
+
+def check_modules():
+    faults = []
+    for folder in sorted(path for path in (ROOT / "src").iterdir() if path.is_dir()):
+        own = folder.name
+        lists = folder / "CMakeLists.txt"
+        text = re.sub(r"#[^\n]*", "", lists.read_text()) if lists.exists() else ""
+        calls = [call for call in MODULE_CALL.finditer(text) if call.group(1) == own]
+        if len(calls) != 1:
+            faults.append(f"src/{own}: its CMakeLists.txt has no wyrel_add_module({own} ...)")
+            continue
+        named, section = [], None
+        for word in calls[0].group(2).split():
+            if word in ("SOURCES", "PUBLIC", "PRIVATE"):
+                section = word
+            elif section in ("PUBLIC", "PRIVATE") and re.fullmatch(r"[a-z_]+", word):
+                named.append(word)
+        for other in named:
+            if other not in RANK or own not in RANK:
+                faults.append(f"src/{own}: module {other} or {own} has no place in LAYERS")
+            elif RANK[other] >= RANK[own]:
+                side = "beside" if RANK[other] == RANK[own] else "above"
+                faults.append(f"src/{own}/CMakeLists.txt: names {other}, which is {side} {own}")
+    for fault in faults:
+        print(fault)
+    return not faults
+
+
+CHECKS = {"sources": check_sources, "modules": check_modules, "includes": check_includes}
 
 if __name__ == "__main__":
     which = sys.argv[1] if len(sys.argv) > 1 else "all"
