@@ -19,12 +19,10 @@ class WorldServer::Session : public Link {
       runner_.tick(now());
       reschedule();
     });
+    // What the bot sends before the session has begun waits in the socket: a bot sends its
+    // login as soon as it is connected, and on Windows that can be read before the turn below.
     QObject::connect(socket_, &QTcpSocket::readyRead, &context_, [this, index] {
-      const QByteArray data = socket_->readAll();
-      const std::string bytes(data.constData(), static_cast<std::size_t>(data.size()));
-      if (server_.onReceived) server_.onReceived(index, bytes);
-      runner_.received(bytes, now());
-      reschedule();
+      if (begun_) take(index);
     });
     QObject::connect(socket_, &QTcpSocket::disconnected, &context_, [this, index] {
       if (closed_) return;
@@ -35,10 +33,15 @@ class WorldServer::Session : public Link {
     });
     // Begun on the next turn of the loop, when the server has taken the session in: a raw
     // world may end it at once.
-    QTimer::singleShot(0, &context_, [this] {
+    QTimer::singleShot(0, &context_, [this, index] {
       runner_.start(now());
       runner_.connected(this, now());
-      reschedule();
+      begun_ = true;
+      if (socket_->bytesAvailable() > 0) {
+        take(index);
+      } else {
+        reschedule();
+      }
     });
   }
   ~Session() override {
@@ -64,6 +67,13 @@ class WorldServer::Session : public Link {
 
  private:
   Millis now() const { return server_.clock_.elapsed(); }
+  void take(int index) {
+    const QByteArray data = socket_->readAll();
+    const std::string bytes(data.constData(), static_cast<std::size_t>(data.size()));
+    if (server_.onReceived) server_.onReceived(index, bytes);
+    runner_.received(bytes, now());
+    reschedule();
+  }
   void reschedule() {
     const auto wake = runner_.nextWake();
     if (!wake) {
@@ -78,6 +88,7 @@ class WorldServer::Session : public Link {
   Runner runner_;
   QTimer timer_;
   QObject context_;
+  bool begun_ = false;
   bool closing_ = false;
   bool closed_ = false;
 };
