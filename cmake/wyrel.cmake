@@ -77,10 +77,12 @@ endfunction()
 
 # Where the tests find the source tree. A Windows build run under Wine sees the Unix file system
 # as drive Z:, and a Windows program takes "/work/..." for a path on its current drive.
-set(wyrel_test_source_dir "${CMAKE_SOURCE_DIR}")
+# wyrel_test_drive goes before a build path that a test hands to a program.
+set(wyrel_test_drive "")
 if(WIN32 AND CMAKE_CROSSCOMPILING_EMULATOR MATCHES "wine")
-  set(wyrel_test_source_dir "Z:${CMAKE_SOURCE_DIR}")
+  set(wyrel_test_drive "Z:")
 endif()
+set(wyrel_test_source_dir "${wyrel_test_drive}${CMAKE_SOURCE_DIR}")
 
 # wyrel_add_test_program(name SOURCES... [LIBS libs...]): one Google Test program, registered
 # case by case with ctest under the prefix "name.".

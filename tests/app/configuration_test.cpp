@@ -705,7 +705,7 @@ class ConfigurationTest : public QObject {
     QCOMPARE(text->text(), before);  // a cancel puts the profile's path back
     QVERIFY(rig.bot.profile.profileChanged);
     browse->click();
-    QCOMPARE(text->text(), QStringLiteral("/picked/File.x"));
+    QCOMPARE(text->text(), QDir::toNativeSeparators(QStringLiteral("/picked/File.x")));
   }
 
   void browseStartsInTheGameFolderOrHome() {
@@ -714,10 +714,15 @@ class ConfigurationTest : public QObject {
     rig.create();
     rig.click("cmdINI");
     QCOMPARE(rig.prompter.files.size(), std::size_t{1});
+#if defined(_WIN32)
+    // Windows: the game's own folder, as the game's users know it.
+    QCOMPARE(rig.prompter.files.front().initDir, QStringLiteral("C:\\Program Files\\furcadia"));
+#else
     QCOMPARE(rig.prompter.files.front().initDir,
              QDir(QStringLiteral("C:\\Program Files\\furcadia")).exists()
                  ? QStringLiteral("C:\\Program Files\\furcadia")
                  : QDir::toNativeSeparators(QDir::homePath()));
+#endif
   }
 
   void pageListShowsOnePage() {

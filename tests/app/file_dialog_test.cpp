@@ -123,13 +123,20 @@ class FileDialogTest : public QObject {
     prompter.fileAnswers.push_back(QStringLiteral("/bots/new one.twm"));
     show();
     QVERIFY(!error());
-    QCOMPARE(dialog.fileName, std::string("/bots/new one.twm"));
+    // In the system's own form: "\bots\new one.twm" on Windows.
+    QCOMPARE(dialog.fileName,
+             QDir::toNativeSeparators(QStringLiteral("/bots/new one.twm")).toStdString());
     QCOMPARE(dialog.fileTitle, std::string("new one.twm"));
   }
 
   void chosenNameOutsideAsciiNamesTheSameFile() {
     QTemporaryDir folder;
+#if defined(_WIN32)
+    // Windows names files to an 8-bit program in its code page, which has no \u7adc.
+    const QString chosen = folder.filePath(QStringLiteral("Dr\u00e4che.twm"));
+#else
     const QString chosen = folder.filePath(QStringLiteral("Dr\u00e4che \u7adc.twm"));
+#endif
     QFile file(chosen);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();

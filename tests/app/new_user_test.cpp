@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -224,21 +225,25 @@ class NewUserTest : public QObject {
       first.prompter.fileAnswers.push_back(script);
       first.inEditor<QAction>("mnuSaveAs")->trigger();
       QCOMPARE(first.window->editor().windowTitle(),
-               QStringLiteral("WyrelSpeak Script Editor - [") + script + QStringLiteral("]"));
+               QStringLiteral("WyrelSpeak Script Editor - [") + QDir::toNativeSeparators(script) +
+                   QStringLiteral("]"));
       QCOMPARE(ReadAll(script), kScript.toLatin1().replace("\n", "\r\n") + "\r\n");
       QCOMPARE(QString::fromStdString(first.bot.script.scriptText()),
                QString(kScript).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
 
       first.prompter.fileAnswers.push_back(profile);
       first.menu("mnuSaveAs");
-      QCOMPARE(first.window->windowTitle(),
-               QStringLiteral("Tesrin Wyrel 0.9.23 - [") + profile + QStringLiteral("]"));
-      QCOMPARE(ReadAll(profile), QByteArray("[General]\r\nFurcadiaClient=") + client.toLatin1() +
-                                     "\r\nFurcadiaCharacter=" + character.toLatin1() +
-                                     "\r\nOwners=Bot|Keeper\r\nMaps=Allegria|Island\r\n"
-                                     "ConnectClient=0\r\nCloseClient=0\r\nLogo=False\r\nPort=" +
-                                     port.toLatin1() + "\r\nScript=" + script.toLatin1() +
-                                     "\r\nAddress=127.0.0.1\r\n\r\n[Ignores]\r\n");
+      QCOMPARE(first.window->windowTitle(), QStringLiteral("Tesrin Wyrel 0.9.23 - [") +
+                                                QDir::toNativeSeparators(profile) +
+                                                QStringLiteral("]"));
+      QCOMPARE(ReadAll(profile),
+               QByteArray("[General]\r\nFurcadiaClient=") +
+                   QDir::toNativeSeparators(client).toLatin1() +
+                   "\r\nFurcadiaCharacter=" + QDir::toNativeSeparators(character).toLatin1() +
+                   "\r\nOwners=Bot|Keeper\r\nMaps=Allegria|Island\r\n"
+                   "ConnectClient=0\r\nCloseClient=0\r\nLogo=False\r\nPort=" +
+                   port.toLatin1() + "\r\nScript=" + QDir::toNativeSeparators(script).toLatin1() +
+                   "\r\nAddress=127.0.0.1\r\n\r\n[Ignores]\r\n");
 
       QStringList asked;
       for (const auto& request : first.prompter.files) asked << request.title;
@@ -248,7 +253,8 @@ class NewUserTest : public QObject {
       QVERIFY(first.window->close());
       QVERIFY2(first.prompter.boxes.empty(), "a saved profile needs no save question at exit");
       QVERIFY2(ReadAll(folder.filePath(QStringLiteral("tWyrel.cfg")))
-                   .startsWith("[General]\r\nRecent=" + profile.toLatin1() + "\r\nTop="),
+                   .startsWith("[General]\r\nRecent=" +
+                               QDir::toNativeSeparators(profile).toLatin1() + "\r\nTop="),
                "the settings file does not name the profile");
     }
 
@@ -299,8 +305,9 @@ class NewUserTest : public QObject {
              (QStringList{"New Bot Owner: Enter the name of the new bot owner",
                           "New Active Map: Enter the name of the new active map"}));
     const wyrel::BotProfile& p = program.bot.profile;
-    QCOMPARE(QString::fromStdString(p.furcadiaClient()), client);
-    QCOMPARE(QString::fromStdString(p.furcadiaCharacter()), character);
+    // The dialog shows and keeps paths in the system's own form (C:\... on Windows).
+    QCOMPARE(QString::fromStdString(p.furcadiaClient()), QDir::toNativeSeparators(client));
+    QCOMPARE(QString::fromStdString(p.furcadiaCharacter()), QDir::toNativeSeparators(character));
     QCOMPARE(p.owners, std::string("Bot|Keeper"));
     QCOMPARE(p.connectClient, std::int16_t{0});
     QCOMPARE(QString::number(p.port), port);
@@ -334,17 +341,21 @@ class NewUserTest : public QObject {
 
   void checkRestored(Program& program, const QString& client, const QString& character,
                      const QString& profile, const QString& script, const QString& port) {
-    QCOMPARE(program.window->windowTitle(),
-             QStringLiteral("Tesrin Wyrel 0.9.23 - [") + profile + QStringLiteral("]"));
+    QCOMPARE(program.window->windowTitle(), QStringLiteral("Tesrin Wyrel 0.9.23 - [") +
+                                                QDir::toNativeSeparators(profile) +
+                                                QStringLiteral("]"));
     QCOMPARE(program.window->editor().windowTitle(),
-             QStringLiteral("WyrelSpeak Script Editor - [") + script + QStringLiteral("]"));
+             QStringLiteral("WyrelSpeak Script Editor - [") + QDir::toNativeSeparators(script) +
+                 QStringLiteral("]"));
     QCOMPARE(program.inEditor<QPlainTextEdit>("txtScript")->toPlainText(), kScript);
     QCOMPARE(QString::fromStdString(program.bot.script.scriptText()),
              QString(kScript).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
     QVERIFY(!program.window->editor().editor().scriptChanged);
 
-    QCOMPARE(program.inConfiguration<QLineEdit>("txtClient")->text(), client);
-    QCOMPARE(program.inConfiguration<QLineEdit>("txtINI")->text(), character);
+    QCOMPARE(program.inConfiguration<QLineEdit>("txtClient")->text(),
+             QDir::toNativeSeparators(client));
+    QCOMPARE(program.inConfiguration<QLineEdit>("txtINI")->text(),
+             QDir::toNativeSeparators(character));
     QCOMPARE(program.inConfiguration<QComboBox>("cmbOwner")->currentText(),
              QStringLiteral("Bot|Keeper"));
     QCOMPARE(program.inConfiguration<QComboBox>("cmbMaps")->currentText(),

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCompleter>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -218,8 +219,9 @@ class ScriptEditorTest : public QObject {
     QCOMPARE(ReadAll(written), QByteArray("WSPK 01.00 Wyrel\r\nline\r\n\r\n"));
     QCOMPARE(rig.bot.script.scriptText(), std::string("WSPK 01.00 Wyrel\r\nline\r\n"));
     QVERIFY(!rig.window->editor().scriptChanged);
-    QCOMPARE(rig.window->windowTitle(),
-             QStringLiteral("WyrelSpeak Script Editor - [") + written + QStringLiteral("]"));
+    QCOMPARE(rig.window->windowTitle(), QStringLiteral("WyrelSpeak Script Editor - [") +
+                                            QDir::toNativeSeparators(written) +
+                                            QStringLiteral("]"));
 
     // Opened again, the file gives back the same text.
     rig.trigger("mnuNew");
@@ -241,9 +243,9 @@ class ScriptEditorTest : public QObject {
     rig.trigger("mnuOpen");
     QCOMPARE(rig.text()->toPlainText(), QStringLiteral("WSPK 01.00 Wyrel\n(0:0)\nEnd"));
     QCOMPARE(rig.bot.script.scriptText(), std::string("WSPK 01.00 Wyrel\r\n(0:0)\r\nEnd"));
-    QCOMPARE(rig.window->windowTitle(),
-             QStringLiteral("WyrelSpeak Script Editor - [") + file + QStringLiteral("]"));
-    QCOMPARE(rig.window->scriptFileDialog().fileName, file.toStdString());
+    QCOMPARE(rig.window->windowTitle(), QStringLiteral("WyrelSpeak Script Editor - [") +
+                                            QDir::toNativeSeparators(file) + QStringLiteral("]"));
+    QCOMPARE(rig.window->scriptFileDialog().fileName, QDir::toNativeSeparators(file).toStdString());
   }
 
   void newStartsAnUnsavedScript() {

@@ -2,6 +2,7 @@
 // and size), kept beside the settings file, which keeps its four lines; and on a 1366 x 768
 // laptop screen at 150 % every window fits and stays wholly on the screen.
 #include <QApplication>
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QScreen>
@@ -128,11 +129,21 @@ class WindowStateTest : public QObject {
 
 int main(int argc, char** argv) {
   // A 1366 x 768 laptop screen at 150 %.
+#if defined(_WIN32)
+  // The platform's options are split at ":": on Windows the file is named without its drive
+  // letter, in a folder on the current drive.
+  QTemporaryDir config(QDir::currentPath() + QStringLiteral("/wyrel-screen-XXXXXX"));
+#else
   QTemporaryDir config;
+#endif
   const QString file = config.filePath(QStringLiteral("screen.json"));
   wyrel::test::WriteFile(file, R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1366,
       "height": 768, "logicalDpi": 96, "logicalBpi": 96, "dpr": 1}]})");
-  qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + file).toLocal8Bit());
+  QString named = file;
+#if defined(_WIN32)
+  if (named.size() > 2 && named[1] == QLatin1Char(':')) named = named.mid(2);
+#endif
+  qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + named).toLocal8Bit());
   qputenv("QT_SCALE_FACTOR", "1.5");
   QApplication app(argc, argv);
   WindowStateTest test;

@@ -1,7 +1,10 @@
 // wyrel-headless as a user runs it: the sample bot against the stand-in game server.
 #include <gtest/gtest.h>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <signal.h>
 #endif
 
@@ -324,6 +327,7 @@ TEST(Headless, RecordRefusesAnExistingFileUnlessForced) {
     EXPECT_EQ(ReadAll(h.folder.path() / "session.txt"), "an earlier recording\n");
     EXPECT_EQ(h.game.connections(), 0);
   }
+#if !defined(_WIN32)  // a link needs a privilege there
   {
     Headless h({test::kLoggedIn, "disconnect"});
     h.folder.write("elsewhere.txt", "not the recording's\n");
@@ -337,6 +341,7 @@ TEST(Headless, RecordRefusesAnExistingFileUnlessForced) {
               std::string::npos);
     EXPECT_EQ(ReadAll(h.folder.path() / "elsewhere.txt"), "not the recording's\n");
   }
+#endif
   {
     // Refused for another reason: the new recording does not stay behind to block the next.
     Headless h({});
@@ -382,7 +387,32 @@ TEST(Headless, LogEntriesCarryTheirLevel) {
   }
 }
 
-// POSIX signals; Ctrl+C in a Windows console is tested in tests/windows.
+#if defined(_WIN32)
+// Ctrl+C in the console the bot runs in: it logs off and ends as on SIGINT elsewhere.
+TEST(Headless, CtrlCInItsConsoleDisconnectsCleanly) {
+  Headless h({});
+  // A console of its own, which this test joins to press the keys there.
+  h.process.setCreateProcessArgumentsModifier(
+      [](QProcess::CreateProcessArguments* a) { a->flags |= CREATE_NEW_CONSOLE; });
+  h.startAgainstServer();
+  ASSERT_TRUE(WaitFor([&] { return h.received(0).find("[Tesrin Wyrel]\n") != std::string::npos; }));
+  const auto pid = static_cast<DWORD>(h.process.processId());
+  ::FreeConsole();
+  ASSERT_TRUE(::AttachConsole(pid));
+  // Every program of that console gets the key: this test lets it pass.
+  ::SetConsoleCtrlHandler(nullptr, TRUE);
+  EXPECT_TRUE(::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0));
+  ::FreeConsole();
+  ASSERT_TRUE(h.ended());
+  EXPECT_EQ(h.process.exitStatus(), QProcess::NormalExit);
+  const std::string err = h.err();
+  EXPECT_EQ(h.process.exitCode(), 0) << err;
+  EXPECT_NE(err.find("wyrel-headless: stopping"), std::string::npos) << err;
+  EXPECT_TRUE(WaitFor([&] { return h.game.closedConnections() == 1; }));
+}
+#endif
+
+// POSIX signals.
 #if !defined(_WIN32)
 TEST(Headless, ATerminateSignalDisconnectsCleanly) {
   Headless h({});
