@@ -173,7 +173,7 @@ frmMonitor::frmMonitor(Bot& bot, QWidget* parent)
   tvwTrace_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   tvwTrace_->header()->setSectionResizeMode(1, QHeaderView::Interactive);
   tvwTrace_->header()->resizeSection(
-      1, tvwTrace_->fontMetrics().horizontalAdvance(QStringLiteral("stopped by line 000")) + 16);
+      1, tvwTrace_->fontMetrics().horizontalAdvance(QStringLiteral("stopped by line 00")) + 8);
   traceColumn->addWidget(tvwTrace_, 1);
   tabs->addTab(tracePage, QStringLiteral("&Trace"));
 
@@ -258,7 +258,8 @@ QTreeWidgetItem* frmMonitor::eventItem(const Seen& seen) const {
     tip += QStringLiteral("\nwho: ") + (seen.who.isEmpty() ? QStringLiteral("-") : seen.who) +
            QStringLiteral("\nwhat: ") + (seen.what.isEmpty() ? QStringLiteral("-") : seen.what);
   }
-  auto* item = new QTreeWidgetItem({QStringLiteral("[%1] ").arg(seen.when) + heading});
+  // The time at the end: the middle is what a narrow dock leaves out.
+  auto* item = new QTreeWidgetItem({heading + QStringLiteral(" \u00b7 ") + seen.when});
   item->setToolTip(0, tip);
   item->setData(0, kEventRole, static_cast<int>(seen.event));
   return item;
@@ -277,7 +278,7 @@ void frmMonitor::showEarlier() {
   for (const Seen& seen : earlier_) {
     if (seen.number <= shownUpTo_) continue;
     QTreeWidgetItem* item = eventItem(seen);
-    item->setText(1, QStringLiteral("before the monitor"));
+    item->setText(1, QStringLiteral("earlier"));
     item->setToolTip(1, QStringLiteral("Raised while the monitor was closed: the triggers were "
                                        "not followed."));
     items << item;

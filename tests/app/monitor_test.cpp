@@ -107,24 +107,25 @@ class MonitorTest : public QObject {
   void aFiredAndAFailedTriggerFromAReplayedSession() {
     Session s;
     s.receive("(Alice: hello\n(Bob: bye\n");
-    QCOMPARE(Trace(s.monitor().trace()),
-             (QStringList{
-                 "[20:15:07] Event 4 (0:3): someone speaks \u2014 Alice: \"hello\" | 1 of 2 fired",
-                 "  line 2: (0:3) When someone says something, | fired",
-                 "    line 3: (1:6) and the message contains {hello}, | true (message \"hello\")",
-                 "    line 4: (5:8) say {Hello, Alice!}",
-                 "      S: \"Hello, Alice! | sent",
-                 "    line 5: (5:68) set the variable {greeted} and store {Alice} in it.",
-                 "  line 6: (0:3) When someone says something, | stopped by line 7",
-                 "    line 7: (1:6) and the message contains {bye}, | false (message \"hello\")",
-                 "    line 8: (1:0) and the speaker is {Alice}, | true (player \"Alice\")",
-                 "[20:15:07] Event 4 (0:3): someone speaks \u2014 Bob: \"bye\" | 0 of 2 fired",
-                 "  line 2: (0:3) When someone says something, | stopped by line 3",
-                 "    line 3: (1:6) and the message contains {hello}, | false (message \"bye\")",
-                 "  line 6: (0:3) When someone says something, | stopped by line 8",
-                 "    line 7: (1:6) and the message contains {bye}, | true (message \"bye\")",
-                 "    line 8: (1:0) and the speaker is {Alice}, | false (player \"Bob\")",
-             }));
+    QCOMPARE(
+        Trace(s.monitor().trace()),
+        (QStringList{
+            "Event 4 (0:3): someone speaks \u2014 Alice: \"hello\" \u00b7 20:15:07 | 1 of 2 fired",
+            "  line 2: (0:3) When someone says something, | fired",
+            "    line 3: (1:6) and the message contains {hello}, | true (message \"hello\")",
+            "    line 4: (5:8) say {Hello, Alice!}",
+            "      S: \"Hello, Alice! | sent",
+            "    line 5: (5:68) set the variable {greeted} and store {Alice} in it.",
+            "  line 6: (0:3) When someone says something, | stopped by line 7",
+            "    line 7: (1:6) and the message contains {bye}, | false (message \"hello\")",
+            "    line 8: (1:0) and the speaker is {Alice}, | true (player \"Alice\")",
+            "Event 4 (0:3): someone speaks \u2014 Bob: \"bye\" \u00b7 20:15:07 | 0 of 2 fired",
+            "  line 2: (0:3) When someone says something, | stopped by line 3",
+            "    line 3: (1:6) and the message contains {hello}, | false (message \"bye\")",
+            "  line 6: (0:3) When someone says something, | stopped by line 8",
+            "    line 7: (1:6) and the message contains {bye}, | true (message \"bye\")",
+            "    line 8: (1:0) and the speaker is {Alice}, | false (player \"Bob\")",
+        }));
     // The condition that stopped a trigger stands out from the others, also from one asked after
     // it.
     const QTreeWidgetItem* first = s.monitor().trace()->topLevelItem(0)->child(1);
@@ -150,14 +151,15 @@ class MonitorTest : public QObject {
     // A line shows the triggers that came to it: only the second event's second trigger went on
     // to line 9.
     s.monitor().setTriggerFilter(QStringLiteral("9"));
-    QCOMPARE(Trace(s.monitor().trace()),
-             (QStringList{
-                 "[20:15:07] Event 4 (0:3): someone speaks \u2014 Alice: \"bye\" | 1 of 2 fired",
-                 "  line 6: (0:3) When someone says something, | fired",
-                 "    line 7: (1:6) and the message contains {bye}, | true (message \"bye\")",
-                 "    line 8: (1:0) and the speaker is {Alice}, | true (player \"Alice\")",
-                 "    line 9: (5:68) set the variable {left} and store {Alice} in it.",
-             }));
+    QCOMPARE(
+        Trace(s.monitor().trace()),
+        (QStringList{
+            "Event 4 (0:3): someone speaks \u2014 Alice: \"bye\" \u00b7 20:15:07 | 1 of 2 fired",
+            "  line 6: (0:3) When someone says something, | fired",
+            "    line 7: (1:6) and the message contains {bye}, | true (message \"bye\")",
+            "    line 8: (1:0) and the speaker is {Alice}, | true (player \"Alice\")",
+            "    line 9: (5:68) set the variable {left} and store {Alice} in it.",
+        }));
     const struct {
       const char* filter;
       int shownEvents;
@@ -197,8 +199,8 @@ class MonitorTest : public QObject {
     s.rig.find<QCheckBox>(QStringLiteral("chkTraceQuiet"))->setChecked(false);
     s.close();
     QCOMPARE(Trace(s.monitor().trace()).mid(16),
-             (QStringList{"[20:15:07] Event 3 (0:2): the server connection ended",
-                          "[20:15:07] Event 2 (0:1): the server connection was established"}));
+             (QStringList{"Event 3 (0:2): the server connection ended \u00b7 20:15:07",
+                          "Event 2 (0:1): the server connection was established \u00b7 20:15:07"}));
   }
 
   // Opened late, the monitor still shows what came before: the last events, each with the
@@ -214,20 +216,21 @@ class MonitorTest : public QObject {
       if (line.contains(QStringLiteral("Event 4 (0:3)"))) speech << line;
     }
     QCOMPARE(speech.size(), 50);
-    QCOMPARE(speech.last(), QStringLiteral("[20:15:07] Event 4 (0:3): someone speaks \u2014 "
-                                           "Visitor50: \"hello\" | before the monitor"));
+    QCOMPARE(speech.last(), QStringLiteral("Event 4 (0:3): someone speaks \u2014 "
+                                           "Visitor50: \"hello\" \u00b7 20:15:07 | earlier"));
     // What follows is followed in full, after what came before.
     s.receive("(Alice: hello\n");
-    QCOMPARE(Trace(s.monitor().trace()).mid(trace.size(), 1),
-             QStringList{"[20:15:07] Event 4 (0:3): someone speaks \u2014 Alice: \"hello\" | 1 "
-                         "of 2 fired"});
+    QCOMPARE(
+        Trace(s.monitor().trace()).mid(trace.size(), 1),
+        QStringList{"Event 4 (0:3): someone speaks \u2014 Alice: \"hello\" \u00b7 20:15:07 | 1 "
+                    "of 2 fired"});
     // Bounded: a long closed hour keeps only the latest.
     s.rig.find<QAction>(QStringLiteral("mnuMonitor"))->trigger();
     for (int i = 0; i < 700; ++i) s.receive("(Bob: hello\n");
     s.rig.find<QAction>(QStringLiteral("mnuMonitor"))->trigger();
     int before = 0;
     for (const QString& line : Trace(s.monitor().trace())) {
-      if (line.endsWith(QStringLiteral("| before the monitor")) && line.contains("Bob")) ++before;
+      if (line.endsWith(QStringLiteral("| earlier")) && line.contains("Bob")) ++before;
     }
     QVERIFY2(before <= int(wyrel::app::frmMonitor::kEarlierEvents) && before >= 400,
              qPrintable(QString::number(before)));
