@@ -201,8 +201,14 @@ frmWyrel::frmWyrel(Bot& bot, Prompter& prompter, AppOptions options, QWidget* pa
   monitor_->hide();
   // The monitor asks the runner to explain itself only while it is open: explaining takes the
   // runner off its fast path, which a large script on a busy map would feel.
-  connect(monitor_->toggleViewAction(), &QAction::toggled, monitor_,
-          [this](bool open) { open ? monitor_->attach() : monitor_->detach(); });
+  connect(monitor_->toggleViewAction(), &QAction::toggled, monitor_, [this](bool open) {
+    open ? monitor_->attach() : monitor_->detach();
+    // Opened the first time, it takes room enough to read a step, where the window has it.
+    if (open && !monitorSized_ && monitor_->width() < 380 && width() >= 1000) {
+      monitorSized_ = true;
+      resizeDocks({monitor_}, {380}, Qt::Horizontal);
+    }
+  });
   buildMenus();
   buildConsole();
   orderTabs();

@@ -193,6 +193,7 @@ class frmWyrel : public QMainWindow, public Shell {
   std::unique_ptr<Console> console_;
   std::unique_ptr<EchoSocket> echo_;
   frmMonitor* monitor_ = nullptr;
+  bool monitorSized_ = false;
   QAction* mnuTimestamps_ = nullptr;
   QAction* mnuLogSession_ = nullptr;
   QAction* mnuRecord_ = nullptr;

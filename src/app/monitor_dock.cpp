@@ -172,8 +172,10 @@ frmMonitor::frmMonitor(Bot& bot, QWidget* parent)
   tvwTrace_->header()->setStretchLastSection(false);
   tvwTrace_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   tvwTrace_->header()->setSectionResizeMode(1, QHeaderView::Interactive);
+  // The result column holds short words; the steps take the rest of a narrow dock.
   tvwTrace_->header()->resizeSection(
-      1, tvwTrace_->fontMetrics().horizontalAdvance(QStringLiteral("stopped by line 00")) + 8);
+      1, tvwTrace_->fontMetrics().horizontalAdvance(QStringLiteral("0 of 00 fired")) + 8);
+  tvwTrace_->setIndentation(tvwTrace_->fontMetrics().horizontalAdvance(QLatin1Char('M')));
   traceColumn->addWidget(tvwTrace_, 1);
   tabs->addTab(tracePage, QStringLiteral("&Trace"));
 

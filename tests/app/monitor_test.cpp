@@ -252,9 +252,10 @@ class MonitorTest : public QObject {
     auto* filter = s.rig.find<QLineEdit>(QStringLiteral("txtTraceTrigger"));
     QVERIFY2(filter->width() >= filter->fontMetrics().horizontalAdvance(filter->placeholderText()),
              qPrintable(QString::number(filter->width())));
-    // The result column holds its words.
+    // The result column holds its short words; the steps have the larger part.
     QVERIFY(trace->header()->sectionSize(1) >=
-            trace->fontMetrics().horizontalAdvance(QStringLiteral("stopped by line 12")));
+            trace->fontMetrics().horizontalAdvance(QStringLiteral("1 of 2 fired")));
+    QVERIFY(trace->header()->sectionSize(0) > trace->header()->sectionSize(1));
     QTreeWidget* variables = s.monitor().variables();
     QCOMPARE(variables->header()->sectionResizeMode(0), QHeaderView::ResizeToContents);
   }
