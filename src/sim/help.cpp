@@ -32,18 +32,34 @@ Scenario files:
   system TEXT | notice TEXT    a system message "(* TEXT", a notice "([#] TEXT"
   send LINE | send raw BYTES   a server line as it stands (\n \r \t \\ \xHH decoded)
   disconnect               the world ends the connection
+  the client sends LINE    proxy mode: the game client sends LINE to the bot, as the
+                           player at the keyboard would (\n \r \t \\ \xHH decoded)
+  the client says TEXT     the same as: the client sends "TEXT
   wait DURATION            DURATION is 500ms, 2s, 1.5s, 1m or 1h (at most 1h)
   repeat N ... end         the steps between, N times
 
   expect the bot says | shouts | emotes | sends "TEXT" [within DURATION]
   expect the bot whispers NAME "TEXT" [within DURATION]
   expect nothing for DURATION  the bot sends nothing at all meanwhile
+  expect the client receives "TEXT" [within DURATION]    proxy mode: a line the bot
+                           passed on to the game client (a server line, a bot message)
 
   An expectation looks at what the bot sent since the one before it held and waits up
   to DURATION (default 5s). In TEXT, * stands for any text. "sends" is the whole line
   the bot sent: "sit", "m 7", "wh Bob hi". The world answers the bot as a server does:
   its login with the map and the visitor list, its speech, shouts, emotes and whispers
   with their echoes, "look NAME" with the player's looks and description.
+
+Proxy mode:
+  With --bot PROFILE --proxy the bot runs in proxy mode and the world is its game client
+  too. It makes a temporary folder with a copy of the profile (ConnectClient=1, and
+  FurcadiaClient= a stand-in client in that folder) and starts the bot with it; the bot
+  writes its proxy.ini there and starts the stand-in, which logs in with the profile's
+  character file through the bot, as the game's client does. What the bot sends the
+  server is "the bot" to expectations, the lines the client types included; what it
+  passes on to the client is for "expect the client receives". The profile file itself
+  is not changed; the folder is removed at the end. A scenario with client steps needs
+  --proxy (example: data/scenarios/proxy.txt).
 
 Interactive mode:
   With --interactive you are the player --as NAME. At the prompt:

@@ -9,6 +9,7 @@
 #include "bot/settings_file.h"
 #include "cli/command_line.h"
 #include "qt/guarded_application.h"
+#include "sim/client_stand_in.h"
 #include "sim/scenario.h"
 #include "sim/sim_host.h"
 
@@ -42,7 +43,8 @@ int Run(int argc, char** argv) {
   unsigned seed = 1;
   wyrel::cli::CommandLine line(
       {kProgram,
-       {"[--port N] [--bot PROFILE [--folder DIR]] [--timeout T] [--record FILE] SCENARIO",
+       {"[--port N] [--bot PROFILE [--proxy] [--folder DIR]] [--timeout T] [--record FILE] "
+        "SCENARIO",
         "--interactive [--as NAME] [--port N] [--bot PROFILE] [SCENARIO]"},
        "A small game world on 127.0.0.1 for one bot, to try it before it meets real players: "
        "it plays the game server, the bot logs in to it alone, and the world runs a scenario "
@@ -60,6 +62,9 @@ int Run(int argc, char** argv) {
           ->type_name("N");
   cli.add_option("--bot", bot, "start wyrel-headless with this profile, connected to the world")
       ->type_name("PROFILE");
+  cli.add_flag("--proxy", options.proxy,
+               "with --bot: the bot runs in proxy mode and the world plays its game client "
+               "too (a stand-in from a temporary folder; the profile file is not changed)");
   cli.add_option("--folder", folder, "with --bot: the bot's --folder")->type_name("DIR");
   cli.add_option("--timeout", timeout,
                  "bound on the whole run, such as 30s or 5m, at most 1h (default: the "
@@ -83,6 +88,8 @@ int Run(int argc, char** argv) {
     return UsageError("name a SCENARIO file, or --interactive");
   }
   if (!folder.empty() && bot.empty()) return UsageError("--folder goes with --bot");
+  if (options.proxy && bot.empty()) return UsageError("--proxy goes with --bot");
+  options.selfProgram = QCoreApplication::applicationFilePath().toStdString();
   if (!bot.empty()) {
     options.botProfile = bot;
     options.botProgram = HeadlessProgram();
@@ -100,6 +107,9 @@ int Run(int argc, char** argv) {
       return kExitUsage;
     }
     scenario = std::move(*read);
+    if (scenario.playsClient() && !options.proxy) {
+      return UsageError(scenarioPath + " plays the game client: run it with --bot PROFILE --proxy");
+    }
     if (options.interactive) {
       // The prompt adds steps of its own; the file gives the world its players and map.
       scenario.steps.clear();
@@ -141,5 +151,8 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (wyrel::sim::IsClientStandIn(argc > 0 ? argv[0] : nullptr)) {
+    return wyrel::sim::RunClientStandIn(argc, argv);
+  }
   return wyrel::qt::RunGuarded(kProgram, [&] { return Run(argc, argv); });
 }

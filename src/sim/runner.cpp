@@ -124,6 +124,69 @@ void Runner::closed(Millis now) {
   if (!interactive_) finish(now);
 }
 
+bool Runner::clientConnected(Link* link, Millis now) {
+  if (client_ || finished_) return false;
+  client_ = link;
+  clientTail_.clear();
+  if (show) show(now, Shown::Info, "the game client connected");
+  return true;
+}
+
+void Runner::clientReceived(const std::string& bytes, Millis now) {
+  if (!client_) return;
+  clientTail_ += bytes;
+  std::size_t from = 0;
+  for (auto lf = clientTail_.find('\n'); lf != std::string::npos;
+       lf = clientTail_.find('\n', from)) {
+    clientLine(clientTail_.substr(from, lf - from), now);
+    from = lf + 1;
+  }
+  clientTail_.erase(0, from);
+  if (clientTail_.size() > kLongestLine) {
+    clientLine(clientTail_, now);
+    clientTail_.clear();
+  }
+  advance(now);
+}
+
+void Runner::clientLine(const std::string& text, Millis now) {
+  clientGot_.push_back({now, text});
+  if (show) show(now, Shown::Client, "receives " + text);
+}
+
+void Runner::clientClosed(Millis now) {
+  if (!client_) return;
+  client_ = nullptr;
+  if (show) show(now, Shown::Info, "the game client disconnected");
+  advance(now);
+}
+
+void Runner::sendToClient(const Step& step, Millis now) {
+  if (!client_) {
+    const std::string why = where(step.line) + ": the game client is not connected";
+    if (show) show(now, Shown::Failed, why);
+    failures_.push_back({step.line, "", why, {}, true});
+    return;
+  }
+  if (show) show(now, Shown::Client, "sends " + step.action.text);
+  client_->send(step.action.text + "\n");
+}
+
+bool Runner::runClientExpectation(const Step& step, Millis now) {
+  const Expectation& e = step.expect;
+  if (!expectUntil_) expectUntil_ = now + e.within;
+  for (std::size_t i = clientCursor_; i < clientGot_.size(); ++i) {
+    if (!TextMatches(clientGot_[i].line, e.pattern)) continue;
+    clientCursor_ = i + 1;
+    expectUntil_.reset();
+    pass(step, now);
+    return true;
+  }
+  if (now < *expectUntil_) return false;
+  fail(e, step.line, "", now);
+  return true;
+}
+
 void Runner::perform(const Step& step, Millis now) {
   if (step.kind == Step::Kind::Expect) ++expectations_;
   steps_.push_back(step);
@@ -171,11 +234,13 @@ void Runner::pass(const Step& step, Millis now) {
 }
 
 void Runner::fail(const Expectation& e, int line, const std::string& why, Millis now) {
-  Failure f{line, e.source, why, {}};
-  for (std::size_t i = cursor_; i < sent_.size(); ++i) {
-    if (!sent_[i].line.empty()) f.instead.push_back(sent_[i]);
+  Failure f{line, e.source, why, {}, e.client};
+  auto& seen = e.client ? clientGot_ : sent_;
+  auto& cursor = e.client ? clientCursor_ : cursor_;
+  for (std::size_t i = cursor; i < seen.size(); ++i) {
+    if (!seen[i].line.empty()) f.instead.push_back(seen[i]);
   }
-  cursor_ = sent_.size();
+  cursor = seen.size();
   expectUntil_.reset();
   if (show) {
     std::string text = where(line) + ": " + e.source;
@@ -189,6 +254,7 @@ void Runner::fail(const Expectation& e, int line, const std::string& why, Millis
 bool Runner::runExpectation(Millis now) {
   const Step& step = steps_[next_];
   const Expectation& e = step.expect;
+  if (e.client) return runClientExpectation(step, now);
   if (!expectUntil_) {
     expectUntil_ = now + e.within;
     if (e.nothing) cursor_ = sent_.size();
@@ -237,6 +303,8 @@ void Runner::advance(Millis now) {
     } else if (step.action.kind == Action::Kind::SendRaw) {
       if (show) show(now, Shown::World, step.action.text);
       link_->send(step.action.text);
+    } else if (step.action.kind == Action::Kind::ClientSends) {
+      sendToClient(step, now);
     } else {
       sendLines(world_.act(step.action), now);
     }
@@ -254,6 +322,7 @@ void Runner::finish(Millis now) {
   finished_ = true;
   waitUntil_.reset();
   expectUntil_.reset();
+  client_ = nullptr;
   if (link_) {
     Link* link = link_;
     link_ = nullptr;

@@ -30,10 +30,12 @@ struct Failure {
   int line = 0;
   std::string expected;
   std::string why;                // what went wrong, when not simply nothing matching
-  std::vector<SentLine> instead;  // what the bot sent meanwhile
+  std::vector<SentLine> instead;  // what the bot sent (the client received) meanwhile
+  bool client = false;            // an expectation on what the game client received
 };
 
-enum class Shown { World, Bot, Held, Failed, Info };
+// Client: a line the stand-in game client sent or received (proxy mode).
+enum class Shown { World, Bot, Held, Failed, Info, Client };
 
 class Runner {
  public:
@@ -47,6 +49,11 @@ class Runner {
   bool connected(Link* link, Millis now);
   void received(const std::string& bytes, Millis now);
   void closed(Millis now);
+  // Proxy mode: the stand-in game client's end, which the bot connects to the world. What it
+  // receives is what the bot passed on to the client.
+  bool clientConnected(Link* link, Millis now);
+  void clientReceived(const std::string& bytes, Millis now);
+  void clientClosed(Millis now);
   void tick(Millis now);
   // The interactive world: one more step, run as soon as the bot is logged in.
   void perform(const Step& step, Millis now);
@@ -79,6 +86,9 @@ class Runner {
   void pass(const Step& step, Millis now);
   void sendLines(const std::vector<std::string>& lines, Millis now);
   void finish(Millis now);
+  void clientLine(const std::string& text, Millis now);
+  void sendToClient(const Step& step, Millis now);
+  bool runClientExpectation(const Step& step, Millis now);
 
   Scenario scenario_;
   World world_;
@@ -91,6 +101,10 @@ class Runner {
   std::string bytes_;
   std::vector<SentLine> sent_;
   std::size_t cursor_ = 0;  // the first of the bot's lines no expectation has looked at
+  Link* client_ = nullptr;
+  std::string clientTail_;
+  std::vector<SentLine> clientGot_;
+  std::size_t clientCursor_ = 0;
   std::optional<Millis> waitUntil_;
   std::optional<Millis> expectUntil_;
   Millis deadline_ = 0;

@@ -177,6 +177,7 @@ class Reader {
       a.kind = Action::Kind::Disconnect;
       return done(w, error);
     }
+    if (head == "the" && w.peek() == "client") return client(w, a, error);
     return act(head, w, a, error);
   }
 
@@ -246,6 +247,25 @@ class Reader {
                            "\" (declare a player first: player " + name + ")");
   }
 
+  // "the client sends LINE" (as it stands, escapes decoded) or "the client says TEXT".
+  bool client(Words& w, Action& a, std::string& error) {
+    w.word();
+    const auto verb = w.word();
+    if (verb != "sends" && verb != "says") {
+      return fail(error, "write: the client sends LINE, or the client says TEXT");
+    }
+    auto rest = w.rest(error);
+    if (rest && verb == "sends") rest = Unescape(*rest, error);
+    if (!rest) return false;
+    if (rest->empty()) return fail(error, "the client " + verb + " needs a text");
+    if (rest->find('\n') != std::string::npos) {
+      return fail(error, "the client sends one line: no line feed in it");
+    }
+    a.kind = Action::Kind::ClientSends;
+    a.text = verb == "says" ? "\"" + *rest : *rest;
+    return true;
+  }
+
   bool expect(Words& w, const std::string& text, Step& step, std::string& error) {
     step.kind = Step::Kind::Expect;
     Expectation& e = step.expect;
@@ -256,7 +276,13 @@ class Reader {
       if (w.word() != "for") return fail(error, "write: expect nothing for DURATION");
       return duration(w, e.within, error) && done(w, error);
     }
-    if (first != "the" || w.word() != "bot") {
+    const auto who = first == "the" ? w.word() : std::string();
+    if (who == "client") {
+      e.client = true;
+      if (w.word() != "receives") return fail(error, "write: expect the client receives \"TEXT\"");
+      return pattern(w, e, error);
+    }
+    if (who != "bot") {
       return fail(error, "write: expect the bot says \"TEXT\", or expect nothing for DURATION");
     }
     const auto verb = w.word();
@@ -277,6 +303,11 @@ class Reader {
       e.to = w.word();
       if (!IsName(e.to)) return fail(error, "whispers needs the name the bot whispers to");
     }
+    return pattern(w, e, error);
+  }
+
+  // "TEXT" [within DURATION], the end of an expectation.
+  bool pattern(Words& w, Expectation& e, std::string& error) {
     const auto pattern = w.quoted(error);
     if (!pattern) return false;
     e.pattern = *pattern;
@@ -439,6 +470,14 @@ class Reader {
 };
 
 }  // namespace
+
+bool Scenario::playsClient() const {
+  for (const auto& s : steps) {
+    if (s.kind == Step::Kind::Act && s.action.kind == Action::Kind::ClientSends) return true;
+    if (s.kind == Step::Kind::Expect && s.expect.client) return true;
+  }
+  return false;
+}
 
 const Player* Scenario::find(const std::string& name) const {
   for (const auto& p : players) {

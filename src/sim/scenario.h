@@ -45,7 +45,8 @@ struct Action {
     Notice,
     Send,
     SendRaw,
-    Disconnect
+    Disconnect,
+    ClientSends  // the game client sends a line to the bot (proxy mode)
   } kind = Kind::Send;
   std::string player;
   std::string text;  // what is said; the cookie's receiver ("" = the bot); a raw line
@@ -57,6 +58,7 @@ struct Action {
 
 struct Expectation {
   bool nothing = false;  // "expect nothing for T": the bot stays silent
+  bool client = false;   // "expect the client receives": a line the game client received
   BotAct act = BotAct::Sends;
   std::string to;
   std::string pattern;
@@ -82,6 +84,8 @@ struct Scenario {
   // the last step. For tests of the bytes on the wire.
   bool raw = false;
   std::vector<Step> steps;
+  // Whether a step plays the game client's side, which needs the world in proxy mode.
+  bool playsClient() const;
   const Player* find(const std::string& name) const;
 };
 

@@ -1,13 +1,22 @@
 #include "sim/sim_host.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QHostAddress>
+#include <QProcessEnvironment>
+#include <QRandomGenerator>
 #include <QTcpSocket>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <random>
 
+#include "platform/files.h"
+#include "sim/client_stand_in.h"
 #include "sim/commands.h"
+#include "text/ini_lines.h"
 #include "text/text.h"
 
 namespace wyrel::sim {
@@ -56,6 +65,57 @@ class SimHost::Connection : public Link {
   bool closing_ = false;
 };
 
+// The stand-in game client's connection: it names the token of the world's folder first, so
+// that no other program on this computer can play the client's part.
+class SimHost::ClientConnection : public Link {
+ public:
+  ClientConnection(SimHost& host, QTcpSocket* socket) : host_(host), socket_(socket) {
+    QObject::connect(socket_, &QTcpSocket::readyRead, &host_.context_, [this] { read(); });
+    QObject::connect(socket_, &QTcpSocket::disconnected, &host_.context_, [this] {
+      if (admitted_) host_.runner_.clientClosed(host_.now());
+      admitted_ = false;
+      host_.reschedule();
+    });
+  }
+  ~ClientConnection() override { socket_->deleteLater(); }
+  void send(const std::string& bytes) override {
+    socket_->write(bytes.data(), static_cast<qint64>(bytes.size()));
+  }
+  void close() override {
+    admitted_ = false;
+    socket_->disconnectFromHost();
+  }
+
+ private:
+  void read() {
+    auto bytes = socket_->readAll().toStdString();
+    if (!admitted_) {
+      greeting_ += bytes;
+      const auto lf = greeting_.find('\n');
+      if (lf == std::string::npos) {
+        if (greeting_.size() > 256) socket_->abort();
+        return;
+      }
+      if (greeting_.substr(0, lf) != kLinkGreeting + host_.clientToken_ ||
+          !host_.runner_.clientConnected(this, host_.now())) {
+        host_.print(host_.now(), Shown::Info, "turned away a connection that is not the client");
+        socket_->abort();
+        return;
+      }
+      admitted_ = true;
+      bytes = greeting_.substr(lf + 1);
+      greeting_.clear();
+    }
+    if (!bytes.empty()) host_.runner_.clientReceived(bytes, host_.now());
+    host_.reschedule();
+  }
+
+  SimHost& host_;
+  QTcpSocket* socket_;
+  std::string greeting_;
+  bool admitted_ = false;
+};
+
 SimHost::SimHost(const Scenario& scenario, SimOptions options, std::ostream& out)
     : options_(std::move(options)),
       out_(out),
@@ -67,6 +127,8 @@ SimHost::SimHost(const Scenario& scenario, SimOptions options, std::ostream& out
     reschedule();
   });
   QObject::connect(&server_, &QTcpServer::newConnection, &context_, [this] { accept(); });
+  QObject::connect(&clientServer_, &QTcpServer::newConnection, &context_,
+                   [this] { acceptClient(); });
 }
 
 SimHost::~SimHost() {
@@ -110,7 +172,8 @@ void SimHost::say(const std::string& text) {
 
 void SimHost::print(Millis at, Shown kind, const std::string& text) {
   if (options_.quiet && (kind == Shown::World || kind == Shown::Bot)) return;
-  static const char* const kTags[] = {"world ", "bot   ", "held  ", "FAILED", "      "};
+  if (options_.quiet && kind == Shown::Client) return;
+  static const char* const kTags[] = {"world ", "bot   ", "held  ", "FAILED", "      ", "client"};
   // Lines of the bot and of the scenario reach the terminal: they must not drive it.
   say(Stamp(at) + "  " + kTags[static_cast<int>(kind)] + " " + text::ShowControls(text));
 }
@@ -178,6 +241,96 @@ void SimHost::accept() {
   reschedule();
 }
 
+void SimHost::acceptClient() {
+  while (QTcpSocket* socket = clientServer_.nextPendingConnection()) {
+    // Few and short-lived: one stand-in, and whatever else knocked and was turned away.
+    clients_.push_back(std::make_unique<ClientConnection>(*this, socket));
+  }
+}
+
+namespace {
+
+// A path of the profile as the bot would read it from the world's folder: the bot reads a
+// relative one from the current folder, which is the world's.
+std::string Absolute(std::string_view path) {
+  std::error_code ec;
+  const auto p = std::filesystem::absolute(std::filesystem::path(std::string(path)), ec);
+  return ec ? std::string(path) : p.lexically_normal().string();
+}
+
+}  // namespace
+
+// The folder the bot's game client lives in for this run: the stand-in client (a copy of this
+// program), the file naming the world's port for it, and a copy of the profile that names that
+// client and runs in proxy mode. The bot writes its proxy.ini there, never beside a real client.
+bool SimHost::prepareClientFolder(std::string& profile, std::string& error) {
+  if (!clientServer_.listen(QHostAddress::LocalHost, 0)) {
+    error = "cannot listen for the game client on 127.0.0.1: " +
+            clientServer_.errorString().toStdString();
+    return false;
+  }
+  clientFolder_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/wyrel-sim-XXXXXX");
+  if (!clientFolder_->isValid()) {
+    error =
+        "cannot make a folder for the game client: " + clientFolder_->errorString().toStdString();
+    return false;
+  }
+  const std::filesystem::path folder = clientFolder_->path().toStdString();
+#ifdef _WIN32
+  const std::string program = (folder / (std::string(kClientProgram) + ".exe")).string();
+#else
+  const std::string program = (folder / kClientProgram).string();
+#endif
+  if (!QFile::copy(QString::fromStdString(options_.selfProgram), QString::fromStdString(program)) ||
+      !QFile::setPermissions(QString::fromStdString(program),
+                             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+    error = "cannot copy " + options_.selfProgram + " to " + program;
+    return false;
+  }
+  for (int i = 0; i < 4; ++i) {
+    clientToken_ += QString::number(QRandomGenerator::system()->generate(), 16).toStdString();
+  }
+  if (!files::WriteBytesAtomic(
+          folder / kLinkFile,
+          "127.0.0.1 " + std::to_string(clientServer_.serverPort()) + " " + clientToken_ + "\n")) {
+    error = "cannot write " + (folder / kLinkFile).string();
+    return false;
+  }
+  std::string content;
+  std::string why;
+  if (!files::ReadText(files::ResolveExisting(*options_.botProfile), content,
+                       files::kDefaultMaxReadBytes, &why)) {
+    error = "cannot read the profile " + *options_.botProfile + ": " + why;
+    return false;
+  }
+  std::string copy;
+  bool proxyLine = false;
+  ini::ForEachLine(content, ini::Style::Verbatim, [&](const ini::Line& l) {
+    std::string text(l.text);
+    if (l.section == "general" && l.hasKey) {
+      if (l.key == "furcadiaclient") text = "FurcadiaClient=" + program;
+      if (l.key == "furcadiacharacter") text = "FurcadiaCharacter=" + Absolute(l.value);
+      if (l.key == "script") text = "Script=" + Absolute(l.value);
+      if (l.key == "connectclient") {
+        text = "ConnectClient=1";
+        proxyLine = true;
+      }
+    }
+    copy += text + "\r\n";
+  });
+  if (!proxyLine) {
+    error = "the profile " + *options_.botProfile + " has no ConnectClient= line to set";
+    return false;
+  }
+  const auto copied = folder / std::filesystem::path(*options_.botProfile).filename();
+  if (!files::WriteBytesAtomic(copied, copy)) {
+    error = "cannot write " + copied.string();
+    return false;
+  }
+  profile = copied.string();
+  return true;
+}
+
 void SimHost::reschedule() {
   if (runner_.finished()) {
     timer_.stop();
@@ -190,9 +343,26 @@ void SimHost::reschedule() {
 }
 
 void SimHost::startBot() {
+  std::string profile = *options_.botProfile;
+  if (options_.proxy) {
+    std::string error;
+    if (!prepareClientFolder(profile, error)) {
+      botTrouble_ = error;
+      print(now(), Shown::Failed, error);
+      runner_.stop(now());
+      return;
+    }
+  }
   bot_ = std::make_unique<QProcess>();
-  QStringList arguments{"--profile", QString::fromStdString(*options_.botProfile),
-                        "--address", "127.0.0.1",
+#ifdef _WIN32
+  // The stand-in client is a copy of this program away from its libraries: it finds them on
+  // the PATH it inherits through the bot.
+  auto environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("PATH", QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) +
+                                 ";" + environment.value("PATH"));
+  bot_->setProcessEnvironment(environment);
+#endif
+  QStringList arguments{"--profile", QString::fromStdString(profile), "--address", "127.0.0.1",
                         "--port",    QString::number(port())};
   if (options_.botFolder) arguments << "--folder" << QString::fromStdString(*options_.botFolder);
   // The bot's console is the world's lines again; its warnings and errors are worth seeing.
@@ -233,6 +403,7 @@ void SimHost::startBot() {
 
 void SimHost::wrapUp() {
   wrapping_ = true;
+  for (auto& c : clients_) c->close();
   if (prompt_) prompt_->stop();
   prompt_.reset();
   if (options_.record) {
@@ -282,12 +453,15 @@ void SimHost::summary() {
     if (!f.why.empty()) out_ << " (" << f.why << ")";
     out_ << "\n";
     if (f.instead.empty()) {
-      out_ << "  the bot sent nothing meanwhile\n";
+      out_ << (f.client ? "  the client received nothing meanwhile\n"
+                        : "  the bot sent nothing meanwhile\n");
       continue;
     }
-    out_ << "  the bot sent instead:\n";
+    out_ << (f.client ? "  the client received instead:\n" : "  the bot sent instead:\n");
     for (const auto& s : f.instead) {
-      out_ << "  " << Stamp(s.at) << "  " << Describe(ReadBotLine(s.line)) << "\n";
+      out_ << "  " << Stamp(s.at) << "  "
+           << (f.client ? "\"" + text::ShowControls(s.line) + "\"" : Describe(ReadBotLine(s.line)))
+           << "\n";
     }
   }
   out_ << std::flush;

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "sim/prompt.h"
 #include "sim/runner.h"
@@ -27,6 +29,10 @@ struct SimOptions {
   std::optional<std::string> botProfile;
   std::optional<std::string> botFolder;
   std::string botProgram;  // wyrel-headless, for --bot
+  // Proxy mode: the bot starts this program (wyrel-sim itself) as its game client, from a
+  // folder of the world's own, and the world plays the client's side through it.
+  bool proxy = false;
+  std::string selfProgram;
   std::optional<std::string> record;
   std::uint32_t seed = 1;
   bool quiet = false;
@@ -54,7 +60,10 @@ class SimHost {
 
  private:
   class Connection;
+  class ClientConnection;
   void accept();
+  void acceptClient();
+  bool prepareClientFolder(std::string& profile, std::string& error);
   void print(Millis at, Shown kind, const std::string& text);
   void say(const std::string& text);
   void reschedule();
@@ -72,6 +81,10 @@ class SimHost {
   QTimer timer_;
   QObject context_;
   std::unique_ptr<Connection> connection_;
+  QTcpServer clientServer_;
+  std::unique_ptr<QTemporaryDir> clientFolder_;
+  std::string clientToken_;
+  std::vector<std::unique_ptr<ClientConnection>> clients_;
   std::unique_ptr<Prompt> prompt_;
   std::unique_ptr<QProcess> bot_;
   std::optional<std::string> botTrouble_;

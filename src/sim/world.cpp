@@ -138,6 +138,7 @@ std::vector<std::string> World::act(const Action& a) {
     case K::SendRaw:
       break;
     case K::Disconnect:
+    case K::ClientSends:
       break;
   }
   return {};

@@ -62,6 +62,42 @@ TEST_F(RunnerTest, AnExpectationHoldsOnALineSentSinceTheOneBefore) {
   EXPECT_EQ(runner->exitCode(), 0);
 }
 
+// Proxy mode: the client's lines go out on the client's link, what the client receives is
+// matched from where the last client expectation held, and a miss names what it got.
+TEST_F(RunnerTest, TheClientSideSendsAndExpectsOnItsOwnLink) {
+  load({"the client says hi", "the client sends look\\x20Bob",
+        "expect the client receives \"(You say*\" within 1s",
+        "expect the client receives \"(You say*\" within 1s"});
+  EXPECT_TRUE(runner->declarations().playsClient());
+  RecordingLink client;
+  ASSERT_TRUE(runner->clientConnected(&client, 0));
+  RecordingLink other;
+  EXPECT_FALSE(runner->clientConnected(&other, 0)) << "one client";
+  logIn();
+  EXPECT_EQ(client.sent, "\"hi\nlook Bob\n");
+  runner->clientReceived("(You say, \"hi\"\n(* Bob is n", 10);
+  ASSERT_EQ(verdicts.size(), 1u);
+  runner->clientReceived("ot here.\n", 20);
+  runner->tick(1100);
+  ASSERT_TRUE(runner->finished());
+  EXPECT_EQ(runner->exitCode(), 1);
+  ASSERT_EQ(runner->failures().size(), 1u);
+  const auto& f = runner->failures()[0];
+  EXPECT_TRUE(f.client);
+  EXPECT_EQ(f.line, 4);
+  ASSERT_EQ(f.instead.size(), 1u);
+  EXPECT_EQ(f.instead[0].line, "(* Bob is not here.");
+}
+
+TEST_F(RunnerTest, AClientLineWithNoClientFails) {
+  load({"the client says hi"});
+  logIn();
+  ASSERT_TRUE(runner->finished());
+  EXPECT_EQ(runner->exitCode(), 1);
+  ASSERT_EQ(runner->failures().size(), 1u);
+  EXPECT_NE(runner->failures()[0].why.find("the game client is not connected"), std::string::npos);
+}
+
 TEST_F(RunnerTest, AFailedExpectationNamesWhatTheBotSentInstead) {
   load({"player Bob", "Bob whispers sit", "expect the bot sends \"sit\" within 2s",
         "expect the bot whispers Bob \"ok\" within 1s"});

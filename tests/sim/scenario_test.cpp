@@ -88,6 +88,11 @@ TEST(Scenario, BadLinesNameTheirLineAndWhatIsWrong) {
       {{"player A colors #S"}, 1, "colour code of 10"},
       {{"timeout 0s"}, 1, "not a value"},
       {{"disconnect now"}, 1, "unexpected \"now\""},
+      {{"the client dances"}, 1, "the client sends LINE, or the client says TEXT"},
+      {{"the client sends"}, 1, "needs a text"},
+      {{"the client sends a\\nb"}, 1, "one line"},
+      {{"expect the client gets \"x\""}, 1, "expect the client receives"},
+      {{"expect the client receives x"}, 1, "double quotes is missing"},
   };
   for (const auto& c : cases) {
     ScenarioError error;

@@ -77,7 +77,8 @@ check "no scenario and no prompt is refused" 2 $? "$work/out" "name a SCENARIO f
 
 "$sim" --help >"$work/out" 2>&1
 check "--help documents the options, the scenario commands and the exit codes" 0 $? "$work/out" \
-  "--port" "--interactive" "--bot" "--timeout" "expect the bot whispers NAME" \
+  "--port" "--interactive" "--bot" "--proxy" "--timeout" "expect the bot whispers NAME" \
+  "the client sends LINE" "expect the client receives" \
   "expect nothing for DURATION" "repeat N ... end" "NAME arrives" "Exit status:" \
   "2  bad options or a bad scenario line"
 "$sim" --version >"$work/out" 2>&1
@@ -101,5 +102,39 @@ printf 'dance\nsay hi\nexpect the bot says "never" within 300ms\n' |
   "$sim" -i --bot sample.twm --folder "$work/folder" --timeout 20s >"$work/out" 2>&1
 check "the prompt names a mistyped command and counts what it expected" 1 $? "$work/out" \
   "error: unknown command \"dance\"" "typed: not met: expect the bot says \"never\""
+
+# Proxy mode: the world plays the game client too. The client's typed line reaches the server
+# through the bot, the server's lines reach the client, and the bot's proxy.ini and stand-in
+# client live in a folder of the world's, gone after the run.
+mkdir -p "$work/tmp" "$work/proxy"
+TMPDIR="$work/tmp" "$sim" --bot sample.twm --proxy --folder "$work/proxy" scenarios/proxy.txt \
+  >"$work/out" 2>&1
+check "a proxy profile tried through the world: typed lines and server lines both pass" 0 $? \
+  "$work/out" "all 4 expectations held" "the game client connected" \
+  "client sends \"Hello from the keyboard." "bot    \"Hello from the keyboard." \
+  "client receives (You say, \"Hello from the keyboard.\"" \
+  "client receives (* Current players: Sample|Bot, Alice."
+if [ -e proxy.ini ] || [ -n "$(ls -A "$work/tmp")" ]; then
+  echo "FAIL: proxy.ini or the client's folder was left behind"; ls -A . "$work/tmp"
+  failures=$((failures + 1))
+fi
+if ! grep -q "^ConnectClient=0" sample.twm; then
+  echo "FAIL: the profile itself was changed"; failures=$((failures + 1))
+fi
+cat >client-fails.txt <<'SCENARIO'
+player Alice
+the client sends \x22hi there
+Alice says not for you
+expect the client receives "(Alice: never" within 1s
+SCENARIO
+"$sim" --bot sample.twm --proxy --folder "$work/folder" client-fails.txt >"$work/out" 2>&1
+check "an unmet expectation on the client names what the client received instead" 1 $? \
+  "$work/out" "client sends \"hi there" "client-fails.txt:4: not met: expect the client receives \"(Alice: never\" within 1s" \
+  "the client received instead:" "\"(You say, \"hi there\"\"" "\"(Alice: not for you\""
+"$sim" --bot sample.twm client-fails.txt >"$work/out" 2>&1
+check "a scenario that plays the client needs --proxy" 2 $? "$work/out" \
+  "client-fails.txt plays the game client: run it with --bot PROFILE --proxy"
+"$sim" --proxy scenarios/proxy.txt >"$work/out" 2>&1
+check "--proxy goes with --bot" 2 $? "$work/out" "--proxy goes with --bot"
 
 exit "$failures"
