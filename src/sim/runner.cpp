@@ -16,9 +16,30 @@ std::string MaskPassword(const std::string& line) {
   return line.substr(0, space) + " ********";
 }
 
+// Hands each ended line of `tail` and then `bytes` to `each` while it answers true, and keeps
+// the unended rest; a rest longer than any line is cut into a line of its own.
+template <typename Each>
+void TakeLines(std::string& tail, const std::string& bytes, Each each) {
+  tail += bytes;
+  std::size_t from = 0;
+  for (auto lf = tail.find('\n'); lf != std::string::npos; lf = tail.find('\n', from)) {
+    const bool more = each(tail.substr(from, lf - from));
+    from = lf + 1;
+    if (!more) {
+      tail.erase(0, from);
+      return;
+    }
+  }
+  tail.erase(0, from);
+  if (tail.size() > kLongestLine) {
+    each(tail);
+    tail.clear();
+  }
+}
+
 bool Matches(const Expectation& e, const std::string& sent) {
+  if (e.client || e.act == BotAct::Sends) return TextMatches(sent, e.pattern);
   const auto bot = ReadBotLine(sent);
-  if (e.act == BotAct::Sends) return TextMatches(sent, e.pattern);
   if (bot.act != e.act) return false;
   if (e.act == BotAct::Whispers && !NamesEqual(bot.to, e.to)) return false;
   return TextMatches(bot.text, e.pattern);
@@ -62,18 +83,11 @@ bool Runner::connected(Link* link, Millis now) {
 void Runner::received(const std::string& bytes, Millis now) {
   if (!link_) return;
   bytes_ += bytes;
-  tail_ += bytes;
-  std::size_t from = 0;
-  for (auto lf = tail_.find('\n'); lf != std::string::npos; lf = tail_.find('\n', from)) {
-    line(tail_.substr(from, lf - from), now);
-    from = lf + 1;
-    if (!link_) return;
-  }
-  tail_.erase(0, from);
-  if (tail_.size() > kLongestLine) {
-    line(tail_, now);
-    tail_.clear();
-  }
+  TakeLines(tail_, bytes, [&](const std::string& text) {
+    line(text, now);
+    return link_ != nullptr;
+  });
+  if (!link_) return;
   advance(now);
 }
 
@@ -134,18 +148,10 @@ bool Runner::clientConnected(Link* link, Millis now) {
 
 void Runner::clientReceived(const std::string& bytes, Millis now) {
   if (!client_) return;
-  clientTail_ += bytes;
-  std::size_t from = 0;
-  for (auto lf = clientTail_.find('\n'); lf != std::string::npos;
-       lf = clientTail_.find('\n', from)) {
-    clientLine(clientTail_.substr(from, lf - from), now);
-    from = lf + 1;
-  }
-  clientTail_.erase(0, from);
-  if (clientTail_.size() > kLongestLine) {
-    clientLine(clientTail_, now);
-    clientTail_.clear();
-  }
+  TakeLines(clientTail_, bytes, [&](const std::string& text) {
+    clientLine(text, now);
+    return true;
+  });
   advance(now);
 }
 
@@ -170,21 +176,6 @@ void Runner::sendToClient(const Step& step, Millis now) {
   }
   if (show) show(now, Shown::Client, "sends " + step.action.text);
   client_->send(step.action.text + "\n");
-}
-
-bool Runner::runClientExpectation(const Step& step, Millis now) {
-  const Expectation& e = step.expect;
-  if (!expectUntil_) expectUntil_ = now + e.within;
-  for (std::size_t i = clientCursor_; i < clientGot_.size(); ++i) {
-    if (!TextMatches(clientGot_[i].line, e.pattern)) continue;
-    clientCursor_ = i + 1;
-    expectUntil_.reset();
-    pass(step, now);
-    return true;
-  }
-  if (now < *expectUntil_) return false;
-  fail(e, step.line, "", now);
-  return true;
 }
 
 void Runner::perform(const Step& step, Millis now) {
@@ -254,7 +245,6 @@ void Runner::fail(const Expectation& e, int line, const std::string& why, Millis
 bool Runner::runExpectation(Millis now) {
   const Step& step = steps_[next_];
   const Expectation& e = step.expect;
-  if (e.client) return runClientExpectation(step, now);
   if (!expectUntil_) {
     expectUntil_ = now + e.within;
     if (e.nothing) cursor_ = sent_.size();
@@ -270,9 +260,11 @@ bool Runner::runExpectation(Millis now) {
     pass(step, now);
     return true;
   }
-  for (std::size_t i = cursor_; i < sent_.size(); ++i) {
-    if (!Matches(e, sent_[i].line)) continue;
-    cursor_ = i + 1;
+  const auto& seen = e.client ? clientGot_ : sent_;
+  auto& cursor = e.client ? clientCursor_ : cursor_;
+  for (std::size_t i = cursor; i < seen.size(); ++i) {
+    if (!Matches(e, seen[i].line)) continue;
+    cursor = i + 1;
     expectUntil_.reset();
     pass(step, now);
     return true;

@@ -88,7 +88,6 @@ class Runner {
   void finish(Millis now);
   void clientLine(const std::string& text, Millis now);
   void sendToClient(const Step& step, Millis now);
-  bool runClientExpectation(const Step& step, Millis now);
 
   Scenario scenario_;
   World world_;
