@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <string_view>
 
 #include "app/qt_text.h"
 #include "editor/explain_text.h"
@@ -240,28 +241,35 @@ void frmMonitor::trim() {
   while (tvwTrace_->topLevelItemCount() > limit_) delete tvwTrace_->takeTopLevelItem(0);
 }
 
-frmMonitor::Seen frmMonitor::describe(std::int16_t event) const {
+frmMonitor::Seen frmMonitor::describe(std::int16_t event) {
+  if (!sinceClock_.isValid()) {
+    clockAt_ = now();
+    sinceClock_.start();
+  }
   const GameState& g = bot_.game;
-  Seen seen{raised_, event, now().toString(QStringLiteral("HH:mm:ss")), PlayerOf(g, event),
-            QString()};
+  Seen seen{raised_, event, sinceClock_.elapsed(), PlayerOf(g, event), QString()};
   const EventInfo* row = FindEvent(event);
-  if (row && QByteArray(row->fields).contains("messageText")) seen.what = Text(g.messageText);
+  if (row && std::string_view(row->fields).find("messageText") != std::string_view::npos) {
+    seen.what = Text(g.messageText);
+  }
   return seen;
 }
 
 QTreeWidgetItem* frmMonitor::eventItem(const Seen& seen) const {
+  const QString when =
+      clockAt_.addMSecs(static_cast<int>(seen.at % 86400000)).toString(QStringLiteral("HH:mm:ss"));
   QString heading = EventHeading(seen.event);
   QStringList about;
   if (!seen.who.isEmpty()) about << seen.who;
   if (!seen.what.isEmpty()) about << QStringLiteral("\"%1\"").arg(seen.what);
-  QString tip = heading + QStringLiteral("\nat ") + seen.when;
+  QString tip = heading + QStringLiteral("\nat ") + when;
   if (!about.isEmpty()) {
     heading += QStringLiteral(" \u2014 ") + about.join(QStringLiteral(": "));
     tip += QStringLiteral("\nwho: ") + (seen.who.isEmpty() ? QStringLiteral("-") : seen.who) +
            QStringLiteral("\nwhat: ") + (seen.what.isEmpty() ? QStringLiteral("-") : seen.what);
   }
   // The time at the end: the middle is what a narrow dock leaves out.
-  auto* item = new QTreeWidgetItem({heading + QStringLiteral(" \u00b7 ") + seen.when});
+  auto* item = new QTreeWidgetItem({heading + QStringLiteral(" \u00b7 ") + when});
   item->setToolTip(0, tip);
   item->setData(0, kEventRole, static_cast<int>(seen.event));
   return item;

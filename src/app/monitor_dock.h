@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QString>
 #include <QTime>
 #include <cstdint>
@@ -67,16 +68,20 @@ class frmMonitor : public QDockWidget, private ExplainSink {
   struct Seen {
     std::uint64_t number;  // counts every event raised
     std::int16_t event;
-    QString when;
+    qint64 at;  // milliseconds since the monitor was made: told as a time only when shown
     QString who;
     QString what;
   };
-  Seen describe(std::int16_t event) const;
+  Seen describe(std::int16_t event);
   QTreeWidgetItem* eventItem(const Seen& seen) const;
   void showEarlier();
 
   Bot& bot_;
   std::deque<Seen> earlier_;
+  // The wall clock is read once; an event's time is counted from it, since reading the clock
+  // for every event of a burst would cost more than the event (the time zone is looked up).
+  QTime clockAt_;
+  QElapsedTimer sinceClock_;
   std::uint64_t raised_ = 0;
   std::uint64_t shownUpTo_ = 0;  // the number of the last event the trace has
   bool attached_ = false;
