@@ -101,6 +101,8 @@ int main(int argc, char** argv) {
   window.setStatusPanel(1, "Wyrel");
   window.setStatusPanel(2, wyrel::kStatusConnected);
   bot.script.setScriptText(kMonitorScript);
+  // Following the greeting in full, as an open monitor does.
+  window.monitor().attach();
   using wyrel::app::ConsoleKind;
   window.consoleAppend("(You enter the dream.)");
   window.consoleAppend("[Welcome to Tesrin Wyrel]");
