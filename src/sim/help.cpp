@@ -59,7 +59,8 @@ Proxy mode:
   server is "the bot" to expectations, the lines the client types included; what it
   passes on to the client is for "expect the client receives". The profile file itself
   is not changed; the folder is removed at the end. A scenario with client steps needs
-  --proxy (example: data/scenarios/proxy.txt).
+  --proxy (example: data/scenarios/proxy.txt); with --interactive --proxy the client
+  steps work at the prompt too.
 
 Interactive mode:
   With --interactive you are the player --as NAME. At the prompt:

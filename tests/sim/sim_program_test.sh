@@ -121,6 +121,10 @@ fi
 if ! grep -q "^ConnectClient=0" sample.twm; then
   echo "FAIL: the profile itself was changed"; failures=$((failures + 1))
 fi
+printf 'the client says hi all\nexpect the client receives "(You say, *hi all*" within 3s\n' |
+  "$sim" -i --proxy --bot sample.twm --folder "$work/proxy" --timeout 20s >"$work/out" 2>&1
+check "at the prompt the client's side is played too" 0 $? "$work/out" \
+  "bot    \"hi all" "held   typed: expect the client receives"
 cat >client-fails.txt <<'SCENARIO'
 player Alice
 the client sends \x22hi there
