@@ -3,7 +3,12 @@
 #include <system_error>
 #include <utility>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #endif
 
@@ -19,12 +24,27 @@ namespace {
 DataFileStore::Identity IdentityOf(const fs::path& path, bool& ok) {
   DataFileStore::Identity id;
 #if defined(_WIN32)
-  std::error_code ec;
-  id.size = fs::file_size(path, ec);
-  ok = !ec;
-  const auto written = fs::last_write_time(path, ec);
-  ok = ok && !ec;
-  id.modified = static_cast<std::int64_t>(written.time_since_epoch().count());
+  // The write time to 100 ns and the file's index: the C runtime's stat, behind
+  // std::filesystem's write time here, counts whole seconds, so a file rewritten to the same
+  // size within one second would look unchanged and its old lines would be kept.
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  ok = GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) != 0 &&
+       (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  if (!ok) return id;
+  id.size = (static_cast<std::uintmax_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  id.modified = static_cast<std::int64_t>(
+      (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+      data.ftLastWriteTime.dwLowDateTime);
+  HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileInformationByHandle(file, &info) != 0) {
+      id.node = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+      id.device = info.dwVolumeSerialNumber;
+    }
+    CloseHandle(file);
+  }
 #else
   struct stat st {};
   ok = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
