@@ -1,9 +1,11 @@
 #include "qt/native_stream.h"
 
+#include <QAbstractSocket>
 #include <QMetaObject>
 #include <QSocketNotifier>
 #include <algorithm>
 #include <cerrno>
+#include <system_error>
 
 #if defined(Q_OS_WIN)
 #include <winsock2.h>
@@ -84,7 +86,7 @@ qintptr DuplicateDescriptor(qintptr descriptor) {
 }
 
 NativeStream::NativeStream(qintptr descriptor, Events events, QObject* parent)
-    : QObject(parent),
+    : Carrier(parent),
       descriptor_(descriptor),
       events_(std::move(events)),
       reader_(new QSocketNotifier(descriptor, QSocketNotifier::Read, this)),
@@ -227,7 +229,15 @@ void NativeStream::end(int error) {
   QMetaObject::invokeMethod(
       this,
       [this, error] {
-        if (events_.ended) events_.ended(error);
+        if (error != 0 && events_.failed) {
+          // Read as the QTcpSocket's console line would.
+          const int qtError = error == static_cast<int>(std::errc::timed_out)
+                                  ? QAbstractSocket::SocketTimeoutError
+                                  : QAbstractSocket::NetworkError;
+          const auto failed = events_.failed;
+          failed(qtError, std::system_category().message(error));
+        }
+        if (events_.ended) events_.ended();
       },
       Qt::QueuedConnection);
 }

@@ -4,11 +4,11 @@
 // (their notifiers tell readiness for as long as it lasts; Windows' tell it once).
 #pragma once
 
-#include <QObject>
 #include <QtGlobal>
 #include <cstddef>
-#include <functional>
 #include <string>
+
+#include "qt/carrier.h"
 
 class QSocketNotifier;
 
@@ -26,36 +26,21 @@ qintptr DuplicateDescriptor(qintptr descriptor);
 // Closes a socket no stream has taken.
 void CloseDescriptor(qintptr descriptor);
 
-class NativeStream : public QObject {
+class NativeStream : public Carrier {
  public:
-  struct Events {
-    // Bytes wait to be read, or the end of the connection does.
-    std::function<void()> readable;
-    // Some of what waited to be written has gone out. Told from the event loop only.
-    std::function<void()> written;
-    // The connection is over: `error` is 0 when the peer closed it, else the system's error
-    // number. Told from the event loop, once, after the call that found it.
-    std::function<void(int error)> ended;
-  };
-
   // Takes `descriptor`, a connected TCP socket, and closes it when done with it.
   NativeStream(qintptr descriptor, Events events, QObject* parent);
   ~NativeStream() override;
   NativeStream(const NativeStream&) = delete;
   NativeStream& operator=(const NativeStream&) = delete;
 
-  bool open() const { return descriptor_ >= 0 && !ended_; }
-  // Reads what is there, up to `most` bytes, into `into` and says how many; 0 when nothing is
-  // there now or the connection has ended.
-  std::size_t read(char* into, std::size_t most);
-  // Hands all of `size` bytes over, in call order: what the network cannot take yet waits here.
-  void write(const char* data, std::size_t size);
-  std::size_t waiting() const { return out_.size() - outSent_; }
-  // Stopped, the stream takes nothing from the network and tells nothing until it reads again.
-  void setReading(bool reading);
-  // Ends the connection once what waits has gone out (at once when nothing waits), then deletes
-  // itself; nothing is told any more.
-  void finish();
+  bool open() const override { return descriptor_ >= 0 && !ended_; }
+  std::size_t read(char* into, std::size_t most) override;
+  void write(const char* data, std::size_t size) override;
+  std::size_t waiting() const override { return out_.size() - outSent_; }
+  // Stopped, the stream also takes nothing from the network.
+  void setReading(bool reading) override;
+  void finish() override;
 
  private:
   void onReadable();

@@ -1,12 +1,12 @@
 #include "qt/qt_socket.h"
 
 #include "qt/peer_process.h"
+#include "qt/qt_tcp_stream.h"
 
 #include <QHostAddress>
 #include <QMetaObject>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -42,13 +42,6 @@ class DescriptorServer : public QTcpServer {
  protected:
   void incomingConnection(qintptr descriptor) override { taken.push_back(descriptor); }
 };
-
-// The Qt error a native stream's system error stands for, so that its console line reads as
-// the QTcpSocket's would.
-QAbstractSocket::SocketError QtErrorOf(int error) {
-  return error == static_cast<int>(std::errc::timed_out) ? QAbstractSocket::SocketTimeoutError
-                                                         : QAbstractSocket::NetworkError;
-}
 
 }  // namespace
 
@@ -90,9 +83,9 @@ QtSocket::~QtSocket() {
 }
 
 SocketState QtSocket::state() const {
-  if (stream_ != nullptr && stream_->open()) return SocketState::Connected;
-  if (socket_ != nullptr) {
-    switch (socket_->state()) {
+  if (carrier_ != nullptr && carrier_->open()) return SocketState::Connected;
+  if (connecting_ != nullptr) {
+    switch (connecting_->state()) {
       case QAbstractSocket::HostLookupState:
         return SocketState::Resolving;
       case QAbstractSocket::ConnectingState:
@@ -213,46 +206,25 @@ void QtSocket::accept(long requestId) {
   const Incoming incoming = found->second;
   pending_.erase(found);
   dropSocket();
-  if (incoming.socket == nullptr) {
-    // Its notifier tells at once of what arrived before, or of the peer's close.
-    adopt(incoming.descriptor);
-    return;
-  }
-  QTcpSocket* socket = incoming.socket;
-  adopt(socket);
-  // What arrived before we took the connection would otherwise wait for the next reception.
-  QMetaObject::invokeMethod(
-      &owner_,
-      [this, socket] {
-        if (socket_ != socket || listener() == nullptr) return;
-        if (socket->bytesAvailable() > 0) listener()->onDataArrival();
-        if (socket_ == socket && socket->state() == QAbstractSocket::UnconnectedState) {
-          listener()->onClose();
-        }
-      },
-      Qt::QueuedConnection);
-}
-
-// The connection QTcpSocket has made goes on as a native stream: its descriptor is kept in a
-// copy, and the QTcpSocket closes only its own. Nothing has been read from it yet.
-bool QtSocket::handOver(QTcpSocket* socket) {
-  const qintptr descriptor = DuplicateDescriptor(socket->socketDescriptor());
-  if (descriptor < 0) return false;
-  QObject::disconnect(socket, nullptr, &owner_, nullptr);
-  socket_ = nullptr;
-  socket->abort();
-  socket->deleteLater();
-  const bool reading = reading_;
-  adopt(descriptor);
-  setReading(reading);
-  return true;
-}
-
-void QtSocket::adopt(qintptr descriptor) {
   reading_ = true;
+  // Either tells at once of what arrived before we took the connection, or of the peer's close.
+  if (incoming.socket == nullptr) {
+    carry(new NativeStream(incoming.descriptor, events(), &owner_));
+  } else {
+    carry(new QtTcpStream(incoming.socket, events(), true, &owner_));
+  }
+}
+
+void QtSocket::carry(Carrier* carrier) {
+  carrier_ = carrier;
   drained_ = false;
-  lost_ = false;
-  NativeStream::Events events;
+  carrier_->setReading(reading_);
+}
+
+// What every carrier tells, told the engine the same way; a carrier that is let go tells nothing
+// more, so these only ever hear of the current one.
+Carrier::Events QtSocket::events() {
+  Carrier::Events events;
   events.readable = [this] {
     drained_ = false;
     if (reading_ && listener() != nullptr) listener()->onDataArrival();
@@ -260,146 +232,80 @@ void QtSocket::adopt(qintptr descriptor) {
   events.written = [this] {
     if (listener() != nullptr) listener()->onBytesWritten();
   };
-  // A stream that is let go tells nothing more, so these only ever hear of the current one.
-  events.ended = [this](int error) { onStreamEnded(error); };
-  stream_ = new NativeStream(descriptor, std::move(events), &owner_);
-}
-
-// As lose() tells of a direct socket's end: the error (none when the peer closed), then the
-// close.
-void QtSocket::onStreamEnded(int error) {
-  if (listener() == nullptr) return;
-  if (error != 0) {
-    const QAbstractSocket::SocketError qtError = QtErrorOf(error);
-    listener()->onError(WinsockErrorNumber(qtError), std::system_category().message(error), qtError,
-                        name_);
-  }
-  if (stream_ != nullptr && listener() != nullptr) listener()->onClose();
+  events.failed = [this](int qtError, const std::string& description) {
+    if (listener() != nullptr) {
+      listener()->onError(WinsockErrorNumber(qtError), description, qtError, name_);
+    }
+  };
+  events.ended = [this] {
+    if (listener() != nullptr) listener()->onClose();
+  };
+  return events;
 }
 
 void QtSocket::connect(const std::string& host, int port) {
   dropServer();
   dropSocket();
+  reading_ = true;
   auto* socket = new QTcpSocket(&owner_);
-  adopt(socket);
+  connecting_ = socket;
+  QObject::connect(socket, &QTcpSocket::connected, &owner_,
+                   [this, socket] { onConnected(socket); });
+  QObject::connect(socket, &QTcpSocket::errorOccurred, &owner_,
+                   [this, socket](QAbstractSocket::SocketError error) {
+                     onConnectError(socket, static_cast<int>(error));
+                   });
   socket->connectToHost(QString::fromLatin1(host.data(), static_cast<qsizetype>(host.size())),
                         static_cast<quint16>(port), kDirect);
 }
 
-void QtSocket::adopt(QTcpSocket* socket) {
-  socket_ = socket;
-  reading_ = true;
-  drained_ = false;
-  lost_ = false;
-  // A buffered socket keeps no more than one reception, so that one the engine has stopped
-  // reading makes the peer wait instead of filling our memory.
-  socket->setReadBufferSize(kReadBufferSize);
-  // Lines are small and answered at once: waiting to fill a segment only adds delay.
-  if (socket->state() == QAbstractSocket::ConnectedState) {
-    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+// The connection QTcpSocket has made goes on as a native stream where it can (its descriptor is
+// kept in a copy, and the QTcpSocket closes only its own; nothing has been read from it yet),
+// else on the QTcpSocket itself.
+void QtSocket::onConnected(QTcpSocket* socket) {
+  if (socket != connecting_) return;
+  connecting_ = nullptr;
+  QObject::disconnect(socket, nullptr, &owner_, nullptr);
+  const qintptr descriptor = native_ ? DuplicateDescriptor(socket->socketDescriptor()) : -1;
+  if (descriptor >= 0) {
+    socket->abort();
+    socket->deleteLater();
+    carry(new NativeStream(descriptor, events(), &owner_));
+  } else {
+    carry(new QtTcpStream(socket, events(), false, &owner_));
   }
-  QObject::connect(socket, &QTcpSocket::connected, &owner_, [this, socket] {
-    if (socket != socket_) return;
-    if (!native_ || !handOver(socket)) socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    if (listener() != nullptr) listener()->onConnect();
-  });
-  QObject::connect(socket, &QTcpSocket::readyRead, &owner_, [this, socket] {
-    if (socket != socket_) return;
-    drained_ = false;
-    if (reading_ && listener() != nullptr) listener()->onDataArrival();
-  });
-  // Raised also from inside our own flush in send(); the engine hears only of the writes the
-  // event loop made, which are the ones that free room after a slow peer read.
-  QObject::connect(socket, &QTcpSocket::bytesWritten, &owner_, [this, socket] {
-    if (socket == socket_ && !sending_ && listener() != nullptr) listener()->onBytesWritten();
-  });
-  // Our own closes disconnect the socket from us first, so this is the peer's close.
-  QObject::connect(socket, &QTcpSocket::disconnected, &owner_, [this, socket] {
-    if (socket == socket_ && listener() != nullptr) listener()->onClose();
-  });
-  QObject::connect(socket, &QTcpSocket::errorOccurred, &owner_,
-                   [this, socket](QAbstractSocket::SocketError error) {
-                     onSocketError(socket, static_cast<int>(error));
-                   });
+  if (listener() != nullptr) listener()->onConnect();
 }
 
-void QtSocket::onSocketError(QTcpSocket* socket, int qtError) {
-  if (socket != socket_ || listener() == nullptr) return;
-  // The peer closing is reported as the close notification, not as an error.
-  if (qtError == QAbstractSocket::RemoteHostClosedError) return;
+void QtSocket::onConnectError(QTcpSocket* socket, int qtError) {
+  if (socket != connecting_ || listener() == nullptr) return;
   const QByteArray description = socket->errorString().toLocal8Bit();
   listener()->onError(WinsockErrorNumber(qtError), description.toStdString(), qtError, name_);
 }
 
 void QtSocket::send(const std::string& bytes) {
   if (!connected() || bytes.empty()) return;
-  if (stream_ != nullptr) {
-    stream_->write(bytes.data(), bytes.size());
-    return;
-  }
-  sending_ = true;
-  // Written now, not on the next pass of the event loop: a relayed line leaves in the same
-  // notification that brought it. What the peer cannot take yet stays queued in Qt, and what
-  // is sent after it queues behind it.
-  if (socket_->write(bytes.data(), static_cast<qint64>(bytes.size())) < 0) {
-    lose(socket_);
-  } else if (socket_->bytesToWrite() > 0) {
-    socket_->flush();
-  }
-  sending_ = false;
+  carrier_->write(bytes.data(), bytes.size());
 }
 
 std::size_t QtSocket::receive(std::string& into) {
   if (drained_ || !connected()) return 0;
   if (!reception_) reception_ = std::make_unique<char[]>(kReadBufferSize);
-  if (stream_ != nullptr) {
-    const std::size_t got = stream_->read(reception_.get(), kReadBufferSize);
-    if (got < static_cast<std::size_t>(kReadBufferSize)) drained_ = true;
-    into.append(reception_.get(), got);
-    return got;
-  }
-  const qint64 got = socket_->read(reception_.get(), kReadBufferSize);
-  if (got < 0) {
-    lose(socket_);
-    return 0;
-  }
+  const std::size_t got = carrier_->read(reception_.get(), kReadBufferSize);
   // Less than there was room for is all the network had: asking again before the next
   // notification would cost a system call to hear so.
-  if (got < kReadBufferSize) drained_ = true;
-  into.append(reception_.get(), static_cast<std::size_t>(got));
-  return static_cast<std::size_t>(got);
-}
-
-// A direct socket tells of a connection that ended under a read or a write only by that call's
-// result, and raises none of its signals. The engine hears of it as the signals would have told
-// it, once the call in progress is over: the error (none when the peer closed), then the close.
-void QtSocket::lose(QTcpSocket* socket) {
-  if (lost_) return;
-  lost_ = true;
-  const int error = static_cast<int>(socket->error());
-  const std::string description = socket->errorString().toLocal8Bit().toStdString();
-  QObject::disconnect(socket, nullptr, &owner_, nullptr);
-  socket->abort();
-  QMetaObject::invokeMethod(
-      &owner_,
-      [this, socket, error, description] {
-        if (socket != socket_ || listener() == nullptr) return;
-        if (error != QAbstractSocket::RemoteHostClosedError) {
-          listener()->onError(WinsockErrorNumber(error), description, error, name_);
-        }
-        if (socket == socket_ && listener() != nullptr) listener()->onClose();
-      },
-      Qt::QueuedConnection);
+  if (got < static_cast<std::size_t>(kReadBufferSize)) drained_ = true;
+  into.append(reception_.get(), got);
+  return got;
 }
 
 std::size_t QtSocket::bytesToWrite() const {
-  if (stream_ != nullptr) return stream_->waiting();
-  return socket_ == nullptr ? 0 : static_cast<std::size_t>(socket_->bytesToWrite());
+  return carrier_ == nullptr ? 0 : carrier_->waiting();
 }
 
 void QtSocket::setReading(bool reading) {
   reading_ = reading;
-  if (stream_ != nullptr) stream_->setReading(reading);
+  if (carrier_ != nullptr) carrier_->setReading(reading);
   // Whatever came while stopped raised no notification that this socket passed on.
   if (reading) drained_ = false;
 }
@@ -409,13 +315,12 @@ void QtSocket::notifyAgain() {
   again_ = true;
   // Posted, so that the loop first serves what is ready meanwhile; it is for this connection
   // only.
-  const void* connection = stream_ != nullptr ? static_cast<const void*>(stream_) : socket_;
+  const Carrier* connection = carrier_;
   QMetaObject::invokeMethod(
       &owner_,
       [this, connection] {
         again_ = false;
-        const void* now = stream_ != nullptr ? static_cast<const void*>(stream_) : socket_;
-        if (now == connection && reading_ && connected() && listener() != nullptr) {
+        if (carrier_ == connection && reading_ && connected() && listener() != nullptr) {
           listener()->onDataArrival();
         }
       },
@@ -435,21 +340,11 @@ void QtSocket::dropServer() {
 }
 
 void QtSocket::dropSocket() {
-  if (stream_ != nullptr) {
-    // Lines sent just before the close (a last whisper, ...) still go out.
-    std::exchange(stream_, nullptr)->finish();
-  }
-  if (socket_ == nullptr) return;
-  QTcpSocket* socket = socket_;
-  socket_ = nullptr;
+  // Lines sent just before the close (a last whisper, ...) still go out.
+  if (carrier_ != nullptr) std::exchange(carrier_, nullptr)->finish();
+  if (connecting_ == nullptr) return;
+  QTcpSocket* socket = std::exchange(connecting_, nullptr);
   QObject::disconnect(socket, nullptr, &owner_, nullptr);
-  if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() > 0) {
-    // Lines sent just before the close (a last whisper, ...) still go out.
-    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    QObject::connect(socket, &QTcpSocket::errorOccurred, socket, &QObject::deleteLater);
-    socket->disconnectFromHost();
-    return;
-  }
   socket->abort();
   socket->deleteLater();
 }

@@ -1,5 +1,5 @@
-// Socket on QTcpServer and QTcpSocket; where the system allows, an open connection is read and
-// written through a NativeStream instead.
+// Socket on QTcpServer and QTcpSocket; an open connection is read and written through one
+// Carrier: a NativeStream where the system allows, else a QtTcpStream.
 #pragma once
 
 #include <QObject>
@@ -9,14 +9,13 @@
 #include <string>
 
 #include "platform/socket.h"
+#include "qt/carrier.h"
 #include "qt/native_stream.h"
 
 class QTcpServer;
 class QTcpSocket;
 
 namespace wyrel::qt {
-
-class NativeStream;
 
 class QtSocket : public Socket {
  public:
@@ -41,9 +40,8 @@ class QtSocket : public Socket {
   void notifyAgain() override;
 
   // The most one reception takes, and the most a socket keeps of what the engine has not read
-  // (an accepted connection; the one we make keeps nothing): the rest waits in the network,
-  // and a stopped socket makes the sending peer wait once that is full.
-  static constexpr qint64 kReadBufferSize = 64 * 1024;
+  // (an accepted connection; the one we make keeps nothing).
+  static constexpr qint64 kReadBufferSize = kReceptionSize;
 
   // The process a connection that comes in must belong to (with its descendants), 0 for any:
   // one the system shows to belong to another program is turned away, told through `warn`.
@@ -56,17 +54,15 @@ class QtSocket : public Socket {
     QTcpSocket* socket = nullptr;
     qintptr descriptor = -1;
   };
-  void adopt(QTcpSocket* socket);
-  void adopt(qintptr descriptor);
-  bool handOver(QTcpSocket* socket);
+  void carry(Carrier* carrier);
+  Carrier::Events events();
+  void onConnected(QTcpSocket* socket);
   void turnAway(const Incoming& incoming);
   void dropSocket();
   void dropServer();
   void onNewConnection(QTcpServer* server);
   bool admitted(const Incoming& incoming);
-  void onSocketError(QTcpSocket* socket, int qtError);
-  void lose(QTcpSocket* socket);
-  void onStreamEnded(int error);
+  void onConnectError(QTcpSocket* socket, int qtError);
 
   std::string name_;
   bool native_;
@@ -74,16 +70,14 @@ class QtSocket : public Socket {
   // Parent of every Qt object below, so that none outlives this socket.
   QObject owner_;
   QTcpServer* server_ = nullptr;
-  QTcpSocket* socket_ = nullptr;
-  NativeStream* stream_ = nullptr;
+  // The connection being made, until it is carried.
+  QTcpSocket* connecting_ = nullptr;
+  Carrier* carrier_ = nullptr;
   std::map<long, Incoming> pending_;
   long nextRequest_ = 1;
   bool reading_ = true;
-  bool sending_ = false;
   // The last reception took all the network had; the next notification says when there is more.
   bool drained_ = false;
-  // The connection ended under a read or a write, and that is being told.
-  bool lost_ = false;
   // A notification asked for by notifyAgain() is on its way.
   bool again_ = false;
   bool unknownPeerTold_ = false;
