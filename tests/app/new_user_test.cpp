@@ -24,20 +24,13 @@
 #include "app/console.h"
 #include "app/main_window.h"
 #include "app/script_window.h"
-#include "bot/bot.h"
-#include "bot/settings_file.h"
-#include "engine/engine_bot.h"
-#include "net/session.h"
-#include "qt/platform.h"
 #include "raw_world.h"
-#include "scripted_prompter.h"
 #include "sim/world_server.h"
+#include "window_rig.h"
 
-using wyrel::app::AppOptions;
 using wyrel::app::Console;
 using wyrel::app::ConsoleKind;
 using wyrel::app::frmCfg;
-using wyrel::app::frmWyrel;
 
 namespace {
 
@@ -83,27 +76,10 @@ QStringList Lines(Console& console, ConsoleKind kind = ConsoleKind::Received) {
   return out;
 }
 
-// The desktop program as main() puts it together, on a given program folder, with the boxes and
-// file dialogs answered by the test and no update check (no network in tests).
-struct Program {
-  explicit Program(const QString& folder) {
-    bot.programFolder = folder.toLocal8Bit().toStdString();
-    bot.currentDirectory = folder.toLocal8Bit().toStdString();
-    wyrel::ReadSettings(bot);
-    platform.Install(bot);
-    wyrel::AttachSession(bot);
-    AppOptions options;
-    options.trayAvailable = false;
-    options.checkForUpdate = false;
-    window = std::make_unique<frmWyrel>(bot, prompter, options);
-    window->Form_Load();
-    window->show();
-  }
+// The desktop program, shown, with a look into its editor and configuration dialog.
+struct Program : wyrel::test::DesktopProgram {
+  explicit Program(const QString& folder) : DesktopProgram(folder) { window->show(); }
 
-  template <class T>
-  T* find(const char* name) const {
-    return window->findChild<T*>(QString::fromLatin1(name));
-  }
   template <class T>
   T* inEditor(const char* name) const {
     return window->editor().findChild<T*>(QString::fromLatin1(name));
@@ -112,12 +88,6 @@ struct Program {
   T* inConfiguration(const char* name) {
     return window->configuration().findChild<T*>(QString::fromLatin1(name));
   }
-  void menu(const char* item) const { find<QAction>(item)->trigger(); }
-
-  wyrel::EngineBot bot;
-  wyrel::qt::Platform platform;
-  wyrel::test::ScriptedPrompter prompter;
-  std::unique_ptr<frmWyrel> window;
 };
 
 // Edit > Configuration, `steps` while the modal dialog is open, then OK.

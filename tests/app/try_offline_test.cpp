@@ -13,15 +13,8 @@
 #include "app/console.h"
 #include "app/main_window.h"
 #include "app/try_offline.h"
-#include "bot/bot.h"
-#include "bot/settings_file.h"
-#include "engine/engine_bot.h"
-#include "net/session.h"
-#include "qt/platform.h"
-#include "scripted_prompter.h"
+#include "window_rig.h"
 
-using wyrel::app::AppOptions;
-using wyrel::app::frmWyrel;
 using wyrel::app::TryOffline;
 
 namespace {
@@ -40,20 +33,10 @@ bool Copy(const QString& from, const QString& to) {
   return QFile::copy(from, to);
 }
 
-// The desktop program as main() puts it together, on real sockets, in `folder`.
-struct Program {
-  explicit Program(const QString& folder) {
-    bot.programFolder = folder.toLocal8Bit().toStdString();
-    bot.currentDirectory = bot.programFolder;
-    wyrel::ReadSettings(bot);
-    platform.Install(bot);
-    wyrel::AttachSession(bot);
-    AppOptions options;
-    options.trayAvailable = false;
-    options.checkForUpdate = false;
-    window = std::make_unique<frmWyrel>(bot, prompter, options);
-    window->Form_Load();
-  }
+// The desktop program, with Run > Try Offline... at hand.
+struct Program : wyrel::test::DesktopProgram {
+  using DesktopProgram::DesktopProgram;
+
   TryOffline& offline(const QString& program) {
     TryOffline& t = TryOffline::Of(bot, prompter, window.get());
     t.program = program;
@@ -61,10 +44,6 @@ struct Program {
     return t;
   }
 
-  wyrel::EngineBot bot;
-  wyrel::qt::Platform platform;
-  wyrel::test::ScriptedPrompter prompter;
-  std::unique_ptr<frmWyrel> window;
   std::optional<int> result;
 };
 

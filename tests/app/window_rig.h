@@ -1,7 +1,8 @@
 // The main window on test doubles, in a program folder of its own or a shared one (several
-// starts of the program in a row).
+// starts of the program in a row); and the whole desktop program on real sockets.
 #pragma once
 
+#include <QAction>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
@@ -9,8 +10,11 @@
 
 #include "app/main_window.h"
 #include "bot/bot.h"
+#include "bot/settings_file.h"
 #include "doubles.h"
 #include "engine/engine_bot.h"
+#include "net/session.h"
+#include "qt/platform.h"
 #include "scripted_prompter.h"
 
 namespace wyrel::test {
@@ -47,6 +51,34 @@ struct WindowRig {
   RecordingProcesses processes;
   ScriptedPrompter prompter;
   ScriptedShell shell;
+  std::unique_ptr<app::frmWyrel> window;
+};
+
+// The desktop program as main() puts it together, on real sockets, in a given program folder,
+// with the boxes and file dialogs answered by the test and no update check (no network in tests).
+struct DesktopProgram {
+  explicit DesktopProgram(const QString& folder) {
+    bot.programFolder = folder.toLocal8Bit().toStdString();
+    bot.currentDirectory = bot.programFolder;
+    ReadSettings(bot);
+    platform.Install(bot);
+    AttachSession(bot);
+    app::AppOptions options;
+    options.trayAvailable = false;
+    options.checkForUpdate = false;
+    window = std::make_unique<app::frmWyrel>(bot, prompter, options);
+    window->Form_Load();
+  }
+
+  template <class T>
+  T* find(const char* name) const {
+    return window->findChild<T*>(QString::fromLatin1(name));
+  }
+  void menu(const char* item) const { find<QAction>(item)->trigger(); }
+
+  EngineBot bot;
+  qt::Platform platform;
+  ScriptedPrompter prompter;
   std::unique_ptr<app::frmWyrel> window;
 };
 
