@@ -1,6 +1,22 @@
+// clang-format off
+// winsock2.h first: windows.h would bring in the old winsock.h, which clashes with it.
+#if defined(_WIN32)
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <iphlpapi.h>
+#include <tlhelp32.h>
+#endif
+// clang-format on
+
 #include "qt/peer_process.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -99,9 +115,129 @@ PeerOwner OwnerOfLoopbackPeer(int peerPort, int localPort, long long pid) {
   }
 }
 
+#elif defined(_WIN32)
+
+namespace {
+
+// Our server listens on 127.0.0.1 alone (QtSocket::listen), so the client end's remote address
+// is that; its own address may be any loopback one.
+constexpr DWORD kLoopback = 0x7F000001;
+
+bool IsLoopback(DWORD networkOrder) {
+  return (ntohl(networkOrder) >> 24) == 127;
+}
+
+// The table's ports are in network order in the low 16 bits.
+int PortOf(DWORD field) {
+  return ntohs(static_cast<u_short>(field & 0xFFFF));
+}
+
+// The owners of the connections whose client end is `peerPort` and whose server end is our
+// `localPort`, from the TCP table of `family`. An owner of 0 is a row the system cannot tell
+// (Wine, for a socket its process has not used yet, or a connection already closing).
+template <typename Table, typename Row>
+bool OwnersIn(ULONG family, int peerPort, int localPort, bool (*matches)(const Row&),
+              std::vector<DWORD>& owners) {
+  std::vector<unsigned char> buffer;
+  DWORD size = 0;
+  DWORD result = ERROR_INSUFFICIENT_BUFFER;
+  // The table may grow between the size query and the read.
+  for (int attempt = 0; attempt < 4 && result == ERROR_INSUFFICIENT_BUFFER; ++attempt) {
+    buffer.resize(size + 16 * sizeof(Row));
+    size = static_cast<DWORD>(buffer.size());
+    result = ::GetExtendedTcpTable(buffer.data(), &size, FALSE, family,
+                                   TCP_TABLE_OWNER_PID_CONNECTIONS, 0);
+  }
+  if (result != NO_ERROR) return false;
+  const auto* table = reinterpret_cast<const Table*>(buffer.data());
+  for (DWORD i = 0; i < table->dwNumEntries; ++i) {
+    const Row& row = table->table[i];
+    if (PortOf(row.dwLocalPort) == peerPort && PortOf(row.dwRemotePort) == localPort &&
+        matches(row)) {
+      owners.push_back(row.dwOwningPid);
+    }
+  }
+  return true;
+}
+
+bool MatchesV4(const MIB_TCPROW_OWNER_PID& row) {
+  return ntohl(row.dwRemoteAddr) == kLoopback && IsLoopback(row.dwLocalAddr);
+}
+
+// An IPv6 socket reaches our IPv4 server through an IPv4-mapped address (::ffff:127.x.x.x).
+bool IsMappedLoopback(const UCHAR (&address)[16], bool exactly127001) {
+  static constexpr UCHAR kMapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+  if (std::memcmp(address, kMapped, sizeof kMapped) != 0 || address[12] != 127) return false;
+  return !exactly127001 || (address[13] == 0 && address[14] == 0 && address[15] == 1);
+}
+
+bool MatchesV6(const MIB_TCP6ROW_OWNER_PID& row) {
+  return IsMappedLoopback(row.ucRemoteAddr, true) && IsMappedLoopback(row.ucLocalAddr, false);
+}
+
+// When a process started: a parent id in the snapshot may name a process that has ended and
+// whose id went to a newer one, which is then no parent at all. 0 when it cannot be asked.
+unsigned long long StartOf(DWORD pid) {
+  HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+  if (process == nullptr) return 0;
+  FILETIME created{}, exited{}, kernel{}, user{};
+  const bool ok = ::GetProcessTimes(process, &created, &exited, &kernel, &user) != 0;
+  ::CloseHandle(process);
+  if (!ok) return 0;
+  return (static_cast<unsigned long long>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+}
+
+// Whether `owner` is `pid` or descends from it: a launcher may leave the connecting to a child.
+// Unknown when the process list cannot be read.
+PeerOwner Lineage(DWORD owner, DWORD pid) {
+  HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return PeerOwner::Unknown;
+  std::map<DWORD, DWORD> parents;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = ::Process32FirstW(snapshot, &entry); more;
+       more = ::Process32NextW(snapshot, &entry)) {
+    parents[entry.th32ProcessID] = entry.th32ParentProcessID;
+  }
+  ::CloseHandle(snapshot);
+  DWORD child = owner;
+  // Every step goes up one process, so a cycle of stale ids ends once the list is walked.
+  for (std::size_t steps = 0; steps <= parents.size(); ++steps) {
+    if (child == pid) return PeerOwner::Ours;
+    const auto up = parents.find(child);
+    if (up == parents.end() || up->second == 0 || up->second == child) break;
+    const unsigned long long childStart = StartOf(child);
+    const unsigned long long parentStart = StartOf(up->second);
+    if (childStart == 0 || parentStart == 0 || parentStart > childStart) break;
+    child = up->second;
+  }
+  return PeerOwner::Other;
+}
+
+}  // namespace
+
+PeerOwner OwnerOfLoopbackPeer(int peerPort, int localPort, long long pid) {
+  if (pid <= 0 || pid > 0xFFFFFFFFLL || peerPort <= 0 || localPort <= 0) return PeerOwner::Unknown;
+  std::vector<DWORD> owners;
+  const bool v4 = OwnersIn<MIB_TCPTABLE_OWNER_PID, MIB_TCPROW_OWNER_PID>(
+      AF_INET, peerPort, localPort, &MatchesV4, owners);
+  const bool v6 = OwnersIn<MIB_TCP6TABLE_OWNER_PID, MIB_TCP6ROW_OWNER_PID>(
+      AF_INET6, peerPort, localPort, &MatchesV6, owners);
+  if ((!v4 && !v6) || owners.empty()) return PeerOwner::Unknown;
+  // No connection is held by process 0 on Windows; Wine shows 0 for a socket the process has
+  // not used yet.
+  if (std::find(owners.begin(), owners.end(), 0) != owners.end()) return PeerOwner::Unknown;
+  // Several rows only when the client ends differ in their loopback address: each must be ours.
+  for (const DWORD owner : owners) {
+    const PeerOwner answer = Lineage(owner, static_cast<DWORD>(pid));
+    if (answer != PeerOwner::Ours) return answer;
+  }
+  return PeerOwner::Ours;
+}
+
 #else
 
-// The TCP table of Windows (GetExtendedTcpTable) would tell; it is not read yet.
+// This system has no table of connections that the program knows how to read.
 PeerOwner OwnerOfLoopbackPeer(int, int, long long) {
   return PeerOwner::Unknown;
 }

@@ -179,12 +179,37 @@ TEST_P(QtSocketOn, AnUnacceptedRequestIsTurnedAway) {
   EXPECT_FALSE(client.connected());
 }
 
-#if defined(__linux__)
+#if defined(__linux__) || defined(_WIN32)
+// A program that stays idle until it is killed, to stand for some other local program.
+void StartIdle(QProcess& process) {
+#if defined(_WIN32)
+  // Waits for commands on its standard input, which QProcess keeps open.
+  process.start("cmd.exe", {"/k"});
+#else
+  process.start("sleep", {"30"});
+#endif
+}
+
+// A peer that has connected and sent a byte before the event loop runs again, so before the
+// server takes the connection. Wine shows a connection's owner only once its process has used the
+// socket itself, which a plain connect does not (the connecting is done by Wine's server).
+struct SpokenPeer {
+  explicit SpokenPeer(int port) {
+    socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
+    connected = socket.waitForConnected(10000);
+    socket.write("x");
+    sent = connected && socket.waitForBytesWritten(10000);
+  }
+  QTcpSocket socket;
+  bool connected = false;
+  bool sent = false;
+};
+
 // The one client slot is for the game client the bot started: another local program that
 // connects first is turned away and said to be, and the game client still gets in.
 TEST_P(QtSocketOn, OnlyTheStartedProgramTakesTheClientSlot) {
   QProcess other;
-  other.start("sleep", {"30"});
+  StartIdle(other);
   ASSERT_TRUE(other.waitForStarted());
   QtSocket client("sckClient", GetParam());
   Recorder r(client);
@@ -195,7 +220,8 @@ TEST_P(QtSocketOn, OnlyTheStartedProgramTakesTheClientSlot) {
   const int port = ListenSomewhere(client);
   ASSERT_NE(port, 0);
   {
-    Peer intruder(port);
+    SpokenPeer intruder(port);
+    ASSERT_TRUE(intruder.sent);
     ASSERT_TRUE(WaitFor([&] { return warnings.size() == 1; }));
     ASSERT_TRUE(
         WaitFor([&] { return intruder.socket.state() == QAbstractSocket::UnconnectedState; }));
@@ -205,7 +231,8 @@ TEST_P(QtSocketOn, OnlyTheStartedProgramTakesTheClientSlot) {
   EXPECT_FALSE(client.connected());
   // This process stands in for the started game client now.
   expected = QCoreApplication::applicationPid();
-  Peer game(port);
+  SpokenPeer game(port);
+  ASSERT_TRUE(game.sent);
   ASSERT_TRUE(WaitFor([&] { return client.connected(); }));
   EXPECT_EQ(r.count("request"), 1);
   EXPECT_EQ(warnings.size(), 1u);
@@ -216,14 +243,13 @@ TEST_P(QtSocketOn, OnlyTheStartedProgramTakesTheClientSlot) {
 TEST(PeerProcess, TellsWhoHoldsALoopbackConnection) {
   QTcpServer server;
   ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-  QTcpSocket socket;
-  socket.connectToHost(QHostAddress::LocalHost, server.serverPort());
-  ASSERT_TRUE(WaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
-  const int peer = socket.localPort();
+  SpokenPeer peerEnd(server.serverPort());
+  ASSERT_TRUE(peerEnd.sent);
+  const int peer = peerEnd.socket.localPort();
   const int local = server.serverPort();
   EXPECT_EQ(OwnerOfLoopbackPeer(peer, local, QCoreApplication::applicationPid()), PeerOwner::Ours);
   QProcess other;
-  other.start("sleep", {"30"});
+  StartIdle(other);
   ASSERT_TRUE(other.waitForStarted());
   EXPECT_EQ(OwnerOfLoopbackPeer(peer, local, other.processId()), PeerOwner::Other);
   EXPECT_EQ(OwnerOfLoopbackPeer(peer, local + 1 == peer ? local + 2 : local + 1,
