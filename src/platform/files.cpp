@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <system_error>
 
@@ -13,6 +14,8 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// After windows.h, which they need.
+#include <aclapi.h>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -93,24 +96,79 @@ std::string RandomSuffix() {
 }
 
 #if defined(_WIN32)
-// CREATE_NEW fails on anything already at the name, a link included.
-// A replacement takes its access rights from the folder, as the files beside it do.
-struct Keep {};
-Keep KeptOf(const fs::path&) {
-  return {};
+// What a rewrite keeps of the file it replaces: its access list, protected from the folder's or
+// taking what the folder passes on as the old one did, and the attributes a user sets on a file.
+// (Its owner becomes whoever writes it, as with any program that saves a file.)
+struct Keep {
+  bool any = false;
+  DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+  std::shared_ptr<void> descriptor;  // owns `dacl`
+  PACL dacl = nullptr;
+  bool protectedDacl = false;
+};
+
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+Keep KeptOf(const fs::path& path) {
+  Keep keep;
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  // Not through a link: the link is what gets replaced.
+  if (attributes == INVALID_FILE_ATTRIBUTES ||
+      (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+    return keep;
+  }
+  keep.any = true;
+  if ((attributes & kKeptAttributes) != 0) keep.attributes = attributes & kKeptAttributes;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (::GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                              nullptr, &keep.dacl, nullptr, &descriptor) == ERROR_SUCCESS) {
+    keep.descriptor.reset(descriptor, [](void* d) { ::LocalFree(d); });
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    if (::GetSecurityDescriptorControl(descriptor, &control, &revision) != 0) {
+      keep.protectedDacl = (control & SE_DACL_PROTECTED) != 0;
+    }
+  }
+  return keep;
 }
 
-bool CreateAndWrite(const fs::path& temp, const std::string& bytes, const Keep&, bool& exists,
-                    std::string*) {
+// Whether the volume of the open file `h` keeps access lists at all (FAT on a memory stick
+// does not, and then there is nothing to keep).
+bool KeepsAccessLists(HANDLE h) {
+  DWORD flags = 0;
+  return ::GetVolumeInformationByHandleW(h, nullptr, 0, nullptr, nullptr, &flags, nullptr, 0) !=
+             0 &&
+         (flags & FILE_PERSISTENT_ACLS) != 0;
+}
+
+// CREATE_NEW fails on anything already at the name, a link included. Nobody else can open the
+// replacement while it is written (no sharing), and it takes the old file's access list before
+// it holds a byte.
+bool CreateAndWrite(const fs::path& temp, const std::string& bytes, const Keep& keep, bool& exists,
+                    std::string* why) {
   exists = false;
-  HANDLE h = ::CreateFileW(temp.wstring().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h =
+      ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, keep.attributes, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     exists = ::GetLastError() == ERROR_FILE_EXISTS;
     return false;
   }
-  std::size_t done = 0;
   bool ok = true;
+  if (keep.descriptor != nullptr && KeepsAccessLists(h)) {
+    // By name, so that the system hands down the folder's inheritable entries again where the
+    // old list took them; changing only the access list needs no sharing with our handle.
+    const SECURITY_INFORMATION what =
+        DACL_SECURITY_INFORMATION | (keep.protectedDacl ? PROTECTED_DACL_SECURITY_INFORMATION
+                                                        : UNPROTECTED_DACL_SECURITY_INFORMATION);
+    std::wstring name = temp.wstring();
+    if (::SetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT, what, nullptr, nullptr, keep.dacl,
+                                nullptr) != ERROR_SUCCESS) {
+      Say(why, "its access rights could not be kept");
+      ok = false;
+    }
+  }
+  std::size_t done = 0;
   while (ok && done < bytes.size()) {
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
     DWORD written = 0;

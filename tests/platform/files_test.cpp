@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "access_list.h"
 #include "doubles.h"
 
 #if defined(__linux__)
@@ -130,6 +131,39 @@ TEST(Files, LinksOutsideAFolder) {
   EXPECT_FALSE(files::LinksOutside(folder.path() / "in.ini", folder.path()));
   EXPECT_FALSE(files::LinksOutside(near, folder.path()));
   EXPECT_FALSE(files::LinksOutside(folder.path() / "missing.ini", folder.path()));
+}
+#endif
+
+#if defined(_WIN32)
+// A rewrite replaces the file by a new one: that one takes the old file's access list, one shut
+// off from the folder's and one that takes the folder's with an entry of its own, and its
+// attributes.
+TEST(Files, ARewriteKeepsTheFilesAccessListAndAttributes) {
+  test::TempFolder folder;
+  const fs::path file = folder.write("data.ini", "old");
+  ASSERT_TRUE(test::Hide(file));
+  ASSERT_TRUE(files::WriteBytesAtomic(file, "new"));
+  EXPECT_EQ(folder.read("data.ini"), "new");
+  EXPECT_TRUE(test::IsHidden(file));
+
+  const std::string me = test::OurUser();
+  ASSERT_FALSE(me.empty());
+  const std::string fresh = test::AccessListOf(file);
+  ASSERT_FALSE(fresh.empty());
+  // Builtin users may read it, and we may do all.
+  ASSERT_TRUE(test::SetAccessList(file, "D:P(A;;FA;;;" + me + ")(A;;FR;;;BU)"));
+  const std::string closed = test::AccessListOf(file);
+  if (closed == fresh) GTEST_SKIP() << "this system does not keep access lists (Wine): " << fresh;
+  ASSERT_TRUE(files::WriteBytesAtomic(file, "newer"));
+  EXPECT_EQ(folder.read("data.ini"), "newer");
+  EXPECT_EQ(test::AccessListOf(file), closed);
+
+  ASSERT_TRUE(test::SetAccessList(file, "D:(A;;FR;;;BU)"));
+  const std::string open = test::AccessListOf(file);
+  EXPECT_NE(open, closed);
+  ASSERT_TRUE(files::WriteBytesAtomic(file, "newest"));
+  EXPECT_EQ(folder.read("data.ini"), "newest");
+  EXPECT_EQ(test::AccessListOf(file), open);
 }
 #endif
 
