@@ -1,3 +1,4 @@
+#include <QProcess>
 #include <QtGlobal>
 
 #if defined(_WIN32)
@@ -20,6 +21,21 @@ bool ProcessAlive(qint64 pid) {
   return running;
 #else
   return ::kill(static_cast<pid_t>(pid), 0) == 0;
+#endif
+}
+
+void StartIdleProgram(QProcess& process) {
+#if defined(_WIN32)
+  // cmd waits for commands on its standard input, which QProcess keeps open. Without a console:
+  // Wine would give it one of its own, whose host inherits our output and outlives the test,
+  // so that ctest waits for it.
+  process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* arguments) {
+    arguments->flags =
+        (arguments->flags & ~static_cast<DWORD>(CREATE_NO_WINDOW)) | DETACHED_PROCESS;
+  });
+  process.start("cmd.exe", {"/k"});
+#else
+  process.start("sleep", {"30"});
 #endif
 }
 

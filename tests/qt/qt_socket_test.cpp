@@ -180,16 +180,6 @@ TEST_P(QtSocketOn, AnUnacceptedRequestIsTurnedAway) {
 }
 
 #if defined(__linux__) || defined(_WIN32)
-// A program that stays idle until it is killed, to stand for some other local program.
-void StartIdle(QProcess& process) {
-#if defined(_WIN32)
-  // Waits for commands on its standard input, which QProcess keeps open.
-  process.start("cmd.exe", {"/k"});
-#else
-  process.start("sleep", {"30"});
-#endif
-}
-
 // A peer that has connected and sent a byte before the event loop runs again, so before the
 // server takes the connection. Wine shows a connection's owner only once its process has used the
 // socket itself, which a plain connect does not (the connecting is done by Wine's server).
@@ -209,7 +199,7 @@ struct SpokenPeer {
 // connects first is turned away and said to be, and the game client still gets in.
 TEST_P(QtSocketOn, OnlyTheStartedProgramTakesTheClientSlot) {
   QProcess other;
-  StartIdle(other);
+  test::StartIdleProgram(other);
   ASSERT_TRUE(other.waitForStarted());
   QtSocket client("sckClient", GetParam());
   Recorder r(client);
@@ -249,7 +239,7 @@ TEST(PeerProcess, TellsWhoHoldsALoopbackConnection) {
   const int local = server.serverPort();
   EXPECT_EQ(OwnerOfLoopbackPeer(peer, local, QCoreApplication::applicationPid()), PeerOwner::Ours);
   QProcess other;
-  StartIdle(other);
+  test::StartIdleProgram(other);
   ASSERT_TRUE(other.waitForStarted());
   EXPECT_EQ(OwnerOfLoopbackPeer(peer, local, other.processId()), PeerOwner::Other);
   EXPECT_EQ(OwnerOfLoopbackPeer(peer, local + 1 == peer ? local + 2 : local + 1,

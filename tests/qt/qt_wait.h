@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QProcess>
 #include <QThread>
 
 namespace wyrel::test {
@@ -27,5 +28,8 @@ inline void Settle(int milliseconds = 200) {
 // Whether the process of that id still runs (process_alive.cpp: windows.h stays out of the tests,
 // whose names it would take as macros).
 bool ProcessAlive(qint64 pid);
+
+// Starts a program that stays idle until it is killed, to stand for some other local program.
+void StartIdleProgram(QProcess& process);
 
 }  // namespace wyrel::test
