@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
+#include <algorithm>
+#include <iostream>
 #include <ostream>
 
 #include <cstdlib>
@@ -186,22 +188,61 @@ void LogLines::write(Level level, const std::string& text) const {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     // Text from the game reaches these lines: it must not drive the terminal.
     line = text::ForTerminal(line, encoding_);
-    if (journal_) {
-      err_ << '<' << n << '>' << line << '\n';
-    } else {
-      err_ << kWords[n] << line << '\n';
-    }
+    const std::string entry =
+        journal_ ? '<' + std::to_string(n) + '>' + line + '\n' : kWords[n] + line + '\n';
+    WriteOut(err_, entry);
     if (end == std::string::npos) break;
     from = end + 1;
   }
   err_ << std::flush;
 }
 
+#if defined(_WIN32)
+namespace {
+
+// The console that descriptor `fd` is, nullptr when it is none: _isatty says yes to NUL and to
+// a serial port too.
+HANDLE ConsoleOf(int fd) {
+  const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+  DWORD mode = 0;
+  return handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode) != 0 ? handle : nullptr;
+}
+
+}  // namespace
+#endif
+
+void WriteOut(std::ostream& stream, const std::string& text) {
+#if defined(_WIN32)
+  // A console is written in UTF-16, which it shows whatever its code page, and past the C
+  // runtime, which would first read the bytes in a locale of its own.
+  const int fd = &stream == &std::cout ? 1 : &stream == &std::cerr ? 2 : -1;
+  if (HANDLE console = fd < 0 ? nullptr : ConsoleOf(fd)) {
+    stream.flush();
+    const int size = static_cast<int>(text.size());
+    std::wstring wide(text.size(), L'\0');
+    wide.resize(static_cast<std::size_t>(
+        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), size)));
+    std::size_t done = 0;
+    while (done < wide.size()) {
+      DWORD written = 0;
+      const auto chunk = static_cast<DWORD>(std::min<std::size_t>(wide.size() - done, 8192));
+      if (::WriteConsoleW(console, wide.data() + done, chunk, &written, nullptr) == 0 ||
+          written == 0) {
+        break;
+      }
+      done += written;
+    }
+    return;
+  }
+#endif
+  stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
 std::optional<text::TerminalEncoding> TerminalOf(int fd) {
 #if defined(_WIN32)
-  if (!::_isatty(fd)) return std::nullopt;
-  return ::GetConsoleOutputCP() == CP_UTF8 ? text::TerminalEncoding::Utf8
-                                           : text::TerminalEncoding::EightBit;
+  // Written in UTF-16 (WriteOut), so shown as the UTF-8 text says.
+  if (ConsoleOf(fd) == nullptr) return std::nullopt;
+  return text::TerminalEncoding::Utf8;
 #else
   if (!::isatty(fd)) return std::nullopt;
   // The locale the user runs in says how the terminal reads bytes (Qt has taken it over).
@@ -229,7 +270,7 @@ void StreamShell::consoleAppend(const std::string& line) {
 
 void StreamShell::flush() {
   if (console_.empty()) return;
-  out_.write(console_.data(), static_cast<std::streamsize>(console_.size()));
+  WriteOut(out_, console_);
   out_.flush();
   console_.clear();
 }

@@ -30,6 +30,9 @@ enum class Level { Error = 3, Warning = 4, Info = 6, Debug = 7 };
 
 // The terminal that descriptor `fd` is, nullopt when it is a file or a pipe.
 std::optional<text::TerminalEncoding> TerminalOf(int fd);
+// Writes `text` to `stream`; to a Windows console behind std::cout or std::cerr, as the UTF-8
+// text that TerminalOf asks for there.
+void WriteOut(std::ostream& stream, const std::string& text);
 
 class LogLines {
  public:

@@ -155,7 +155,33 @@ TEST(Headless, ControlCharactersFromTheServerReachOnlyAPipeAsTheyAre) {
   EXPECT_NE(out.find(line.substr(1) + "\n"), std::string::npos) << out;
 }
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+// A console shows the text in its output code page, whichever that is, with every control
+// visible: an 8-bit one as well as UTF-8 (65001). A raw 0xE9 would be "Θ" in 437 and "Ú" in 850.
+TEST(Headless, ControlCharactersFromTheServerReachAConsoleVisibly) {
+  const std::string line =
+      "(\x1b]0;owned\x07\x1b[2J\x9b"
+      "31mred caf\xe9";
+  for (const char* page : {"65001", "1252", "850", "437"}) {
+    SCOPED_TRACE(page);
+    Headless h({test::kLoggedIn, "send " + line, test::kPause, "disconnect"});
+    // (The program's path as the build names it: Wine takes a Unix path as it is.)
+    const auto quoted = [](const std::string& path) { return "\"" + path + "\""; };
+    const std::string command = quoted(WYREL_HEADLESS) + " --profile sample.twm --folder " +
+                                quoted(h.folder.path().string()) + " --address 127.0.0.1 --port " +
+                                std::to_string(h.game.port());
+    h.process.setWorkingDirectory(QString::fromStdString(h.folder.path().string()));
+    h.process.start(WYREL_IN_CONSOLE, {page, QString::fromStdString(command)});
+    ASSERT_TRUE(h.process.waitForStarted());
+    ASSERT_TRUE(h.ended()) << h.err();
+    EXPECT_EQ(h.process.exitCode(), 0) << h.err();
+    // What the console shows, in UTF-8.
+    const std::string shown = h.out();
+    EXPECT_NE(shown.find("^[]0;owned^G^[[2JM-^[31mred caf\xc3\xa9\n"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find('\x1b'), std::string::npos) << shown;
+  }
+}
+#else
 TEST(Headless, ControlCharactersFromTheServerReachATerminalVisibly) {
   if (!fs::exists("/usr/bin/script")) GTEST_SKIP() << "no script(1) to give the bot a terminal";
   const std::string line =
