@@ -24,16 +24,22 @@ bool ProcessAlive(qint64 pid) {
 #endif
 }
 
-void StartIdleProgram(QProcess& process) {
+void StartWithoutConsole(QProcess& process, const QString& program, const QStringList& arguments) {
 #if defined(_WIN32)
-  // cmd waits for commands on its standard input, which QProcess keeps open. Without a console:
-  // Wine would give it one of its own, whose host inherits our output and outlives the test,
-  // so that ctest waits for it.
+  // Wine would give a console program started without one a console of its own, whose host
+  // inherits our output and outlives the test, so that ctest waits for it.
   process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* arguments) {
     arguments->flags =
         (arguments->flags & ~static_cast<DWORD>(CREATE_NO_WINDOW)) | DETACHED_PROCESS;
   });
-  process.start("cmd.exe", {"/k"});
+#endif
+  process.start(program, arguments);
+}
+
+void StartIdleProgram(QProcess& process) {
+#if defined(_WIN32)
+  // cmd waits for commands on its standard input, which QProcess keeps open.
+  StartWithoutConsole(process, "cmd.exe", {"/k"});
 #else
   process.start("sleep", {"30"});
 #endif

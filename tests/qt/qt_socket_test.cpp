@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "doubles.h"
 #include "qt/peer_process.h"
 #include "qt/qt_socket.h"
 #include "qt_wait.h"
@@ -248,6 +249,39 @@ TEST(PeerProcess, TellsWhoHoldsALoopbackConnection) {
   other.kill();
   other.waitForFinished();
 }
+
+#if defined(WYREL_FAKE_CLIENT)
+// A launcher may leave the connecting to a program it starts: a connection held by a process
+// below the started one is the started program's, one held by a process beside it is not.
+TEST(PeerProcess, AConnectionHeldBelowTheStartedProgramIsItsOwn) {
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+  test::TempFolder folder;
+  folder.write("proxy.ini", "localhost " + std::to_string(server.serverPort()) + "\r\n");
+  // It speaks first, so that Wine can tell who holds its end, and then stays.
+  folder.write("fake-client.script", "hello\n<wait>never\n");
+  QProcess child;
+  child.setWorkingDirectory(QString::fromStdString(folder.path().string()));
+  test::StartWithoutConsole(child, WYREL_FAKE_CLIENT, {});
+  ASSERT_TRUE(child.waitForStarted());
+  ASSERT_TRUE(WaitFor([&] { return server.hasPendingConnections(); }));
+  std::unique_ptr<QTcpSocket> accepted(server.nextPendingConnection());
+  ASSERT_TRUE(WaitFor([&] { return accepted->bytesAvailable() > 0; }));
+  const int peer = accepted->peerPort();
+  const int local = server.serverPort();
+  QProcess beside;
+  test::StartIdleProgram(beside);
+  ASSERT_TRUE(beside.waitForStarted());
+  EXPECT_EQ(OwnerOfLoopbackPeer(peer, local, child.processId()), PeerOwner::Ours);
+  // This process started the one that holds it.
+  EXPECT_EQ(OwnerOfLoopbackPeer(peer, local, QCoreApplication::applicationPid()), PeerOwner::Ours);
+  EXPECT_EQ(OwnerOfLoopbackPeer(peer, local, beside.processId()), PeerOwner::Other);
+  child.kill();
+  child.waitForFinished();
+  beside.kill();
+  beside.waitForFinished();
+}
+#endif
 #endif
 
 TEST_P(QtSocketOn, OnlyThePeersCloseIsNotified) {

@@ -29,6 +29,8 @@ inline void Settle(int milliseconds = 200) {
 // whose names it would take as macros).
 bool ProcessAlive(qint64 pid);
 
+// Starts a program as QProcess does, but on Windows without a console.
+void StartWithoutConsole(QProcess& process, const QString& program, const QStringList& arguments);
 // Starts a program that stays idle until it is killed, to stand for some other local program.
 void StartIdleProgram(QProcess& process);
 
