@@ -105,6 +105,8 @@ struct Keep {
   std::shared_ptr<void> descriptor;  // owns `dacl`
   PACL dacl = nullptr;
   bool protectedDacl = false;
+  // The old file's list could not be read: a replacement would have other rights.
+  bool unknownList = false;
 };
 
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
@@ -129,6 +131,8 @@ Keep KeptOf(const fs::path& path) {
     if (::GetSecurityDescriptorControl(descriptor, &control, &revision) != 0) {
       keep.protectedDacl = (control & SE_DACL_PROTECTED) != 0;
     }
+  } else {
+    keep.unknownList = true;
   }
   return keep;
 }
@@ -155,7 +159,10 @@ bool CreateAndWrite(const fs::path& temp, const std::string& bytes, const Keep& 
     return false;
   }
   bool ok = true;
-  if (keep.descriptor != nullptr && KeepsAccessLists(h)) {
+  if (keep.unknownList && KeepsAccessLists(h)) {
+    Say(why, "its access rights could not be read");
+    ok = false;
+  } else if (keep.descriptor != nullptr && KeepsAccessLists(h)) {
     // By name, so that the system hands down the folder's inheritable entries again where the
     // old list took them; changing only the access list needs no sharing with our handle.
     const SECURITY_INFORMATION what =
