@@ -5,14 +5,21 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFontInfo>
 #include <QScreen>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdlib>
 
 #include "app/configuration_dialog.h"
 #include "app/script_window.h"
 #include "app/tray_icon.h"
 #include "window_rig.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 using wyrel::test::WindowRig;
 
@@ -36,6 +43,34 @@ QString Describe(const QRect& r) {
       .arg(Screen().height());
 }
 
+#if defined(_WIN32)
+QString SystemFontFolder() {
+  wchar_t folder[MAX_PATH];
+  const UINT length = GetWindowsDirectoryW(folder, MAX_PATH);
+  return QString::fromWCharArray(folder, static_cast<int>(length)) + QStringLiteral("\\Fonts");
+}
+
+// The desktop's message font and the style Qt's windows platform gives a program there.
+void LookAsOnTheWindowsDesktop() {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    QFont font(QString::fromWCharArray(metrics.lfMessageFont.lfFaceName));
+    font.setPointSizeF(std::abs(metrics.lfMessageFont.lfHeight) * 72.0 / dpi);
+    QApplication::setFont(font);
+  }
+  for (const QString& style : {QStringLiteral("windowsvista"), QStringLiteral("windows")}) {
+    if (QStyleFactory::keys().contains(style, Qt::CaseInsensitive)) {
+      QApplication::setStyle(style);
+      break;
+    }
+  }
+}
+#endif
+
 }  // namespace
 
 class WindowStateTest : public QObject {
@@ -44,6 +79,8 @@ class WindowStateTest : public QObject {
  private slots:
   void everyWindowFitsALaptopScreenAtOneAndAHalf() {
     QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), 1.5);
+    // Measured in a real font, not the platform's boxes for a missing one.
+    QVERIFY(!QFontInfo(QApplication::font()).family().isEmpty());
     WindowRig rig;
     rig.window->Form_Load();
     rig.window->show();
@@ -145,7 +182,16 @@ int main(int argc, char** argv) {
 #endif
   qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + named).toLocal8Bit());
   qputenv("QT_SCALE_FACTOR", "1.5");
+#if defined(_WIN32)
+  // The offscreen platform on Windows reads its fonts from Qt's own lib\fonts, which Qt no longer
+  // ships: without the system's fonts every glyph is a box as wide as the font is tall, and the
+  // window measured is some 200 px wider than any Windows user's.
+  qputenv("QT_QPA_FONTDIR", SystemFontFolder().toLocal8Bit());
+#endif
   QApplication app(argc, argv);
+#if defined(_WIN32)
+  LookAsOnTheWindowsDesktop();
+#endif
   WindowStateTest test;
   return QTest::qExec(&test, argc, argv);
 }
