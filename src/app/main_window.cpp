@@ -1216,9 +1216,10 @@ void frmWyrel::setMenuEnabled(MenuItem item, bool enabled) {
 
 BoxAnswer frmWyrel::messageBox(const std::string& text, BoxButtons buttons, BoxIcon icon,
                                const std::string& title) {
-  // A question belongs to the window the user works in: the script editor's save question must
-  // not lift the main window above the editor.
+  // A question belongs to the window it is about, else to the one the user works in: the script
+  // editor's save question must not lift the main window above the editor.
   QWidget* parent = QApplication::activeWindow();
+  if (ws_ && ws_->closing()) parent = ws_.get();
   if (parent == nullptr || !parent->isVisible()) parent = this;
   return prompter_.messageBox(parent, ToQ(text), buttons, icon, ToQ(title));
 }

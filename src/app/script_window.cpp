@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -640,7 +641,11 @@ void frmWS::goToLine() {
 }
 
 void frmWS::closeEvent(QCloseEvent* event) {
-  const EditorClose close = CloseScriptEditor(bot_, editor_, mainWindowRunning);
+  EditorClose close = EditorClose::Stay;
+  {
+    const QScopedValueRollback asking(closing_, true);
+    close = CloseScriptEditor(bot_, editor_, mainWindowRunning);
+  }
   if (close == EditorClose::Close) {
     event->accept();
     return;

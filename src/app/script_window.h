@@ -63,6 +63,9 @@ class frmWS : public QMainWindow {
 
   // While set, closing the window only hides it.
   bool mainWindowRunning = false;
+  // While the window asks whether to save before it closes: the question stands over it even when
+  // another window is the active one (closed from the taskbar, or while the user works elsewhere).
+  bool closing() const { return closing_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -96,6 +99,7 @@ class frmWS : public QMainWindow {
   QThread* worker_ = nullptr;
   bool lintPending_ = false;
   bool showing_ = false;
+  bool closing_ = false;
 };
 
 }  // namespace wyrel::app

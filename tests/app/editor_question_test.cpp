@@ -1,5 +1,7 @@
 // The script editor's save question, asked while the main window runs, stands over the editor:
-// the main window is not lifted above the editor first.
+// the main window is not lifted above the editor first, whichever window is the active one when
+// the editor closes (it may be closed from the taskbar, with another window in front).
+#include <QApplication>
 #include <QTest>
 
 #include "app/script_window.h"
@@ -16,14 +18,16 @@ class EditorQuestionTest : public QObject {
     rig.window->show();
     wyrel::app::frmWS& editor = rig.window->editor();
     editor.show();
-    editor.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    // The main window in front; on a shared desktop another program's window may be instead.
+    rig.window->activateWindow();
+    QCoreApplication::processEvents();
     editor.editor().scriptChanged = true;
     prompter.answers = {wyrel::BoxAnswer::No};
     QVERIFY(!editor.close());
     QCOMPARE(prompter.boxes.size(), std::size_t{1});
     QCOMPARE(prompter.boxes[0].title, QStringLiteral("Save Script"));
     QCOMPARE(prompter.boxParents[0], static_cast<QWidget*>(&editor));
+    QVERIFY(!editor.isVisible());
     editor.mainWindowRunning = false;
   }
 };
