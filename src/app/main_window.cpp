@@ -643,7 +643,7 @@ void frmWyrel::Form_Load() {
             });
     trayIcon_->show();
   }
-  const std::string programFolder = bot_.programFolder.string();
+  const std::string programFolder = files::Narrow(bot_.programFolder);
   // 2. The profile file dialog.
   profileFileDialog.setParentWidget(this);
   profileFileDialog.filter = kProfileFilter;
@@ -790,7 +790,7 @@ void frmWyrel::showRecording() {
                          : QStringLiteral("&Record Session..."));
   sbRecording_->setVisible(on);
   sbRecording_->setToolTip(on ? QStringLiteral("Recording the session to ") +
-                                    QFile::decodeName(recorder_->file().string().c_str())
+                                    QFile::decodeName(files::Narrow(recorder_->file()).c_str())
                               : QString());
 }
 
@@ -931,7 +931,7 @@ void frmWyrel::showEvent(QShowEvent* event) {
 }
 
 QString frmWyrel::windowStatePath() const {
-  return QDir(QString::fromLocal8Bit(bot_.programFolder.string().c_str()))
+  return QDir(QString::fromLocal8Bit(files::Narrow(bot_.programFolder).c_str()))
       .filePath(QStringLiteral("tWyrel-window.ini"));
 }
 
@@ -1091,8 +1091,8 @@ void frmWyrel::startGameTool(const char* file, bool withCharacter) {
   if (withCharacter && !bot_.profile.furcadiaCharacter().empty()) {
     arguments.push_back(bot_.profile.furcadiaCharacter());
   }
-  bot_.processes->start(files::ResolveExisting(path).string(), arguments,
-                        bot_.currentDirectory.string());
+  bot_.processes->start(files::Narrow(files::ResolveExisting(path)), arguments,
+                        files::Narrow(bot_.currentDirectory));
 }
 
 void frmWyrel::tsControls_Click() {

@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
   QDir().mkpath(out);
   QTemporaryDir scratch;
   wyrel::EngineBot bot;
-  bot.programFolder = (argc > 2 ? QString::fromLocal8Bit(argv[2]) : scratch.path()).toStdString();
+  bot.programFolder =
+      (argc > 2 ? QString::fromLocal8Bit(argv[2]) : scratch.path()).toLocal8Bit().toStdString();
   bot.currentDirectory = bot.programFolder;
   bot.profile.owners = "Wyrel|Keeper, Sample|Owner";
   bot.profile.maps = "The|Vinca";

@@ -1,5 +1,7 @@
 #include "bot/own_files.h"
 
+#include "platform/files.h"
+
 #include <system_error>
 
 #include "bot/bot.h"
@@ -45,7 +47,7 @@ fs::path Folder(const fs::path& file) {
 }  // namespace
 
 bool IsOwnFile(const Bot& bot, const fs::path& path) {
-  const std::string name = path.filename().string();
+  const std::string name = files::Narrow(path.filename());
   std::error_code ec;
   // Only a link or a file of several names can be one of them under a name of its own.
   bool alias = fs::is_symlink(fs::symlink_status(path, ec));
@@ -55,7 +57,7 @@ bool IsOwnFile(const Bot& bot, const fs::path& path) {
   }
   fs::path folder;
   for (const fs::path& own : OwnFiles(bot)) {
-    if (text::EqualsIgnoreCase(own.filename().string(), name)) {
+    if (text::EqualsIgnoreCase(files::Narrow(own.filename()), name)) {
       if (folder.empty()) folder = Folder(path);
       const fs::path ownFolder = Folder(own);
       if (ownFolder == folder || fs::equivalent(ownFolder, folder, ec)) return true;

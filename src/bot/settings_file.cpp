@@ -134,7 +134,7 @@ void ReadSettings(Bot& bot) {
     if (files::ReadText(files::ResolveExisting(path), content, files::kDefaultMaxReadBytes, &why)) {
       ParseSettings(content, settings, [&bot](const std::string& m) { bot.Log(m); });
     } else {
-      bot.Log("cannot read " + path.string() + " (" + why + "); using the built-in settings");
+      bot.Log("cannot read " + files::Narrow(path) + " (" + why + "); using the built-in settings");
     }
   }
   bot.settings = std::move(settings);

@@ -56,7 +56,7 @@ CommandTree ReadCommandList(const Bot& bot) {
   std::string content;
   std::string why;
   if (!files::ReadText(files::ResolveExisting(path), content, files::kDefaultMaxReadBytes, &why)) {
-    bot.Log("cannot read the command list " + path.string() + ": " + why);
+    bot.Log("cannot read the command list " + files::Narrow(path) + ": " + why);
     return {};
   }
   return ParseCommandList(content);

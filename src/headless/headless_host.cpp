@@ -465,8 +465,8 @@ std::optional<int> Host::start() {
     }
     log_.write(Level::Error, "wyrel-headless: the profile's script " + script +
                                  " cannot be read: " + why + " (Script= in " + options_.profile +
-                                 " is read from the folder " + bot_.currentDirectory.string() +
-                                 ")");
+                                 " is read from the folder " +
+                                 files::Narrow(bot_.currentDirectory) + ")");
     return refuse();
   }
   if (options_.explain) {
@@ -511,7 +511,7 @@ std::vector<std::string> Host::checkBeforeConnecting() {
   const std::string& profile = options_.profile;
   std::string content;
   files::ReadText(files::ResolveExisting(UserPath(bot_, profile)), content);
-  const std::string folder = " (read from the folder " + bot_.currentDirectory.string() + ")";
+  const std::string folder = " (read from the folder " + files::Narrow(bot_.currentDirectory) + ")";
 
   if (const auto port = ProfileValue(content, "Port"); port && !IsPort(*port)) {
     problems.push_back(profile + ": Port=" + *port + " is not a port number from 1 to " +

@@ -145,7 +145,7 @@ int InitBot(const std::string& folder, const std::vector<std::string>& maps,
                                    {kInitClient, ClientText()}};
   for (const auto& f : files) {
     if (fs::exists(dir / f.name, ec)) {
-      log.write(Level::Error, "wyrel-headless: " + (dir / f.name).string() +
+      log.write(Level::Error, "wyrel-headless: " + files::Narrow(dir / f.name) +
                                   " exists already; --init writes a new bot into a folder "
                                   "without one, and nothing was written");
       return kExitRefused;
@@ -156,12 +156,12 @@ int InitBot(const std::string& folder, const std::vector<std::string>& maps,
   fs::create_directories(dir / kInitDataFolder, ec);
   if (!fs::is_directory(dir / kInitDataFolder, ec)) {
     log.write(Level::Error,
-              "wyrel-headless: cannot create the folder " + (dir / kInitDataFolder).string());
+              "wyrel-headless: cannot create the folder " + files::Narrow(dir / kInitDataFolder));
     return kExitRefused;
   }
   for (const auto& f : files) {
     if (!files::WriteBytesAtomic(dir / f.name, f.text)) {
-      log.write(Level::Error, "wyrel-headless: cannot write " + (dir / f.name).string());
+      log.write(Level::Error, "wyrel-headless: cannot write " + files::Narrow(dir / f.name));
       return kExitRefused;
     }
   }
@@ -169,7 +169,7 @@ int InitBot(const std::string& folder, const std::vector<std::string>& maps,
   fs::permissions(dir / kInitCharacter, fs::perms::owner_read | fs::perms::owner_write,
                   fs::perm_options::replace, ec);
 
-  out << "A new bot is in " << dir.string() << ":\n"
+  out << "A new bot is in " << files::Narrow(dir) << ":\n"
       << "  " << kInitProfile
       << "      the profile: stand-alone mode, paths relative to the folder\n"
       << "  " << kInitCharacter << "  the character the bot logs in as\n"
@@ -181,7 +181,7 @@ int InitBot(const std::string& folder, const std::vector<std::string>& maps,
       << "Put the character's name and password into " << kInitCharacter << " and your own name "
       << "into Owners= of " << kInitProfile << ". The bot speaks on the maps of Maps= (" << mapList
       << "); add the map where it stands to let it speak there. Then run:\n"
-      << "  cd " << ShellWord(dir.string()) << " && " << ShellWord(self) << " --profile "
+      << "  cd " << ShellWord(files::Narrow(dir)) << " && " << ShellWord(self) << " --profile "
       << kInitProfile << " --folder " << kInitDataFolder << "\n";
   return kExitDone;
 }

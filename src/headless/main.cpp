@@ -60,9 +60,10 @@ int Run(int argc, char** argv) {
   const wyrel::headless::LogLines log(std::cerr, journal);
   if (options->init) {
     // Named as the user called it, so that the printed command works as it is.
-    const std::string self = std::string(argv[0]).find('/') == std::string::npos
-                                 ? std::string(argv[0])
-                                 : QCoreApplication::applicationFilePath().toStdString();
+    const std::string self =
+        std::string(argv[0]).find('/') == std::string::npos
+            ? std::string(argv[0])
+            : QCoreApplication::applicationFilePath().toLocal8Bit().toStdString();
     return wyrel::headless::InitBot(*options->init, options->maps, self, std::cout, log);
   }
 

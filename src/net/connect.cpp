@@ -76,7 +76,7 @@ void ConnectThroughClient(Bot& bot) {
     bot.sckClient->setLocalPort(port);
     const std::filesystem::path proxyFile = folder / kProxyFileName;
     if (!files::WriteBytesAtomic(proxyFile, "localhost " + text::Decimal(port) + "\r\n")) {
-      GiveUp(bot, "Cannot connect: " + proxyFile.string() + " could not be written.");
+      GiveUp(bot, "Cannot connect: " + files::Narrow(proxyFile) + " could not be written.");
       return;
     }
     listening = bot.sckClient->listen();
@@ -87,7 +87,7 @@ void ConnectThroughClient(Bot& bot) {
   }
 
   const BotProfile& p = bot.profile;
-  if (!bot.processes->start(p.furcadiaClient(), {p.furcadiaCharacter()}, folder.string())) {
+  if (!bot.processes->start(p.furcadiaClient(), {p.furcadiaCharacter()}, files::Narrow(folder))) {
     GiveUp(bot,
            "Cannot connect: the Furcadia client " + p.furcadiaClient() + " could not be started.");
     return;

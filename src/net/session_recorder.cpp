@@ -241,12 +241,12 @@ SessionRecorder::~SessionRecorder() {
 
 bool SessionRecorder::begin(const fs::path& file, std::string& error, bool replace) {
   if (recording()) {
-    error = "a recording is already running: " + file_.string();
+    error = "a recording is already running: " + files::Narrow(file_);
     return false;
   }
   std::string why;
   if (!files::CreateNew(file, replace, &why)) {
-    error = "cannot write the recording " + file.string() + ": " + why;
+    error = "cannot write the recording " + files::Narrow(file) + ": " + why;
     if (!replace && why == "it exists already") {
       error +=
           " (an earlier recording is never overwritten: choose another name, or add "
@@ -261,7 +261,7 @@ bool SessionRecorder::begin(const fs::path& file, std::string& error, bool repla
   if (out_ && fs::is_symlink(fs::symlink_status(file, ec))) out_.close();
   if (!out_.is_open() || !out_) {
     out_.close();
-    error = "cannot write the recording " + file.string();
+    error = "cannot write the recording " + files::Narrow(file);
     return false;
   }
   file_ = file;
@@ -291,8 +291,8 @@ bool SessionRecorder::begin(const fs::path& file, std::string& error, bool repla
   for (fs::directory_iterator it(bot_.programFolder, ec), end; !ec && it != end; it.increment(ec)) {
     const fs::path& p = it->path();
     if (!it->is_regular_file(ec)) continue;
-    const std::string name = p.filename().string();
-    if (text::ToLower(p.extension().string()) != ".ini") continue;
+    const std::string name = files::Narrow(p.filename());
+    if (text::ToLower(files::Narrow(p.extension())) != ".ini") continue;
     if (text::ToLower(name) == text::ToLower(kSettingsFile)) continue;
     DataFile f{name, p, {}};
     if (!files::ReadText(p, f.bytes)) continue;
@@ -462,7 +462,7 @@ void SessionRecorder::write(const std::string& line) {
   if (!out_) {
     out_.close();
     uninstall();
-    const std::string why = "the recording stopped: " + file_.string() + " cannot be written";
+    const std::string why = "the recording stopped: " + files::Narrow(file_) + " cannot be written";
     bot_.Log(why);
     if (stoppedByItself) stoppedByItself(why);
   }

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
+#include <clocale>
 #include <cstdio>
+#include <cwchar>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -28,6 +31,40 @@ namespace wyrel::files {
 
 namespace fs = std::filesystem;
 
+#if defined(_WIN32)
+namespace {
+
+// std::filesystem reads a std::string path through the C runtime's character conversion, which
+// is Latin-1 until the program takes the system's code page: "\x80" would name U+0080, not the
+// euro sign Qt's local 8-bit text and the user's own files mean by it. Every program and test
+// that handles files links this file, so each takes it before its main begins.
+[[maybe_unused]] const bool kSystemCodePage = std::setlocale(LC_CTYPE, "") != nullptr;
+
+}  // namespace
+#endif
+
+std::string Narrow(const fs::path& path) {
+#if defined(_WIN32)
+  // The inverse of the conversion std::filesystem reads a std::string path with, so that a path
+  // made from text gives that text back; a letter the code page lacks becomes "?".
+  std::string out;
+  std::mbstate_t state{};
+  char bytes[MB_LEN_MAX];
+  for (const wchar_t c : path.native()) {
+    const std::size_t n = std::wcrtomb(bytes, c, &state);
+    if (n == static_cast<std::size_t>(-1)) {
+      out += '?';
+      state = std::mbstate_t{};
+    } else {
+      out.append(bytes, n);
+    }
+  }
+  return out;
+#else
+  return path.native();
+#endif
+}
+
 fs::path AsNamed(const fs::path& path) {
 #if defined(_WIN32)
   return path;
@@ -45,7 +82,7 @@ fs::path AsNamed(const fs::path& path) {
 std::string LookupFileName(const fs::path& named) {
   const fs::path path = AsNamed(named);
   std::error_code ec;
-  const std::string wanted = path.filename().string();
+  const std::string wanted = Narrow(path.filename());
   if (wanted.empty()) return {};
   if (fs::is_regular_file(path, ec)) return wanted;
   fs::path folder = path.parent_path();
@@ -53,7 +90,7 @@ std::string LookupFileName(const fs::path& named) {
   fs::directory_iterator it(folder, ec);
   if (ec) return {};
   for (const auto& entry : it) {
-    const std::string name = entry.path().filename().string();
+    const std::string name = Narrow(entry.path().filename());
     if (text::EqualsIgnoreCase(name, wanted) && entry.is_regular_file(ec)) return name;
   }
   return {};
@@ -67,7 +104,7 @@ fs::path ResolveExisting(const fs::path& path) {
 
 bool Exists(const fs::path& path) {
   const std::string name = LookupFileName(path);
-  return !name.empty() && text::EqualsIgnoreCase(name, AsNamed(path).filename().string());
+  return !name.empty() && text::EqualsIgnoreCase(name, Narrow(AsNamed(path).filename()));
 }
 
 namespace {
@@ -80,7 +117,7 @@ constexpr const char* kTemporarySuffix = ".tmp";
 constexpr std::size_t kSuffixDigits = 16;
 
 std::string TemporaryPrefix(const fs::path& path) {
-  return "." + path.filename().string() + ".";
+  return "." + Narrow(path.filename()) + ".";
 }
 
 // Enough randomness that no one can plant a link under the name before we create it.
@@ -412,7 +449,7 @@ int RemoveStaleTemporaries(const fs::path& folder, std::chrono::seconds olderTha
     std::error_code ec;
     const auto now = fs::file_time_type::clock::now();
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
-      if (!IsOurTemporary(entry.path().filename().string())) continue;
+      if (!IsOurTemporary(Narrow(entry.path().filename()))) continue;
       // Never through a link, and never one that a rewrite in progress may still rename.
       if (!entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
       const auto written = entry.last_write_time(ec);

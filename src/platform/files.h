@@ -8,6 +8,12 @@
 
 namespace wyrel::files {
 
+// A path as the programs' 8-bit text, the form a std::string path is read back in. On Windows
+// that is the system's code page, as in Qt's local 8-bit text and in the files that name other
+// files (tWyrel.cfg, profiles); std::filesystem's own string() gives UTF-8 there, which neither
+// reads. Elsewhere the path's own bytes. Use it wherever a path becomes text, never string().
+std::string Narrow(const std::filesystem::path& path);
+
 // `path` as the program means it: on systems whose separator is "/" only, a path written with
 // "\" (a profile made on Windows: "sub\character.ini") names those folders, unless a file of
 // that very name exists. Every lookup below reads paths so.

@@ -20,7 +20,7 @@ bool WriteWindowSettings(const Bot& bot, const std::string& recentProfile,
                          const WindowPosition& position) {
   const auto path = files::ResolveExisting(bot.programFolder / kWindowSettingsFile);
   if (files::WriteBytesAtomic(path, WindowSettingsText(recentProfile, position))) return true;
-  bot.Log("cannot write " + path.string());
+  bot.Log("cannot write " + files::Narrow(path));
   return false;
 }
 
@@ -46,7 +46,7 @@ bool ReadWindowSettings(Bot& bot, ProfileFiles& files, const std::function<void(
   std::string content;
   std::string why;
   if (!files::ReadText(files::ResolveExisting(path), content, files::kDefaultMaxReadBytes, &why)) {
-    bot.Log("cannot read " + path.string() + ": " + why);
+    bot.Log("cannot read " + files::Narrow(path) + ": " + why);
     return false;
   }
   ParseWindowSettings(
@@ -59,7 +59,7 @@ void SetUpFileDialog(FileDialog& dialog, const std::string& filter,
   dialog.parent = parent;
   dialog.filter = filter;
   dialog.filterIndex = 1;
-  dialog.initialFolder = folder.string();
+  dialog.initialFolder = files::Narrow(folder);
 }
 
 void SaveAtShutdown(Bot& bot, ProfileFiles& files, const WindowPosition& position) {

@@ -38,9 +38,9 @@ std::optional<std::filesystem::path> DataFilePath(const Bot& bot, const std::str
   const std::filesystem::path path = files::ResolveExisting(bot.programFolder / file);
   // A player named like one of them would otherwise read the password or change the settings.
   if (IsOwnFile(bot, path)) {
-    bot.LogOnce(
-        "data file own " + text::ToLower(path.filename().string()),
-        "data file not used: " + path.filename().string() + " is one of the program's own files");
+    bot.LogOnce("data file own " + text::ToLower(files::Narrow(path.filename())),
+                "data file not used: " + files::Narrow(path.filename()) +
+                    " is one of the program's own files");
     return std::nullopt;
   }
   return path;
@@ -53,14 +53,15 @@ std::vector<std::string> SplitDataFileLines(const std::string& content) {
 
 DataFileStore::File* HeldDataFile(const Bot& bot, const std::filesystem::path& path) {
   if (files::LinksOutside(path, bot.programFolder)) {
-    bot.LogOnce(
-        "data file link " + path.string(),
-        "data file not read: it is a link to a place outside the program folder: " + path.string());
+    bot.LogOnce("data file link " + files::Narrow(path),
+                "data file not read: it is a link to a place outside the program folder: " +
+                    files::Narrow(path));
     return nullptr;
   }
   std::string why;
   DataFileStore::File* file = bot.dataFiles.get(path, bot.settings.maxDataFileBytes, why);
-  if (file == nullptr) bot.Log("data file could not be read: " + path.string() + " (" + why + ")");
+  if (file == nullptr)
+    bot.Log("data file could not be read: " + files::Narrow(path) + " (" + why + ")");
   return file;
 }
 
@@ -73,7 +74,7 @@ const DataFileStore::Lines* ReadDataFileLines(const Bot& bot, const std::filesys
 bool DataFileLinksOut(const Bot& bot, const std::filesystem::path& path) {
   if (!files::LinksOutside(path, bot.programFolder)) return false;
   bot.Log("data file not written: it is a link to a place outside the program folder: " +
-          path.string());
+          files::Narrow(path));
   return true;
 }
 

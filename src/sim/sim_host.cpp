@@ -255,7 +255,7 @@ namespace {
 std::string Absolute(std::string_view path) {
   std::error_code ec;
   const auto p = std::filesystem::absolute(std::filesystem::path(std::string(path)), ec);
-  return ec ? std::string(path) : p.lexically_normal().string();
+  return ec ? std::string(path) : files::Narrow(p.lexically_normal());
 }
 
 }  // namespace
@@ -277,9 +277,9 @@ bool SimHost::prepareClientFolder(std::string& profile, std::string& error) {
   }
   const std::filesystem::path folder = clientFolder_->path().toStdString();
 #ifdef _WIN32
-  const std::string program = (folder / (std::string(kClientProgram) + ".exe")).string();
+  const std::string program = files::Narrow(folder / (std::string(kClientProgram) + ".exe"));
 #else
-  const std::string program = (folder / kClientProgram).string();
+  const std::string program = files::Narrow(folder / kClientProgram);
 #endif
   if (!QFile::copy(QString::fromStdString(options_.selfProgram), QString::fromStdString(program)) ||
       !QFile::setPermissions(QString::fromStdString(program),
@@ -293,7 +293,7 @@ bool SimHost::prepareClientFolder(std::string& profile, std::string& error) {
   if (!files::WriteBytesAtomic(
           folder / kLinkFile,
           "127.0.0.1 " + std::to_string(clientServer_.serverPort()) + " " + clientToken_ + "\n")) {
-    error = "cannot write " + (folder / kLinkFile).string();
+    error = "cannot write " + files::Narrow(folder / kLinkFile);
     return false;
   }
   std::string content;
@@ -324,10 +324,10 @@ bool SimHost::prepareClientFolder(std::string& profile, std::string& error) {
   }
   const auto copied = folder / std::filesystem::path(*options_.botProfile).filename();
   if (!files::WriteBytesAtomic(copied, copy)) {
-    error = "cannot write " + copied.string();
+    error = "cannot write " + files::Narrow(copied);
     return false;
   }
-  profile = copied.string();
+  profile = files::Narrow(copied);
   return true;
 }
 

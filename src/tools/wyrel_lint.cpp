@@ -66,7 +66,7 @@ bool ReadFile(const std::string& path, std::string& out, std::string& why) {
 }
 
 bool IsProfile(const std::string& path) {
-  return wyrel::text::ToLower(fs::path(path).extension().string()) == ".twm";
+  return wyrel::text::ToLower(wyrel::files::Narrow(fs::path(path).extension())) == ".twm";
 }
 
 // What lint needs of a profile (its active maps, owners and the like), without its script:
@@ -92,7 +92,7 @@ std::string ScriptOf(const std::string& profile, const std::string& named) {
   const fs::path script(named);
   if (script.is_absolute() || wyrel::files::Exists(script)) return named;
   const fs::path beside = fs::path(profile).parent_path() / script;
-  return wyrel::files::Exists(beside) ? beside.string() : named;
+  return wyrel::files::Exists(beside) ? wyrel::files::Narrow(beside) : named;
 }
 
 // The first profile (in name order) in the script's folder whose Script= names the script.
@@ -102,7 +102,8 @@ std::optional<std::string> ProfileBeside(const std::string& script) {
   std::vector<fs::path> profiles;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (IsProfile(it->path().string()) && it->is_regular_file(ec)) profiles.push_back(it->path());
+    if (IsProfile(wyrel::files::Narrow(it->path())) && it->is_regular_file(ec))
+      profiles.push_back(it->path());
   }
   std::sort(profiles.begin(), profiles.end());
   const std::string name = wyrel::files::FileNamePart(script);
@@ -113,7 +114,7 @@ std::optional<std::string> ProfileBeside(const std::string& script) {
     }
     const auto named = wyrel::ProfileValue(content, "Script");
     if (named && wyrel::text::EqualsIgnoreCase(wyrel::files::FileNamePart(*named), name)) {
-      return (fs::path(script).parent_path() / profile.filename()).string();
+      return wyrel::files::Narrow(fs::path(script).parent_path() / profile.filename());
     }
   }
   return std::nullopt;

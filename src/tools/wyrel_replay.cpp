@@ -227,7 +227,8 @@ int Run(int argc, char** argv) {
   const fs::path previous = fs::current_path(ec);
   fs::current_path(options.folder, ec);
   if (ec) {
-    std::cerr << "wyrel-replay: cannot enter the folder " << options.folder.string() << '\n';
+    std::cerr << "wyrel-replay: cannot enter the folder " << wyrel::files::Narrow(options.folder)
+              << '\n';
     return 1;
   }
 

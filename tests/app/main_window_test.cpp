@@ -562,21 +562,23 @@ class MainWindowTest : public QObject {
     QVERIFY(rig.prompter.boxes.empty());
   }
 
-  // Not yet under Wine: the 8-bit name of a file outside ASCII is not found there (README,
-  // Windows).
-#if !defined(_WIN32)
   void captionShowsAProfilePathOutsideAscii() {
     Rig rig;
     const QString profile = rig.folder.filePath(QStringLiteral("Dr\u00e4che.twm"));
     WriteFile(profile, "Owners=Found\r\n");
-    WriteFile(rig.settingsPath(), "Recent=" + profile.toLocal8Bit() + "\r\n");
+    // In the system's 8-bit form, as the program writes it (on Windows its code page: "\xe4").
+    const QString named = QDir::toNativeSeparators(profile);
+    WriteFile(rig.settingsPath(), "Recent=" + named.toLocal8Bit() + "\r\n");
     rig.window->Form_Load();
     QCOMPARE(rig.bot.profile.owners, std::string("Found"));
-    QCOMPARE(rig.window->windowTitle(), QStringLiteral("Tesrin Wyrel 0.9.23 - [") +
-                                            QDir::toNativeSeparators(profile) +
-                                            QStringLiteral("]"));
+    QCOMPARE(rig.window->windowTitle(),
+             QStringLiteral("Tesrin Wyrel 0.9.23 - [") + named + QStringLiteral("]"));
+    // Written back in the same form at shutdown.
+    QVERIFY(rig.window->close());
+    const QString written = ReadAll(rig.settingsPath());
+    QVERIFY2(written.contains(QString::fromLatin1("Recent=" + named.toLocal8Bit() + "\r\n")),
+             qPrintable(written));
   }
-#endif
 
   void settingsFileNameIsFoundInOtherCapitals() {
     Rig rig;

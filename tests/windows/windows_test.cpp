@@ -55,6 +55,29 @@ TEST(Windows, ProfilePathsWithDriveLettersAndBackslashesFindTheirFilesInAnyCapit
   EXPECT_EQ(files::FileNamePart("C:/Games/Furcadia/Furcadia.exe"), "Furcadia.exe");
 }
 
+// A path held as text is in the system's code page both ways, as Qt's local 8-bit text and the
+// files that name other files (tWyrel.cfg, profiles) hold it: "\x80" is the euro sign there.
+TEST(Windows, PathTextIsInTheSystemCodePageBothWays) {
+  const QString name = QStringLiteral("Dr\u00e4che \u20ac.twm");
+  const std::string bytes = name.toLocal8Bit().toStdString();
+  if (QString::fromLocal8Bit(bytes.c_str()) != name) {
+    GTEST_SKIP() << "the system's code page lacks these letters";
+  }
+  const fs::path path(bytes);
+  EXPECT_EQ(QString::fromStdWString(path.wstring()), name);
+  EXPECT_EQ(files::Narrow(path), bytes);
+
+  test::TempFolder folder;
+  QFile made(QString::fromStdWString((folder.path() / name.toStdWString()).wstring()));
+  ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+  made.close();
+  const fs::path named = folder.path() / bytes;
+  EXPECT_TRUE(files::Exists(named));
+  EXPECT_EQ(files::LookupFileName(named), bytes);
+  EXPECT_EQ(files::Narrow(files::ResolveExisting(named)),
+            files::Narrow(folder.path()) + "\\" + bytes);
+}
+
 TEST(Windows, AProgramFolderThatCannotBeWrittenGivesWayToThePerUserFolderUnderAppData) {
   test::TempFolder own;
   own.write("wslist.ws", "the shipped command list\r\n");
