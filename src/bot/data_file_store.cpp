@@ -149,7 +149,7 @@ void DataFileStore::flush() {
   for (auto it = files_.begin(); it != files_.end();) {
     std::string why;
     if (it->second.file.pending > 0 && !write(it->first, it->second.file, why)) {
-      if (log) log("data file could not be written, left as it was: " + it->first.string());
+      if (log) log("data file could not be written, left as it was: " + files::Narrow(it->first));
       it = files_.erase(it);
       continue;
     }
@@ -180,7 +180,7 @@ void DataFileStore::makeRoom() {
     }
     std::string why;
     if (oldest->second.file.pending > 0 && !write(oldest->first, oldest->second.file, why) && log) {
-      log("data file could not be written, left as it was: " + oldest->first.string());
+      log("data file could not be written, left as it was: " + files::Narrow(oldest->first));
     }
     files_.erase(oldest);
   }

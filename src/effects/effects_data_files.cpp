@@ -106,7 +106,7 @@ void Changed(const Bot& bot, DataFile& data, std::size_t changedBytes, bool reco
   }
   std::string why;
   if (!bot.dataFiles.changed(data.path, file, changedBytes, recount, why)) {
-    bot.Log("data file could not be written, left as it was: " + data.path.string());
+    bot.Log("data file could not be written, left as it was: " + files::Narrow(data.path));
   }
 }
 
@@ -127,7 +127,7 @@ void Create(const Bot& bot, const fs::path& path, const std::string& first,
   if (DataFileLinksOut(bot, path)) return;
   std::string why;
   if (bot.dataFiles.create(path, Lines{first, second}, why) == nullptr) {
-    bot.Log("data file could not be written, left as it was: " + path.string());
+    bot.Log("data file could not be written, left as it was: " + files::Narrow(path));
   }
 }
 
