@@ -52,7 +52,8 @@ bool IsClientStandIn(const char* argv0) {
 
 int RunClientStandIn(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const std::filesystem::path folder = QCoreApplication::applicationDirPath().toStdString();
+  const std::filesystem::path folder =
+      QCoreApplication::applicationDirPath().toLocal8Bit().toStdString();
   std::istringstream proxy(ReadSmallFile(folder / "proxy.ini"));
   std::istringstream link(ReadSmallFile(folder / kLinkFile));
   std::string host, linkHost, token;

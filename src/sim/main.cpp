@@ -26,11 +26,11 @@ std::string HeadlessProgram() {
   for (const QString& candidate :
        {here + "/wyrel-headless", here + "/../headless/wyrel-headless"}) {
     for (const QString& name : {candidate, candidate + ".exe"}) {
-      if (QFileInfo(name).isExecutable()) return QDir::cleanPath(name).toStdString();
+      if (QFileInfo(name).isExecutable()) return QDir::cleanPath(name).toLocal8Bit().toStdString();
     }
   }
   const QString found = QStandardPaths::findExecutable("wyrel-headless");
-  return found.isEmpty() ? "wyrel-headless" : found.toStdString();
+  return found.isEmpty() ? "wyrel-headless" : found.toLocal8Bit().toStdString();
 }
 
 int Run(int argc, char** argv) {
@@ -89,7 +89,7 @@ int Run(int argc, char** argv) {
   }
   if (!folder.empty() && bot.empty()) return UsageError("--folder goes with --bot");
   if (options.proxy && bot.empty()) return UsageError("--proxy goes with --bot");
-  options.selfProgram = QCoreApplication::applicationFilePath().toStdString();
+  options.selfProgram = QCoreApplication::applicationFilePath().toLocal8Bit().toStdString();
   if (!bot.empty()) {
     options.botProfile = bot;
     options.botProgram = HeadlessProgram();

@@ -275,14 +275,15 @@ bool SimHost::prepareClientFolder(std::string& profile, std::string& error) {
         "cannot make a folder for the game client: " + clientFolder_->errorString().toStdString();
     return false;
   }
-  const std::filesystem::path folder = clientFolder_->path().toStdString();
+  const std::filesystem::path folder = clientFolder_->path().toLocal8Bit().toStdString();
 #ifdef _WIN32
   const std::string program = files::Narrow(folder / (std::string(kClientProgram) + ".exe"));
 #else
   const std::string program = files::Narrow(folder / kClientProgram);
 #endif
-  if (!QFile::copy(QString::fromStdString(options_.selfProgram), QString::fromStdString(program)) ||
-      !QFile::setPermissions(QString::fromStdString(program),
+  if (!QFile::copy(QString::fromLocal8Bit(options_.selfProgram.c_str()),
+                   QString::fromLocal8Bit(program.c_str())) ||
+      !QFile::setPermissions(QString::fromLocal8Bit(program.c_str()),
                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
     error = "cannot copy " + options_.selfProgram + " to " + program;
     return false;
@@ -362,9 +363,11 @@ void SimHost::startBot() {
                                  ";" + environment.value("PATH"));
   bot_->setProcessEnvironment(environment);
 #endif
-  QStringList arguments{"--profile", QString::fromStdString(profile), "--address", "127.0.0.1",
+  QStringList arguments{"--profile", QString::fromLocal8Bit(profile.c_str()),
+                        "--address", "127.0.0.1",
                         "--port",    QString::number(port())};
-  if (options_.botFolder) arguments << "--folder" << QString::fromStdString(*options_.botFolder);
+  if (options_.botFolder)
+    arguments << "--folder" << QString::fromLocal8Bit(options_.botFolder->c_str());
   // The bot's console is the world's lines again; its warnings and errors are worth seeing.
   bot_->setProcessChannelMode(QProcess::SeparateChannels);
   bot_->setStandardOutputFile(QProcess::nullDevice());
@@ -398,7 +401,7 @@ void SimHost::startBot() {
       });
   print(now(), Shown::Info,
         "starting " + options_.botProgram + " " + arguments.join(' ').toStdString());
-  bot_->start(QString::fromStdString(options_.botProgram), arguments);
+  bot_->start(QString::fromLocal8Bit(options_.botProgram.c_str()), arguments);
 }
 
 void SimHost::wrapUp() {
