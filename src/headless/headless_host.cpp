@@ -12,9 +12,6 @@
 
 #if defined(_WIN32)
 #include <io.h>
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 #else
 #include <langinfo.h>
